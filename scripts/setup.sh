@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs everything the build, the program and the tests need, from the
+# Debian 12 archive only. Safe to run again.
+set -euo pipefail
+packages=(
+  build-essential cmake ninja-build pkg-config
+  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libqt6sql6-ibase
+  firebird3.0-server-core firebird3.0-utils firebird3.0-server firebird-dev
+  libjpeg-dev libzint-dev libxlsxwriter-dev libsodium-dev
+  poppler-utils socat xvfb xauth imagemagick fonts-dejavu-core libgl-dev
+)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO=sudo
+  export DEBIAN_FRONTEND=noninteractive
+  # The server package asks for a SYSDBA password; the tests set their own.
+  echo "firebird3.0-server shared/firebird/enabled boolean false" | $SUDO debconf-set-selections || true
+  $SUDO apt-get update -q
+  $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi

@@ -1,0 +1,15 @@
+#pragma once
+#include <QDialog>
+
+class QPushButton;
+
+// Shown when the server cannot be reached: "Abortar" ends the program,
+// "Conectar" opens the local database file instead (exec() gives Accepted).
+class TFormErro : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFormErro(const QString &serverAddress, QWidget *parent = nullptr);
+    QPushButton *BtnAbortar = nullptr;
+    QPushButton *BtnConectar = nullptr;
+};

@@ -1,0 +1,9 @@
+#include "UnitLogon.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    return runDravune(app);
+}

@@ -1,0 +1,7 @@
+get_filename_component(_dir ${DB} DIRECTORY)
+file(MAKE_DIRECTORY ${_dir})
+file(REMOVE ${DB})
+execute_process(COMMAND ${CREATEDB} ${DB} RESULT_VARIABLE _rc)
+if(NOT _rc EQUAL 0)
+  message(FATAL_ERROR "dravune-createdb failed (${_rc})")
+endif()
