@@ -1,0 +1,105 @@
+#pragma once
+#include "Predicate.h"
+
+#include <QDate>
+#include <QMetaType>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+
+// One declared field of a dataset. Text sizes are in characters.
+struct FieldDef
+{
+    enum class Kind { Data, Lookup, Calculated };
+    QString name;                          // as the screens spell it; matched without regard to case
+    QMetaType::Type type = QMetaType::QString; // Int, Double, QString, QDate, QByteArray (blob)
+    int size = 0;
+    QString displayFormat;                 // number pattern such as "0.00", empty for none
+    Kind kind = Kind::Data;
+    // Lookup fields: the value of lookupResult in lookupDataset's row whose
+    // lookupKey equals this dataset's keyField; empty while that dataset is closed.
+    QString keyField;
+    class Dataset *lookupDataset = nullptr;
+    QString lookupKey;
+    QString lookupResult;
+};
+
+// The shared dataset the screens are written against: a current row that
+// every holder sees, an order, a filter, and editing that writes through at
+// once. Failures return false and leave the reason in lastError().
+class Dataset : public QObject
+{
+    Q_OBJECT
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+    enum LocateOption { NoOptions = 0, PartialKey = 1, CaseInsensitive = 2 };
+    Q_DECLARE_FLAGS(LocateOptions, LocateOption)
+
+    using QObject::QObject;
+    ~Dataset() override = default;
+
+    virtual QString name() const = 0;
+
+    // Lifecycle. open() of an open dataset changes nothing.
+    virtual bool open() = 0;
+    virtual void close() = 0;
+    bool active() const { return state() != State::Inactive; }
+    virtual State state() const = 0;
+
+    // Navigation over the rows in the current order and filter.
+    virtual void first() = 0;
+    virtual void prior() = 0;
+    virtual void next() = 0;
+    virtual void last() = 0;
+    virtual bool eof() const = 0;   // past the last row, or no rows
+    virtual bool bof() const = 0;
+    virtual int recordCount() const = 0;
+    bool isEmpty() const { return recordCount() == 0; }
+
+    // Fields of the current row (lookup and calculated fields included).
+    virtual QList<FieldDef> fields() const = 0;
+    virtual bool hasField(const QString &field) const = 0;
+    virtual QVariant value(const QString &field) const = 0; // null when there is no current row
+    QString text(const QString &field) const { return value(field).toString(); }
+    int asInt(const QString &field) const { return value(field).toInt(); }
+    double asDouble(const QString &field) const { return value(field).toDouble(); }
+    QDate asDate(const QString &field) const { return value(field).toDate(); }
+    bool isNull(const QString &field) const { return value(field).isNull(); }
+    // The value shown to the operator: the field's display format applied.
+    virtual QString displayText(const QString &field) const = 0;
+    // Only in Edit or Insert state; a text longer than its field is refused on post.
+    virtual void setValue(const QString &field, const QVariant &value) = 0;
+
+    // Order: field names separated by ";" ("Nome", "CODIGO;DATA"); empty is the table's own order.
+    virtual void setIndexFieldNames(const QString &names) = 0;
+    virtual QString indexFieldNames() const = 0;
+    // Filter: kept while switched off, applied while switched on.
+    virtual void setFilter(const Predicate &filter) = 0;
+    virtual Predicate filter() const = 0;
+    virtual void setFiltered(bool on) = 0;
+    virtual bool filtered() const = 0;
+    // Makes the first matching row in the current order current; false leaves the row where it was.
+    virtual bool locate(const QString &field, const QVariant &value, LocateOptions options = NoOptions) = 0;
+
+    // Editing. insert() starts a new row (the after-insert hook fills ID);
+    // post() writes it, or the changed fields of an edited row, at once.
+    virtual bool insert() = 0;
+    virtual bool edit() = 0;
+    virtual bool post() = 0;
+    virtual void cancel() = 0;
+    virtual bool remove() = 0; // deletes the current row at once
+    virtual bool refresh() = 0;
+    virtual QString lastError() const = 0;
+
+    // Hooks the data module installs.
+    std::function<bool(Dataset &)> afterInsert; // false cancels the insert; lastError set by the hook
+
+signals:
+    void currentChanged(); // another row became current
+    void dataChanged();    // rows were added, removed, re-read, reordered or refiltered
+    void stateChanged();   // open, close, edit, insert, post, cancel
+};
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(Dataset::LocateOptions)
