@@ -1,0 +1,29 @@
+#include "SharedState.h"
+
+QString OperatorName;
+QString OperatorMaster;
+double TerminalNumber = 1;
+QString CalendarOpen;
+
+QString SerialPortName;
+QString SerialBaud;
+QString SerialParity;
+QString SerialDataBits;
+QString SerialStopBits;
+QString SerialEnabled;
+
+QString LoginOk;
+QString LoginUser;
+QString LoginMaster;
+QString SupervisorOk;
+
+QString CompanyName;
+QString CompanyAddress;
+QString CompanyCity;
+QString CompanyState;
+QString CompanyCnpj;
+QString CompanyStateReg;
+
+QString SelectedCustomerCode;
+QString SelectedDependent;
+QString SelectedProductCode;
