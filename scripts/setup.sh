@@ -16,8 +16,8 @@ done
 if [ ${#missing[@]} -gt 0 ]; then
   SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO=sudo
   export DEBIAN_FRONTEND=noninteractive
-  # The server package asks for a SYSDBA password; the tests set their own.
-  echo "firebird3.0-server shared/firebird/enabled boolean false" | $SUDO debconf-set-selections || true
+  # The server package may ask for a SYSDBA password: the answer is left to
+  # the package (the tests set a password of their own for each run).
   $SUDO apt-get update -q
   $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi

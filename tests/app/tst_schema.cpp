@@ -1,0 +1,256 @@
+// The new database: tables, columns, types and lengths, and the rules the
+// screens lean on (code widths, the generator read, value joins).
+#include "TestDb.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestSchema : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir dir;
+    QSqlDatabase db;
+
+    QSqlQuery run(const QString &sql)
+    {
+        QSqlQuery q(db);
+        if (!q.exec(sql))
+            qWarning("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+        return q;
+    }
+
+    // type name and length as the schema declares them ("VARCHAR", 14)
+    QPair<QString, int> columnType(const QString &table, const QString &column)
+    {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral(
+            "SELECT f.RDB$FIELD_TYPE, f.RDB$CHARACTER_LENGTH, f.RDB$FIELD_SUB_TYPE, f.RDB$CHARACTER_SET_ID "
+            "FROM RDB$RELATION_FIELDS rf JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
+            "WHERE rf.RDB$RELATION_NAME = ? AND rf.RDB$FIELD_NAME = ?"));
+        q.addBindValue(table);
+        q.addBindValue(column);
+        if (!q.exec() || !q.next())
+            return {QStringLiteral("missing"), 0};
+        switch (q.value(0).toInt()) {
+        case 8: return {QStringLiteral("INTEGER"), 0};
+        case 27: return {QStringLiteral("DOUBLE"), 0};
+        case 12: return {QStringLiteral("DATE"), 0};
+        case 37: return {QStringLiteral("VARCHAR"), q.value(1).toInt()};
+        case 261: return {q.value(2).toInt() == 1 ? QStringLiteral("TEXTBLOB") : QStringLiteral("BLOB"), 0};
+        }
+        return {QStringLiteral("type %1").arg(q.value(0).toInt()), 0};
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+        db = TestDb::open(TestDb::copyPristine(dir), QStringLiteral("schema"));
+        QVERIFY(db.isOpen());
+    }
+    void cleanupTestCase()
+    {
+        db = QSqlDatabase();
+        TestDb::close(QStringLiteral("schema"));
+    }
+
+    void columns_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<int>("length");
+        auto row = [](const char *t, const char *c, const char *type, int len = 0) {
+            QTest::addRow("%s.%s", t, c) << QString::fromLatin1(t) << QString::fromLatin1(c) << QString::fromLatin1(type) << len;
+        };
+        row("DRAVUNE", "NOME", "VARCHAR", 15);
+        row("DRAVUNE", "MASTER", "VARCHAR", 1);
+        row("EMPRESA", "EMPRESA", "VARCHAR", 40);
+        row("EMPRESA", "NUMERADOR", "INTEGER");
+        row("EMPRESA", "DATAFATURA", "DATE");
+        row("LOCACAO", "CODIGO", "VARCHAR", 14);
+        row("LOCACAO", "VALOR", "INTEGER");
+        row("LOCACAO", "RESUNO", "TEXTBLOB");
+        row("LOCACAO", "STATUS", "VARCHAR", 10);
+        row("LOCACAO", "CUSTO", "DOUBLE");
+        row("LOCACAO", "DATACOMPRA", "DATE");
+        row("LOCACAO", "TORIGINAL", "VARCHAR", 30);
+        row("GENERO", "GENERO", "VARCHAR", 20);
+        row("LOCARTIP", "NOME", "VARCHAR", 15);
+        row("LOCARTAB", "VALOR", "DOUBLE");
+        row("LOCARTAB", "DIA", "INTEGER");
+        row("LOCARFIC", "CLIENTE", "VARCHAR", 14);
+        row("LOCARFIC", "DTLOCACAO", "DATE");
+        row("LOCARFIC", "OK", "VARCHAR", 1);
+        row("CLIENTES", "NOME", "VARCHAR", 40);
+        row("CLIENTES", "ENDERECO", "VARCHAR", 50);
+        row("CLIENTES", "CAPITAL", "DOUBLE");
+        row("CLIENTES", "DEPEN5", "VARCHAR", 40);
+        row("CLIENTES", "FOTO", "BLOB");
+        row("CLIENTES", "PROMOCAO3", "INTEGER");
+        row("LOCARHIST", "CODFILME", "VARCHAR", 14);
+        row("LOCARCC", "HISTORICO", "VARCHAR", 20);
+        row("LOCARCC", "CREDITO", "DOUBLE");
+        row("RESERVA", "OBS", "VARCHAR", 20);
+        row("LOCARCAIXA", "CDEBITO", "DOUBLE");
+        row("LOCARCAIXA", "CONTROLE", "INTEGER");
+        row("LOCARDATA", "NOME", "VARCHAR", 15);
+        row("PRODUTOS", "CODIGO", "VARCHAR", 14);
+        row("PRODUTOS", "UNIDADE", "VARCHAR", 2);
+        row("PRODUTOS", "ESTGERAL", "DOUBLE");
+        row("ESTFIC", "HISTORICO", "VARCHAR", 30);
+        row("DESPLOJA", "HISTORICO", "VARCHAR", 40);
+        row("CONTCAIXA", "NUMEDADOR", "INTEGER");
+        row("CONTDATA", "ABERTURA", "DOUBLE");
+        row("VENDEDOR", "FONE", "VARCHAR", 14);
+        row("TIPOS", "NOME", "VARCHAR", 20);
+        row("FORNECEDOR", "CEP", "VARCHAR", 9);
+        row("FORNECEDOR", "CONTATO", "VARCHAR", 40);
+        row("PAGARQ", "DUPLICATA", "VARCHAR", 15);
+        row("PAGARQ", "OBS", "VARCHAR", 40);
+        row("PAGFIC", "DC", "VARCHAR", 1);
+        row("RECARQ", "TERMINAL", "INTEGER");
+        row("TIPBAIXA", "NOME", "VARCHAR", 20);
+        row("FATURA", "CLIENTE", "VARCHAR", 25);
+        row("AJUDA", "TOPICO", "VARCHAR", 25);
+        row("AJUDA", "HISTORICO", "TEXTBLOB");
+        row("PROMOCAO", "CODIGO", "DOUBLE");
+        row("SETPROM", "PORTA", "VARCHAR", 10);
+        row("SETPROM", "PDS3", "VARCHAR", 30);
+        row("SETPROM", "PRINT", "VARCHAR", 50);
+        row("FOTOS", "ID", "INTEGER");
+    }
+    void columns()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(QString, type);
+        QFETCH(int, length);
+        const auto actual = columnType(table, column);
+        QCOMPARE(actual.first, type);
+        QCOMPARE(actual.second, length);
+    }
+
+    void everyTextColumnIsWin1252()
+    {
+        QSqlQuery q = run(QStringLiteral(
+            "SELECT COUNT(*) FROM RDB$RELATION_FIELDS rf JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
+            "JOIN RDB$RELATIONS r ON r.RDB$RELATION_NAME = rf.RDB$RELATION_NAME "
+            "WHERE COALESCE(r.RDB$SYSTEM_FLAG, 0) = 0 AND f.RDB$FIELD_TYPE = 37 AND f.RDB$CHARACTER_SET_ID <> 53"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 0);
+    }
+
+    void everyGeneratorExists()
+    {
+        const QStringList generators{
+            "DRAVUNE", "LOCACAO", "GENERO", "LOCARTIP", "LOCARTAB", "LOCARFIC", "CLIENTE", "LOCARHIST",
+            "RESERVA", "LOCARCAIXA", "LOCARDATA", "FORNECEDOR", "LOCARCC", "PAGARQ", "PAGFIC", "TIPOS",
+            "PRODUTOS", "ESTFIC", "VENDEDOR", "CONTCAIXA", "CONTDATA", "RECARQ", "FATURA", "DESPLOJA",
+            "PROMOCAO", "FOTOS"};
+        for (const QString &g : generators) {
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = ?"));
+            q.addBindValue(g);
+            QVERIFY(q.exec() && q.next());
+            QVERIFY2(q.value(0).toInt() == 1, qPrintable(g));
+        }
+    }
+
+    void codesTakeFourteenCharactersAndRefuseTheFifteenth_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("LOCACAO") << "INSERT INTO LOCACAO (ID, CODIGO) VALUES (1, ?)";
+        QTest::newRow("LOCARFIC.CODIGO") << "INSERT INTO LOCARFIC (ID, CODIGO) VALUES (1, ?)";
+        QTest::newRow("LOCARFIC.CLIENTE") << "INSERT INTO LOCARFIC (ID, CLIENTE) VALUES (1, ?)";
+        QTest::newRow("LOCARHIST") << "INSERT INTO LOCARHIST (ID, CODFILME) VALUES (1, ?)";
+        QTest::newRow("RESERVA") << "INSERT INTO RESERVA (ID, CODIGO) VALUES (1, ?)";
+        QTest::newRow("PRODUTOS") << "INSERT INTO PRODUTOS (ID, CODIGO) VALUES (1, ?)";
+        QTest::newRow("ESTFIC") << "INSERT INTO ESTFIC (ID, CODIGO) VALUES (1, ?)";
+    }
+    void codesTakeFourteenCharactersAndRefuseTheFifteenth()
+    {
+        QFETCH(QString, sql);
+        QVERIFY(db.transaction());
+        QSqlQuery q(db);
+        q.prepare(sql);
+        q.addBindValue(QStringLiteral("ÇÃO45678901234"));
+        QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+        q.prepare(sql);
+        q.addBindValue(QStringLiteral("123456789012345"));
+        QVERIFY(!q.exec());
+        QVERIFY(db.rollback());
+    }
+
+    void historyTextStopsAtTwenty()
+    {
+        QVERIFY(db.transaction());
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("INSERT INTO LOCARCC (ID, HISTORICO) VALUES (1, ?)"));
+        q.addBindValue(QString(20, QLatin1Char('X')));
+        QVERIFY(q.exec());
+        q.prepare(QStringLiteral("INSERT INTO LOCARCC (ID, HISTORICO) VALUES (2, ?)"));
+        q.addBindValue(QString(21, QLatin1Char('X')));
+        QVERIFY(!q.exec());
+        QVERIFY(db.rollback());
+    }
+
+    void generatorReadWithZeroDoesNotAdvance()
+    {
+        auto read = [this](const char *sql) {
+            QSqlQuery q = run(QString::fromLatin1(sql));
+            return q.next() ? q.value(0).toLongLong() : -1;
+        };
+        const qint64 before = read("SELECT GEN_ID(FOTOS,0) AS teste FROM GeraID");
+        QCOMPARE(read("SELECT GEN_ID(FOTOS,0) AS teste FROM GeraID"), before);
+        QCOMPARE(read("SELECT GEN_ID(FOTOS,1) AS teste FROM GeraID"), before + 1);
+        QCOMPARE(read("SELECT GEN_ID(FOTOS,0) AS teste FROM GeraID"), before + 1);
+    }
+
+    void openRentalCustomerTextJoinsCustomerCode()
+    {
+        QVERIFY(db.transaction());
+        run(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (1, 42, 'MARIA')"));
+        run(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (2, 4, 'JOAO')"));
+        run(QStringLiteral("INSERT INTO LOCARFIC (ID, CODIGO, CLIENTE) VALUES (1, '000123', '42')"));
+        QSqlQuery q = run(QStringLiteral("SELECT c.NOME FROM LOCARFIC f JOIN CLIENTES c ON c.CODIGO = f.CLIENTE"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("MARIA"));
+        QVERIFY(!q.next());
+        QVERIFY(db.rollback());
+    }
+
+    void deliveredRows()
+    {
+        auto count = [this](const char *table) {
+            QSqlQuery q = run(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromLatin1(table)));
+            return q.next() ? q.value(0).toInt() : -1;
+        };
+        QCOMPARE(count("GERAID"), 1);
+        QCOMPARE(count("EMPRESA"), 1);
+        QCOMPARE(count("SETPROM"), 1);
+        QVERIFY(count("VENDEDOR") > 0);
+        QVERIFY(count("TIPOS") > 0);
+        QVERIFY(count("TIPBAIXA") > 0);
+        QSqlQuery help = run(QStringLiteral("SELECT COUNT(*) FROM AJUDA WHERE PRODUTO = 'VIDEO'"));
+        QVERIFY(help.next() && help.value(0).toInt() >= 10);
+        QSqlQuery account = run(QStringLiteral("SELECT NOME, MASTER, SENHA FROM DRAVUNE"));
+        QVERIFY(account.next());
+        QCOMPARE(account.value(0).toString(), QStringLiteral("DRAVUNE"));
+        QCOMPARE(account.value(1).toString(), QStringLiteral("S"));
+        QCOMPARE(account.value(2).toString().size(), 4);
+        QVERIFY(!account.next());
+    }
+
+    void accentsSurviveTheWin1252Columns()
+    {
+        QSqlQuery q = run(QStringLiteral("SELECT TOPICO FROM AJUDA WHERE TOPICO STARTING WITH 'Cópia'"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("Cópia de segurança"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSchema)
+#include "tst_schema.moc"

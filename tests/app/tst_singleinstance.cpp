@@ -1,0 +1,59 @@
+// A second start while a copy runs brings that copy forward and leaves no
+// second process, whatever else is configured.
+#include "LineFile.h"
+#include "SingleInstance.h"
+#include "TestDb.h"
+
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestSingleInstance : public QObject
+{
+    Q_OBJECT
+private slots:
+    void secondStartEndsAndRaisesTheFirst()
+    {
+        QTemporaryDir dir;
+        TestDb::useDataFolder(dir);
+        // A server address that would make a real start wait on the network.
+        QVERIFY(LineFile::save(dir.filePath(QStringLiteral("SetupRede.Ini")), {QStringLiteral("127.0.0.254")}));
+        SingleInstance first(dir.path());
+        QVERIFY(first.acquire());
+        QSignalSpy raised(&first, &SingleInstance::activationRequested);
+
+        QProcess second;
+        second.setProcessChannelMode(QProcess::MergedChannels);
+        second.start(qEnvironmentVariable("DRAVUNE_BIN_DIR") + QStringLiteral("/dravune"), {});
+        QVERIFY(second.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(raised.count() == 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(second.state(), QProcess::NotRunning, 10000);
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+    }
+
+    void copiesStartedTogetherCannotBothRun()
+    {
+        QTemporaryDir dir;
+        const QString key = dir.path();
+        SingleInstance a(key);
+        SingleInstance b(key);
+        QVERIFY(a.acquire());
+        QVERIFY(!b.acquire());
+    }
+
+    void lockIsFreedWhenTheCopyEnds()
+    {
+        QTemporaryDir dir;
+        {
+            SingleInstance a(dir.path());
+            QVERIFY(a.acquire());
+        }
+        SingleInstance b(dir.path());
+        QVERIFY(b.acquire());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSingleInstance)
+#include "tst_singleinstance.moc"
