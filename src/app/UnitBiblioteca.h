@@ -1,4 +1,5 @@
 #pragma once
+#include "AppError.h"
 #include "Picture.h"
 
 #include <QDate>
