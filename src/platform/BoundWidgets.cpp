@@ -1,0 +1,354 @@
+#include "BoundWidgets.h"
+
+#include "Clock.h"
+#include "Input.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QScopedValueRollback>
+
+namespace {
+
+QDate parseShortDate(const QString &text)
+{
+    static const QRegularExpression shape(QStringLiteral("^\\s*(\\d{1,2})\\s*/\\s*(\\d{1,2})\\s*/\\s*(\\d{2}|\\d{4})\\s*$"));
+    const auto match = shape.match(text);
+    if (!match.hasMatch())
+        return {};
+    int year = match.captured(3).toInt();
+    if (match.captured(3).size() == 2) {
+        // Birth dates reach far back, due dates a little ahead.
+        const int first = Clock::today().year() - 80;
+        year += first / 100 * 100;
+        if (year < first)
+            year += 100;
+    }
+    return QDate(year, match.captured(2).toInt(), match.captured(1).toInt());
+}
+
+std::optional<double> parseDecimal(const QString &text)
+{
+    static const QRegularExpression shape(QStringLiteral("^[-+]?(\\d+([.,]\\d*)?|[.,]\\d+)$"));
+    QString trimmed = text.trimmed();
+    if (!shape.match(trimmed).hasMatch())
+        return std::nullopt;
+    trimmed.replace(QLatin1Char(','), QLatin1Char('.'));
+    return trimmed.toDouble();
+}
+
+BoundField::TextRules &rules()
+{
+    static BoundField::TextRules current{
+        [](const QDate &date) { return date.toString(QStringLiteral("dd/MM/yy")); },
+        parseShortDate,
+        parseDecimal,
+    };
+    return current;
+}
+
+bool hasDigit(const QString &text)
+{
+    for (QChar c : text)
+        if (c.isDigit())
+            return true;
+    return false;
+}
+
+QVariant nullOf(QMetaType::Type type) { return QVariant(QMetaType(type)); }
+
+// Codes compare by value, as the datasets do: the text "3" is the code 3.
+bool sameCode(const QVariant &a, const QVariant &b)
+{
+    if (a.isNull() || b.isNull())
+        return false;
+    bool numberA = false, numberB = false;
+    const double x = a.toString().trimmed().toDouble(&numberA);
+    const double y = b.toString().trimmed().toDouble(&numberB);
+    if (numberA && numberB)
+        return x == y;
+    return a.toString() == b.toString();
+}
+
+} // namespace
+
+void BoundField::setTextRules(const TextRules &newRules) { rules() = newRules; }
+
+const BoundField::TextRules &BoundField::textRules() { return rules(); }
+
+BoundField::BoundField(QWidget *widget, Dataset *data, const QString &field)
+    : QObject(widget)
+    , m_data(data)
+    , m_field(field)
+    , m_widget(widget)
+{
+    const auto follow = [this] {
+        if (!m_writing)
+            refresh();
+    };
+    connect(data, &Dataset::currentChanged, this, follow);
+    connect(data, &Dataset::stateChanged, this, follow);
+    connect(data, &Dataset::dataChanged, this, follow);
+}
+
+void BoundField::refresh()
+{
+    QScopedValueRollback<bool> guard(m_showing, true);
+    show(m_data && m_data->active() ? m_data->value(m_field) : QVariant());
+}
+
+FieldDef BoundField::definition() const
+{
+    if (m_data) {
+        const QList<FieldDef> fields = m_data->fields();
+        for (const FieldDef &def : fields)
+            if (def.name.compare(m_field, Qt::CaseInsensitive) == 0)
+                return def;
+    }
+    FieldDef unknown;
+    unknown.name = m_field;
+    return unknown;
+}
+
+std::optional<QVariant> BoundField::fromText(const QString &text) const
+{
+    const QMetaType::Type type = definition().type;
+    switch (type) {
+    case QMetaType::Int:
+    case QMetaType::LongLong: {
+        const QString trimmed = text.trimmed();
+        if (trimmed.isEmpty())
+            return nullOf(type);
+        static const QRegularExpression whole(QStringLiteral("^[-+]?\\d+$"));
+        bool ok = false;
+        const qlonglong number = trimmed.toLongLong(&ok);
+        if (!whole.match(trimmed).hasMatch() || !ok)
+            return std::nullopt;
+        return type == QMetaType::Int ? QVariant(int(number)) : QVariant(number);
+    }
+    case QMetaType::Double: {
+        if (text.trimmed().isEmpty())
+            return nullOf(type);
+        const auto number = rules().parseNumber(text);
+        return number ? std::optional<QVariant>(*number) : std::nullopt;
+    }
+    case QMetaType::QDate: {
+        if (!hasDigit(text))
+            return nullOf(type);
+        const QDate date = rules().parseDate(text);
+        return date.isValid() ? std::optional<QVariant>(date) : std::nullopt;
+    }
+    default:
+        return QVariant(text);
+    }
+}
+
+bool BoundField::ensureEditing()
+{
+    if (!m_data)
+        return false;
+    const Dataset::State state = m_data->state();
+    if (state == Dataset::State::Edit || state == Dataset::State::Insert)
+        return true;
+    if (state == Dataset::State::Browse) {
+        QScopedValueRollback<bool> guard(m_writing, true);
+        if (m_data->edit())
+            return true;
+    }
+    // Nothing was stored, so nothing typed may stay on show.
+    const QString error = m_data->lastError();
+    refresh();
+    emit editRefused(error);
+    return false;
+}
+
+bool BoundField::beginEdit() { return ensureEditing(); }
+
+bool BoundField::write(const QVariant &value)
+{
+    if (!ensureEditing())
+        return false;
+    QScopedValueRollback<bool> guard(m_writing, true);
+    m_data->setValue(m_field, value);
+    return true;
+}
+
+void BoundField::rejectIfInvalid(const QString &text)
+{
+    if (fromText(text))
+        return;
+    refresh();
+    emit inputRejected(text);
+}
+
+BoundLineEdit::BoundLineEdit(QLineEdit *edit, Dataset *data, const QString &field)
+    : BoundField(edit, data, field)
+    , m_edit(edit)
+{
+    connect(edit, &QLineEdit::textEdited, this, [this](const QString &text) {
+        if (const auto value = fromText(text))
+            write(*value);
+        else
+            beginEdit();
+    });
+    QPointer<BoundLineEdit> self(this);
+    Input::onLeave(edit, [self] {
+        if (self)
+            self->rejectIfInvalid(self->m_edit->text());
+    });
+    refresh();
+}
+
+void BoundLineEdit::show(const QVariant &)
+{
+    const FieldDef def = definition();
+    if (def.type == QMetaType::QString && def.size > 0 && def.kind == FieldDef::Kind::Data)
+        m_edit->setMaxLength(def.size);
+    m_edit->setReadOnly(def.kind != FieldDef::Kind::Data);
+    const QString text = dataset() && dataset()->active() ? dataset()->displayText(field()) : QString();
+    if (m_edit->text() != text)
+        m_edit->setText(text);
+}
+
+BoundMemo::BoundMemo(QPlainTextEdit *memo, Dataset *data, const QString &field)
+    : BoundField(memo, data, field)
+    , m_memo(memo)
+{
+    connect(memo, &QPlainTextEdit::textChanged, this, [this] {
+        if (!showing())
+            write(m_memo->toPlainText());
+    });
+    refresh();
+}
+
+void BoundMemo::show(const QVariant &value)
+{
+    const QString text = value.toString();
+    if (m_memo->toPlainText() != text)
+        m_memo->setPlainText(text);
+}
+
+BoundDateBox::BoundDateBox(MaskEdit *box, Dataset *data, const QString &field)
+    : BoundField(box, data, field)
+    , m_box(box)
+{
+    // A date box writes dates whatever the field's declared type.
+    const auto dateOf = [](const QString &text) -> std::optional<QVariant> {
+        if (!hasDigit(text))
+            return nullOf(QMetaType::QDate);
+        const QDate date = textRules().parseDate(text);
+        return date.isValid() ? std::optional<QVariant>(date) : std::nullopt;
+    };
+    connect(box, &QLineEdit::textEdited, this, [this, dateOf] {
+        if (const auto value = dateOf(m_box->text()))
+            write(*value);
+        else
+            beginEdit();
+    });
+    QPointer<BoundDateBox> self(this);
+    Input::onLeave(box, [self, dateOf] {
+        if (!self)
+            return;
+        const QString text = self->m_box->text();
+        if (dateOf(text))
+            return;
+        self->refresh();
+        emit self->inputRejected(text);
+    });
+    refresh();
+}
+
+void BoundDateBox::show(const QVariant &value)
+{
+    const QDate date = value.toDate();
+    const QString text = date.isValid() ? textRules().formatDate(date) : QString();
+    if (date.isValid() ? m_box->text() != text : !m_box->isBlank())
+        m_box->setText(text);
+}
+
+BoundLookupCombo::BoundLookupCombo(QComboBox *combo, Dataset *data, const QString &field)
+    : BoundField(combo, data, field)
+    , m_combo(combo)
+{
+    connect(combo, &QComboBox::activated, this, [this](int index) {
+        if (index >= 0 && index < m_items.size())
+            write(m_items.at(index).code);
+    });
+    refresh();
+}
+
+void BoundLookupCombo::setItems(const QList<Item> &items)
+{
+    for (const auto &connection : std::as_const(m_listConnections))
+        disconnect(connection);
+    m_listConnections.clear();
+    m_list = nullptr;
+    fill(items);
+}
+
+void BoundLookupCombo::setItems(Dataset *list, const QString &keyField, const QString &displayField)
+{
+    setItems(QList<Item>());
+    m_list = list;
+    m_keyField = keyField;
+    m_displayField = displayField;
+    m_listConnections = {
+        connect(list, &Dataset::dataChanged, this, &BoundLookupCombo::reload),
+        connect(list, &Dataset::stateChanged, this, &BoundLookupCombo::reload),
+    };
+    reload();
+}
+
+void BoundLookupCombo::reload()
+{
+    if (!m_list)
+        return;
+    // Editing the list's rows changes no item until the row is posted.
+    const Dataset::State state = m_list->state();
+    if (state == Dataset::State::Edit || state == Dataset::State::Insert)
+        return;
+    QList<Item> items;
+    if (m_list->active()) {
+        const bool hadRow = !m_list->eof() && !m_list->isEmpty();
+        const QVariant where = hadRow ? m_list->value(m_keyField) : QVariant();
+        // The walk below moves the list's row, which may re-read it: the
+        // connections stay off until the row is back in its place.
+        for (const auto &connection : std::as_const(m_listConnections))
+            disconnect(connection);
+        for (m_list->first(); !m_list->eof(); m_list->next())
+            items.append({m_list->value(m_keyField), m_list->text(m_displayField)});
+        if (hadRow)
+            m_list->locate(m_keyField, where);
+        m_listConnections = {
+            connect(m_list, &Dataset::dataChanged, this, &BoundLookupCombo::reload),
+            connect(m_list, &Dataset::stateChanged, this, &BoundLookupCombo::reload),
+        };
+    }
+    fill(items);
+}
+
+void BoundLookupCombo::fill(const QList<Item> &items)
+{
+    m_items = items;
+    {
+        const QSignalBlocker quiet(m_combo);
+        m_combo->clear();
+        for (const Item &item : items)
+            m_combo->addItem(item.text);
+    }
+    refresh();
+}
+
+void BoundLookupCombo::show(const QVariant &value)
+{
+    int index = -1;
+    for (qsizetype i = 0; i < m_items.size(); ++i) {
+        if (sameCode(m_items.at(i).code, value)) {
+            index = int(i);
+            break;
+        }
+    }
+    if (m_combo->currentIndex() != index)
+        m_combo->setCurrentIndex(index);
+}
