@@ -1,52 +1,14 @@
 #include "BoundWidgets.h"
 
-#include "Clock.h"
+#include "Format.h"
 #include "Input.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QRegularExpression>
 #include <QScopedValueRollback>
 
 namespace {
-
-QDate parseShortDate(const QString &text)
-{
-    static const QRegularExpression shape(QStringLiteral("^\\s*(\\d{1,2})\\s*/\\s*(\\d{1,2})\\s*/\\s*(\\d{2}|\\d{4})\\s*$"));
-    const auto match = shape.match(text);
-    if (!match.hasMatch())
-        return {};
-    int year = match.captured(3).toInt();
-    if (match.captured(3).size() == 2) {
-        // Birth dates reach far back, due dates a little ahead.
-        const int first = Clock::today().year() - 80;
-        year += first / 100 * 100;
-        if (year < first)
-            year += 100;
-    }
-    return QDate(year, match.captured(2).toInt(), match.captured(1).toInt());
-}
-
-std::optional<double> parseDecimal(const QString &text)
-{
-    static const QRegularExpression shape(QStringLiteral("^[-+]?(\\d+([.,]\\d*)?|[.,]\\d+)$"));
-    QString trimmed = text.trimmed();
-    if (!shape.match(trimmed).hasMatch())
-        return std::nullopt;
-    trimmed.replace(QLatin1Char(','), QLatin1Char('.'));
-    return trimmed.toDouble();
-}
-
-BoundField::TextRules &rules()
-{
-    static BoundField::TextRules current{
-        [](const QDate &date) { return date.toString(QStringLiteral("dd/MM/yy")); },
-        parseShortDate,
-        parseDecimal,
-    };
-    return current;
-}
 
 bool hasDigit(const QString &text)
 {
@@ -57,6 +19,17 @@ bool hasDigit(const QString &text)
 }
 
 QVariant nullOf(QMetaType::Type type) { return QVariant(QMetaType(type)); }
+
+// A box without a digit holds no date (a null one); anything else must read
+// as a whole date.
+std::optional<QVariant> dateFromText(const QString &text)
+{
+    if (!hasDigit(text))
+        return nullOf(QMetaType::QDate);
+    bool ok = false;
+    const QDate date = Format::parseDate(text, &ok);
+    return ok ? std::optional<QVariant>(date) : std::nullopt;
+}
 
 // Codes compare by value, as the datasets do: the text "3" is the code 3.
 bool sameCode(const QVariant &a, const QVariant &b)
@@ -72,10 +45,6 @@ bool sameCode(const QVariant &a, const QVariant &b)
 }
 
 } // namespace
-
-void BoundField::setTextRules(const TextRules &newRules) { rules() = newRules; }
-
-const BoundField::TextRules &BoundField::textRules() { return rules(); }
 
 BoundField::BoundField(QWidget *widget, Dataset *data, const QString &field)
     : QObject(widget)
@@ -115,30 +84,22 @@ std::optional<QVariant> BoundField::fromText(const QString &text) const
 {
     const QMetaType::Type type = definition().type;
     switch (type) {
-    case QMetaType::Int:
-    case QMetaType::LongLong: {
-        const QString trimmed = text.trimmed();
-        if (trimmed.isEmpty())
+    case QMetaType::Int: {
+        if (text.trimmed().isEmpty())
             return nullOf(type);
-        static const QRegularExpression whole(QStringLiteral("^[-+]?\\d+$"));
         bool ok = false;
-        const qlonglong number = trimmed.toLongLong(&ok);
-        if (!whole.match(trimmed).hasMatch() || !ok)
-            return std::nullopt;
-        return type == QMetaType::Int ? QVariant(int(number)) : QVariant(number);
+        const int number = Format::parseInt(text, &ok);
+        return ok ? std::optional<QVariant>(number) : std::nullopt;
     }
     case QMetaType::Double: {
         if (text.trimmed().isEmpty())
             return nullOf(type);
-        const auto number = rules().parseNumber(text);
-        return number ? std::optional<QVariant>(*number) : std::nullopt;
+        bool ok = false;
+        const double number = Format::parseNumber(text, &ok);
+        return ok ? std::optional<QVariant>(number) : std::nullopt;
     }
-    case QMetaType::QDate: {
-        if (!hasDigit(text))
-            return nullOf(type);
-        const QDate date = rules().parseDate(text);
-        return date.isValid() ? std::optional<QVariant>(date) : std::nullopt;
-    }
+    case QMetaType::QDate:
+        return dateFromText(text);
     default:
         return QVariant(text);
     }
@@ -234,24 +195,18 @@ BoundDateBox::BoundDateBox(MaskEdit *box, Dataset *data, const QString &field)
     , m_box(box)
 {
     // A date box writes dates whatever the field's declared type.
-    const auto dateOf = [](const QString &text) -> std::optional<QVariant> {
-        if (!hasDigit(text))
-            return nullOf(QMetaType::QDate);
-        const QDate date = textRules().parseDate(text);
-        return date.isValid() ? std::optional<QVariant>(date) : std::nullopt;
-    };
-    connect(box, &QLineEdit::textEdited, this, [this, dateOf] {
-        if (const auto value = dateOf(m_box->text()))
+    connect(box, &QLineEdit::textEdited, this, [this] {
+        if (const auto value = dateFromText(m_box->text()))
             write(*value);
         else
             beginEdit();
     });
     QPointer<BoundDateBox> self(this);
-    Input::onLeave(box, [self, dateOf] {
+    Input::onLeave(box, [self] {
         if (!self)
             return;
         const QString text = self->m_box->text();
-        if (dateOf(text))
+        if (dateFromText(text))
             return;
         self->refresh();
         emit self->inputRejected(text);
@@ -262,7 +217,7 @@ BoundDateBox::BoundDateBox(MaskEdit *box, Dataset *data, const QString &field)
 void BoundDateBox::show(const QVariant &value)
 {
     const QDate date = value.toDate();
-    const QString text = date.isValid() ? textRules().formatDate(date) : QString();
+    const QString text = Format::formatDate(date);
     if (date.isValid() ? m_box->text() != text : !m_box->isBlank())
         m_box->setText(text);
 }

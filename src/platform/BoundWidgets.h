@@ -5,7 +5,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QVariant>
-#include <functional>
 #include <optional>
 
 class MaskEdit;
@@ -22,10 +21,11 @@ class QWidget;
 //
 // Editing the widget puts the row into edit state (Dataset::edit()) at the
 // first change and writes the field with setValue at each change that makes
-// a value of the field's type; posting stays with the screen. A text that is
-// no value of the field (letters in a number, half a date) writes nothing;
-// leaving the widget with it shows the field's value again and emits
-// inputRejected, so nothing that was not stored is left on show.
+// a value of the field's type (read as Format reads typed numbers and
+// dates); posting stays with the screen. A text that is no value of the
+// field (letters in a number, half a date) writes nothing; leaving the
+// widget with it shows the field's value again and emits inputRejected, so
+// nothing that was not stored is left on show.
 class BoundField : public QObject
 {
     Q_OBJECT
@@ -36,18 +36,6 @@ public:
 
     // Shows the current row's value again.
     void refresh();
-
-    // How values and typed text turn into each other. The defaults read and
-    // write dates as dd/mm/yy (a two-digit year from 80 years before to 19
-    // after the current year) and numbers with a decimal comma; the program
-    // may put its formatting module's routines in their place.
-    struct TextRules {
-        std::function<QString(const QDate &)> formatDate;
-        std::function<QDate(const QString &)> parseDate;              // invalid when no date
-        std::function<std::optional<double>(const QString &)> parseNumber; // empty when no number
-    };
-    static void setTextRules(const TextRules &rules);
-    static const TextRules &textRules();
 
 signals:
     void editRefused(const QString &error);    // the row could not be put into edit state

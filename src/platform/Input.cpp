@@ -1,5 +1,7 @@
 #include "Input.h"
 
+#include "Format.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFocusEvent>
@@ -25,8 +27,8 @@ public:
     {
         for (qsizetype i = 0; i < input.size(); ++i) {
             QChar c = input.at(i);
-            if (dotToComma && c == QLatin1Char('.'))
-                c = QLatin1Char(',');
+            if (dotToComma)
+                c = Format::typedDecimal(c);
             // One character for one, so the cursor stays where it was
             // (a letter whose capital is two letters, like ß, stays as typed).
             if (letterCase == LetterCase::Upper)
