@@ -68,10 +68,3 @@ QStringList PrintBuffer::lines() const
         text.chop(1);
     return text.split(QLatin1Char('\n'));
 }
-
-void PrintBuffer::setLines(const QStringList &lines)
-{
-    clear();
-    for (const QString &l : lines)
-        addLine(l);
-}

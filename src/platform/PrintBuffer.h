@@ -25,5 +25,4 @@ public:
     // The lines added so far (or set as text), without a trailing empty one
     // for the final line break.
     QStringList lines() const;
-    void setLines(const QStringList &lines);
 };

@@ -100,8 +100,6 @@ bool PrinterPort::open(const QString &name, const DeviceMap &map, QString *error
 
 bool PrinterPort::isOpen() const { return file && file->isOpen(); }
 
-QString PrinterPort::path() const { return file ? file->fileName() : QString(); }
-
 bool PrinterPort::writeLine(const QString &line, QString *error)
 {
     if (!isOpen()) {

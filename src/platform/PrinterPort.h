@@ -38,7 +38,6 @@ public:
     // ever created. Closes the port that was open before.
     bool open(const QString &name, const DeviceMap &map = defaultDeviceMap(), QString *error = nullptr);
     bool isOpen() const;
-    QString path() const; // of the open device
     // Writes the line and CR LF in one write; false when the port is not
     // open or took less than the whole line.
     bool writeLine(const QString &line, QString *error = nullptr);
