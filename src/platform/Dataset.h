@@ -83,6 +83,26 @@ public:
     // Makes the first matching row in the current order current; false leaves the row where it was.
     virtual bool locate(const QString &field, const QVariant &value, LocateOptions options = NoOptions) = 0;
 
+    // Positions for grids: the current row's place in the current order and
+    // filter (from 0, -1 without a current row), moving to a place, and a
+    // field of the row at a place without moving the current row.
+    virtual int recNo() const { return -1; }
+    virtual bool moveTo(int row) { Q_UNUSED(row); return false; }
+    virtual QVariant valueAt(int row, const QString &field) const { Q_UNUSED(row); Q_UNUSED(field); return QVariant(); }
+    virtual QString displayTextAt(int row, const QString &field) const { return valueAt(row, field).toString(); }
+    // A mark of the current row, to come back to it while it exists.
+    virtual QVariant bookmark() const { return QVariant(); }
+    virtual bool gotoBookmark(const QVariant &mark) { Q_UNUSED(mark); return false; }
+    // What a lookup field of another dataset shows: resultField of the first
+    // row, in the current order and filter, whose keyField equals key by
+    // value; null while closed or when no row matches. The current row stays.
+    virtual QVariant lookupValue(const QString &keyField, const QVariant &key, const QString &resultField) const
+    {
+        Q_UNUSED(keyField); Q_UNUSED(key); Q_UNUSED(resultField);
+        return QVariant();
+    }
+    virtual bool readOnly() const { return false; }
+
     // Editing. insert() starts a new row (the after-insert hook fills ID);
     // post() writes it, or the changed fields of an edited row, at once.
     virtual bool insert() = 0;
@@ -95,11 +115,19 @@ public:
 
     // Hooks the data module installs.
     std::function<bool(Dataset &)> afterInsert; // false cancels the insert; lastError set by the hook
+    std::function<bool(Dataset &)> afterPost;   // false makes post() report failure
+    std::function<bool(Dataset &)> afterDelete; // false makes remove() report failure
+    // Calculated fields without stored values: row gives the other fields of
+    // the row being shown.
+    std::function<QVariant(const Predicate::FieldReader &row, const QString &field)> calculate;
+    // Lets a hook report why it failed.
+    virtual void setLastError(const QString &text) { Q_UNUSED(text); }
 
 signals:
     void currentChanged(); // another row became current
     void dataChanged();    // rows were added, removed, re-read, reordered or refiltered
     void stateChanged();   // open, close, edit, insert, post, cancel
+    void fieldChanged(const QString &field); // setValue on the row being edited or inserted
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(Dataset::LocateOptions)

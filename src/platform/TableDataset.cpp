@@ -1,0 +1,1103 @@
+#include "TableDataset.h"
+
+#include "FieldValue.h"
+#include "Firebird.h"
+#include "Transaction.h"
+
+#include <QSqlError>
+#include <QSqlRecord>
+#include <algorithm>
+
+namespace {
+
+// The slot of a large column not read yet.
+struct BlobNotRead {};
+
+constexpr int FirstBlock = 32;   // rows read at open: a screenful and a little more
+constexpr int MaxBlock = 1024;   // rows read at once while walking
+constexpr int MaxWindow = 4096;  // rows kept around the current one
+constexpr int PageRows = 64;     // rows read at once for a grid away from the window
+constexpr int MaxPages = 32;
+
+bool isNotRead(const QVariant &v) { return v.metaType() == QMetaType::fromType<BlobNotRead>(); }
+
+QString quoted(const QString &name)
+{
+    QString n = name;
+    n.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + n + QLatin1Char('"');
+}
+
+QMetaType::Type typeOf(int fbType, int subType, int scale)
+{
+    switch (fbType) {
+    case 7:  // SMALLINT
+    case 8:  // INTEGER
+        return scale < 0 ? QMetaType::Double : QMetaType::Int;
+    case 16: // BIGINT
+        return scale < 0 ? QMetaType::Double : QMetaType::LongLong;
+    case 10: // FLOAT
+    case 27: // DOUBLE PRECISION
+        return QMetaType::Double;
+    case 12: // DATE
+        return QMetaType::QDate;
+    case 13: // TIME
+        return QMetaType::QTime;
+    case 35: // TIMESTAMP
+        return QMetaType::QDateTime;
+    case 23: // BOOLEAN
+        return QMetaType::Bool;
+    case 261: // BLOB
+        return subType == 1 ? QMetaType::QString : QMetaType::QByteArray;
+    default: // CHAR, VARCHAR
+        return QMetaType::QString;
+    }
+}
+
+} // namespace
+
+TableDataset::TableDataset(const QString &name, const QString &table, const QString &connectionName, QObject *parent)
+    : BufferedDataset(name, parent)
+    , m_table(table.toUpper())
+    , m_connection(connectionName)
+{
+    connect(this, &Dataset::dataChanged, this, [this] {
+        m_lookups.clear();
+        m_pages.clear();
+    });
+    // Rows written inside a transaction that was rolled back are not in the
+    // database: read the window again.
+    connect(TransactionEvents::instance(), &TransactionEvents::rolledBack, this, [this](const QString &conn) {
+        if (conn == m_connection && active() && !editing())
+            refresh();
+    });
+}
+
+TableDataset::~TableDataset() = default;
+
+QSqlDatabase TableDataset::db() const { return QSqlDatabase::database(m_connection, false); }
+
+void TableDataset::forgetStructure()
+{
+    if (active())
+        close();
+    m_structured = false;
+}
+
+bool TableDataset::loadStructure()
+{
+    if (m_structured)
+        return true;
+    QSqlQuery q(db());
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral(
+        "SELECT TRIM(rf.RDB$FIELD_NAME), f.RDB$FIELD_TYPE, f.RDB$FIELD_SUB_TYPE, f.RDB$FIELD_SCALE, "
+        "f.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS rf "
+        "JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
+        "WHERE rf.RDB$RELATION_NAME = ? ORDER BY rf.RDB$FIELD_POSITION"));
+    q.addBindValue(m_table);
+    if (!q.exec())
+        return fail(Firebird::errorText(q.lastError()));
+    QList<FieldDef> defs;
+    while (q.next()) {
+        FieldDef f;
+        f.name = q.value(0).toString();
+        const int fbType = q.value(1).toInt();
+        f.type = typeOf(fbType, q.value(2).toInt(), q.value(3).toInt());
+        if (fbType == 14 || fbType == 37)
+            f.size = q.value(4).toInt();
+        defs.append(f);
+    }
+    if (defs.isEmpty())
+        return fail(QStringLiteral("A tabela %1 não existe no banco de dados.").arg(m_table));
+    setDataFields(defs);
+    m_id = fieldIndex(QStringLiteral("ID"));
+    if (m_id >= dataFieldCount())
+        m_id = -1;
+    m_selected.clear();
+    m_blobs.clear();
+    QStringList cols;
+    for (int i = 0; i < dataFieldCount(); ++i) {
+        const FieldDef &f = fieldAt(i);
+        const bool large = f.type == QMetaType::QByteArray || (f.type == QMetaType::QString && f.size == 0);
+        if (large && m_id >= 0) {
+            m_blobs.append(i);
+            continue;
+        }
+        m_selected.append(i);
+        cols << quoted(f.name);
+    }
+    m_selectList = cols.join(QStringLiteral(", "));
+    m_structured = true;
+    return true;
+}
+
+QString TableDataset::column(int field) const { return quoted(fieldAt(field).name); }
+
+std::optional<Predicate::Column> TableDataset::resolve(const QString &field) const
+{
+    const int i = fieldIndex(field);
+    if (i < 0 || i >= dataFieldCount())
+        return std::nullopt;
+    const FieldDef &f = fieldAt(i);
+    return Predicate::Column{column(i), f.type, f.size};
+}
+
+bool TableDataset::compilePredicate(const Predicate &p, Sql *out) const
+{
+    out->text.clear();
+    out->params.clear();
+    QString error;
+    if (!p.toSql([this](const QString &f) { return resolve(f); }, &out->text, &out->params, &error)) {
+        m_error = error;
+        return false;
+    }
+    return true;
+}
+
+// The filter as SQL and the order it implies: fields the filter pins to one
+// value lead the order, which changes nothing in it but lets the server walk
+// the (field, ID) index of that value.
+void TableDataset::prepareQueries()
+{
+    m_filterSql = Sql();
+    m_filterError.clear();
+    QList<int> pinned;
+    if (m_filtered && !m_filter.matchesAll()) {
+        if (!compilePredicate(m_filter, &m_filterSql))
+            m_filterError = m_error;
+        for (const auto &pin : m_filter.pinnedFields()) {
+            const int i = fieldIndex(pin.first);
+            if (i >= 0 && i < dataFieldCount() && !m_blobs.contains(i) && !pinned.contains(i))
+                pinned.append(i);
+        }
+    }
+    QList<int> order;
+    for (const QString &n : m_indexNames.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const int i = fieldIndex(n.trimmed());
+        if (i < 0 || i >= dataFieldCount() || m_blobs.contains(i)) {
+            qWarning("%s: cannot order by %s", qPrintable(name()), qPrintable(n));
+            continue;
+        }
+        if (!order.contains(i))
+            order.append(i);
+    }
+    m_order.clear();
+    if (m_id >= 0) {
+        for (int i : pinned)
+            if (!order.contains(i))
+                m_order.append(i);
+    }
+    m_order += order;
+    if (m_id >= 0 && !m_order.contains(m_id))
+        m_order.append(m_id);
+}
+
+QString TableDataset::orderBy(bool descending) const
+{
+    QStringList parts;
+    for (int i : m_order)
+        parts << (descending ? column(i) + QStringLiteral(" DESC") : column(i));
+    return parts.join(QStringLiteral(", "));
+}
+
+// Rows after (or before) anchor in the order, nulls first as Firebird sorts
+// them ascending. With nonNullLead the first order field is bounded by a plain
+// comparison the index can start from.
+TableDataset::Sql TableDataset::keyClause(const Row &anchor, bool forward, bool inclusive, bool nonNullLead) const
+{
+    Sql out;
+    QStringList terms;
+    for (int t = 0; t <= m_order.size(); ++t) {
+        const bool allEqual = t == m_order.size();
+        if (allEqual && !inclusive)
+            break;
+        QStringList conj;
+        QVariantList params;
+        for (int j = 0; j < t; ++j) {
+            const QVariant &v = anchor.at(m_order.at(j));
+            if (v.isNull()) {
+                conj << column(m_order.at(j)) + QStringLiteral(" IS NULL");
+            } else {
+                conj << column(m_order.at(j)) + QStringLiteral(" = ?");
+                params << v;
+            }
+        }
+        if (!allEqual) {
+            const int f = m_order.at(t);
+            const QVariant &v = anchor.at(f);
+            if (forward) {
+                if (v.isNull()) {
+                    conj << column(f) + QStringLiteral(" IS NOT NULL");
+                } else {
+                    conj << column(f) + QStringLiteral(" > ?");
+                    params << v;
+                }
+            } else {
+                if (v.isNull())
+                    continue; // nothing sorts before a null
+                if (t == 0 && nonNullLead) {
+                    conj << column(f) + QStringLiteral(" < ?");
+                } else {
+                    conj << QStringLiteral("(%1 < ? OR %1 IS NULL)").arg(column(f));
+                }
+                params << v;
+            }
+        }
+        terms << QLatin1Char('(') + conj.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+        out.params += params;
+    }
+    if (terms.isEmpty()) {
+        out.text = QStringLiteral("(1 = 0)");
+        return out;
+    }
+    out.text = QLatin1Char('(') + terms.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    const QVariant &lead = anchor.at(m_order.first());
+    if (nonNullLead && !lead.isNull()) {
+        out.text = QStringLiteral("(%1 %2 ? AND %3)").arg(column(m_order.first()), forward ? QStringLiteral(">=") : QStringLiteral("<="), out.text);
+        out.params.prepend(lead);
+    }
+    return out;
+}
+
+bool TableDataset::fetch(const QList<Sql> &conditions, bool descending, int first, int skip, std::vector<Row> *out) const
+{
+    if (!m_filterError.isEmpty()) {
+        m_error = m_filterError;
+        return false;
+    }
+    QString sql = QStringLiteral("SELECT ");
+    if (first > 0)
+        sql += QStringLiteral("FIRST %1 ").arg(first);
+    if (skip > 0)
+        sql += QStringLiteral("SKIP %1 ").arg(skip);
+    sql += m_selectList + QStringLiteral(" FROM ") + quoted(m_table);
+    QStringList where;
+    QVariantList params;
+    if (!m_filterSql.text.isEmpty()) {
+        where << m_filterSql.text;
+        params += m_filterSql.params;
+    }
+    for (const Sql &c : conditions) {
+        if (c.text.isEmpty())
+            continue;
+        where << c.text;
+        params += c.params;
+    }
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    if (!m_order.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + orderBy(descending);
+
+    QSqlQuery q(db());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) {
+        m_error = Firebird::errorText(q.lastError());
+        return false;
+    }
+    for (const QVariant &p : params)
+        q.addBindValue(p);
+    if (!TransactionScope::exec(q)) {
+        m_error = Firebird::errorText(q.lastError());
+        return false;
+    }
+    const Row blank = emptyRow();
+    const QVariant notRead = QVariant::fromValue(BlobNotRead{});
+    while (q.next()) {
+        Row row = blank;
+        for (int j = 0; j < m_selected.size(); ++j) {
+            const int f = m_selected.at(j);
+            QVariant v = q.value(j);
+            const auto type = fieldAt(f).type;
+            if (v.metaType().id() != type)
+                v = FieldValue::coerce(v, type);
+            row[f] = v;
+        }
+        for (int f : m_blobs)
+            row[f] = notRead;
+        out->push_back(std::move(row));
+    }
+    return true;
+}
+
+bool TableDataset::fetchForward(const Row *anchor, bool inclusive, int n, std::vector<Row> *out) const
+{
+    QList<Sql> conds;
+    if (anchor)
+        conds << keyClause(*anchor, true, inclusive, true);
+    return fetch(conds, false, n, 0, out);
+}
+
+// Rows before anchor, nearest first. Rows whose first order field is null
+// come before all others; they are read apart so that the rest can be read
+// from the index.
+bool TableDataset::fetchBackward(const Row *anchor, int n, std::vector<Row> *out) const
+{
+    if (!anchor)
+        return fetch({}, true, n, 0, out);
+    const bool leadNull = anchor->at(m_order.first()).isNull();
+    if (!fetch({keyClause(*anchor, false, false, !leadNull)}, true, n, 0, out))
+        return false;
+    if (!leadNull && int(out->size()) < n) {
+        Sql nulls{column(m_order.first()) + QStringLiteral(" IS NULL"), {}};
+        return fetch({nulls}, true, n - int(out->size()), 0, out);
+    }
+    return true;
+}
+
+bool TableDataset::countRows(const QList<Sql> &conditions, int *count) const
+{
+    if (!m_filterError.isEmpty()) {
+        m_error = m_filterError;
+        return false;
+    }
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + quoted(m_table);
+    QStringList where;
+    QVariantList params;
+    if (!m_filterSql.text.isEmpty()) {
+        where << m_filterSql.text;
+        params += m_filterSql.params;
+    }
+    for (const Sql &c : conditions) {
+        where << c.text;
+        params += c.params;
+    }
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    QSqlQuery q(db());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) {
+        m_error = Firebird::errorText(q.lastError());
+        return false;
+    }
+    for (const QVariant &p : params)
+        q.addBindValue(p);
+    if (!TransactionScope::exec(q) || !q.next()) {
+        m_error = Firebird::errorText(q.lastError());
+        return false;
+    }
+    *count = q.value(0).toInt();
+    return true;
+}
+
+void TableDataset::seat(std::vector<Row> rows, bool atStart, bool atEnd, int base) const
+{
+    m_seg.assign(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+    m_cur = m_seg.empty() ? -1 : 0;
+    m_atStart = atStart;
+    m_atEnd = atEnd;
+    m_base = atStart ? 0 : base;
+    if (atStart && atEnd)
+        m_count = int(m_seg.size());
+    m_block = FirstBlock;
+    m_pages.clear();
+}
+
+bool TableDataset::extendForward() const
+{
+    if (m_atEnd || m_seg.empty() || m_id < 0)
+        return false;
+    m_block = qMin(MaxBlock, m_block * 4);
+    std::vector<Row> rows;
+    if (!fetchForward(&m_seg.back(), false, m_block, &rows)) {
+        qWarning("%s: %s", qPrintable(name()), qPrintable(m_error));
+        return false;
+    }
+    if (int(rows.size()) < m_block)
+        m_atEnd = true;
+    for (Row &r : rows)
+        m_seg.push_back(std::move(r));
+    const int excess = int(m_seg.size()) - MaxWindow;
+    const int droppable = qMin(excess, m_cur - PageRows);
+    if (droppable > 0) {
+        m_seg.erase(m_seg.begin(), m_seg.begin() + droppable);
+        m_cur -= droppable;
+        m_atStart = false;
+        if (m_base >= 0)
+            m_base += droppable;
+    }
+    if (m_atStart && m_atEnd)
+        m_count = int(m_seg.size());
+    return !rows.empty();
+}
+
+bool TableDataset::extendBackward() const
+{
+    if (m_atStart || m_seg.empty() || m_id < 0)
+        return false;
+    m_block = qMin(MaxBlock, m_block * 4);
+    std::vector<Row> rows;
+    if (!fetchBackward(&m_seg.front(), m_block, &rows)) {
+        qWarning("%s: %s", qPrintable(name()), qPrintable(m_error));
+        return false;
+    }
+    if (int(rows.size()) < m_block) {
+        m_atStart = true;
+        m_base = int(rows.size()); // the old first row's place
+    }
+    for (Row &r : rows)
+        m_seg.push_front(std::move(r));
+    m_cur += int(rows.size());
+    if (m_base >= 0)
+        m_base -= int(rows.size());
+    const int excess = int(m_seg.size()) - MaxWindow;
+    const int droppable = qMin(excess, int(m_seg.size()) - 1 - m_cur - PageRows);
+    if (droppable > 0) {
+        m_seg.erase(m_seg.end() - droppable, m_seg.end());
+        m_atEnd = false;
+    }
+    if (m_atStart && m_atEnd)
+        m_count = int(m_seg.size());
+    return !rows.empty();
+}
+
+void TableDataset::invalidate() const
+{
+    m_count = -1;
+    m_base = -1;
+    m_pages.clear();
+    m_lookups.clear();
+}
+
+// The first rows of the order and filter; a table without ID whole.
+void TableDataset::reload()
+{
+    std::vector<Row> rows;
+    const int n = m_id >= 0 ? FirstBlock : 0;
+    m_count = -1;
+    if (!fetch({}, false, n, 0, &rows))
+        qWarning("%s: %s", qPrintable(name()), qPrintable(m_error));
+    const bool whole = n == 0 || int(rows.size()) < n;
+    seat(std::move(rows), true, whole, 0);
+    m_bof = true;
+    m_eof = m_seg.empty();
+}
+
+// A window starting at anchor's place (anchor itself when it still is in the
+// order and filter), or ending before it when nothing follows.
+void TableDataset::reseatAt(const Row &anchor)
+{
+    invalidate();
+    std::vector<Row> rows;
+    if (!fetchForward(&anchor, true, FirstBlock, &rows))
+        qWarning("%s: %s", qPrintable(name()), qPrintable(m_error));
+    if (!rows.empty()) {
+        const bool end = int(rows.size()) < FirstBlock;
+        seat(std::move(rows), false, end, -1);
+    } else {
+        if (!fetchBackward(&anchor, FirstBlock, &rows))
+            qWarning("%s: %s", qPrintable(name()), qPrintable(m_error));
+        std::reverse(rows.begin(), rows.end());
+        const bool start = int(rows.size()) < FirstBlock;
+        seat(std::move(rows), start, true, -1);
+        m_cur = int(m_seg.size()) - 1;
+    }
+    m_bof = m_eof = m_seg.empty();
+}
+
+bool TableDataset::open()
+{
+    if (active())
+        return true;
+    const QSqlDatabase d = db();
+    if (!d.isValid() || !d.isOpen())
+        return fail(QStringLiteral("Banco de dados não está aberto."));
+    if (!loadStructure())
+        return false;
+    prepareQueries();
+    m_error.clear();
+    invalidate();
+    std::vector<Row> rows;
+    const int n = m_id >= 0 ? FirstBlock : 0;
+    if (!fetch({}, false, n, 0, &rows))
+        return false;
+    const bool whole = n == 0 || int(rows.size()) < n;
+    seat(std::move(rows), true, whole, 0);
+    m_bof = true;
+    m_eof = m_seg.empty();
+    setState(State::Browse);
+    emit dataChanged();
+    emit currentChanged();
+    return true;
+}
+
+void TableDataset::close()
+{
+    if (!active())
+        return;
+    cancel();
+    m_seg.clear();
+    m_cur = -1;
+    m_eof = m_bof = true;
+    m_log.clear();
+    m_statements.clear();
+    invalidate();
+    setState(State::Inactive);
+    emit dataChanged();
+    emit currentChanged();
+}
+
+void TableDataset::moved()
+{
+    m_bof = m_eof = false;
+    emit currentChanged();
+}
+
+void TableDataset::first()
+{
+    if (!active() || !checkBrowse())
+        return;
+    if (!(m_atStart && !m_seg.empty()))
+        reload();
+    m_cur = m_seg.empty() ? -1 : 0;
+    emit currentChanged();
+    m_bof = true;
+    m_eof = m_seg.empty();
+}
+
+void TableDataset::next()
+{
+    if (!active() || !checkBrowse())
+        return;
+    if (m_cur < 0) {
+        m_eof = true;
+        return;
+    }
+    if (m_cur + 1 >= int(m_seg.size()) && !extendForward()) {
+        m_eof = true;
+        return;
+    }
+    ++m_cur;
+    moved();
+}
+
+void TableDataset::prior()
+{
+    if (!active() || !checkBrowse())
+        return;
+    if (m_cur < 0) {
+        m_bof = true;
+        return;
+    }
+    if (m_cur == 0 && !extendBackward()) {
+        m_bof = true;
+        return;
+    }
+    --m_cur;
+    moved();
+}
+
+void TableDataset::last()
+{
+    if (!active() || !checkBrowse())
+        return;
+    if (!(m_atEnd && !m_seg.empty())) {
+        std::vector<Row> rows;
+        if (!fetchBackward(nullptr, FirstBlock, &rows))
+            qWarning("%s: %s", qPrintable(name()), qPrintable(m_error));
+        std::reverse(rows.begin(), rows.end());
+        const bool start = int(rows.size()) < FirstBlock;
+        const int count = m_count;
+        seat(std::move(rows), start, true, -1);
+        if (count >= 0 && !start)
+            m_base = count - int(m_seg.size());
+    }
+    m_cur = int(m_seg.size()) - 1;
+    emit currentChanged();
+    m_eof = true;
+    m_bof = m_seg.empty();
+}
+
+bool TableDataset::eof() const { return m_eof || m_cur < 0; }
+bool TableDataset::bof() const { return m_bof || m_cur < 0; }
+
+int TableDataset::recordCount() const
+{
+    if (!active())
+        return 0;
+    if (m_atStart && m_atEnd)
+        return int(m_seg.size());
+    if (m_count < 0) {
+        int n = 0;
+        if (!countRows({}, &n)) {
+            qWarning("%s: %s", qPrintable(name()), qPrintable(m_error));
+            return int(m_seg.size());
+        }
+        m_count = n;
+    }
+    return m_count;
+}
+
+int TableDataset::recNo() const
+{
+    if (!active() || m_cur < 0)
+        return -1;
+    if (m_base < 0) {
+        int before = 0;
+        if (!countRows({keyClause(m_seg[m_cur], false, false, false)}, &before)) {
+            qWarning("%s: %s", qPrintable(name()), qPrintable(m_error));
+            return -1;
+        }
+        m_base = before - m_cur;
+    }
+    return m_base + m_cur;
+}
+
+bool TableDataset::moveTo(int row)
+{
+    if (!active() || row < 0 || !checkBrowse())
+        return false;
+    const int here = recNo();
+    if (here < 0 && !m_seg.empty())
+        return false;
+    const int end = m_base + int(m_seg.size());
+    if (!m_seg.empty() && row >= end && row - end < MaxBlock * 2) {
+        while (row >= m_base + int(m_seg.size()) && extendForward()) {
+        }
+    } else if (!m_seg.empty() && row < m_base && m_base - row < MaxBlock * 2) {
+        while (row < m_base && extendBackward()) {
+        }
+    }
+    if (m_seg.empty() || row < m_base || row >= m_base + int(m_seg.size())) {
+        if (m_id < 0)
+            return false;
+        std::vector<Row> rows;
+        if (!fetch({}, false, FirstBlock, row, &rows) || rows.empty())
+            return false;
+        const bool atEnd = int(rows.size()) < FirstBlock;
+        seat(std::move(rows), row == 0, atEnd, row);
+    }
+    m_cur = row - m_base;
+    moved();
+    return true;
+}
+
+const QVariantList *TableDataset::currentRow() const { return m_cur >= 0 && m_cur < int(m_seg.size()) ? &m_seg[m_cur] : nullptr; }
+
+const QVariantList *TableDataset::rowAt(int row) const
+{
+    if (!active() || row < 0)
+        return nullptr;
+    if (!m_seg.empty() && m_base < 0)
+        recNo();
+    if (m_base >= 0 && row >= m_base && row < m_base + int(m_seg.size()))
+        return &m_seg[row - m_base];
+    if (m_id < 0)
+        return nullptr;
+    const int page = row / PageRows;
+    auto it = m_pages.find(page);
+    if (it == m_pages.end()) {
+        if (int(m_pages.size()) >= MaxPages)
+            m_pages.clear();
+        std::vector<Row> rows;
+        if (!fetch({}, false, PageRows, page * PageRows, &rows))
+            return nullptr;
+        it = m_pages.emplace(page, std::move(rows)).first;
+    }
+    const int at = row - page * PageRows;
+    return at < int(it->second.size()) ? &it->second[at] : nullptr;
+}
+
+QVariant TableDataset::storedValue(const QVariantList &row, int field) const
+{
+    const QVariant &v = row.value(field);
+    if (!isNotRead(v))
+        return v;
+    // Large columns are read for one row when first asked for.
+    QStringList cols;
+    for (int f : m_blobs)
+        cols << column(f);
+    QSqlQuery q(db());
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(cols.join(QStringLiteral(", ")), quoted(m_table), column(m_id)));
+    q.addBindValue(row.value(m_id));
+    auto &writable = const_cast<QVariantList &>(row);
+    if (TransactionScope::exec(q) && q.next()) {
+        for (int j = 0; j < m_blobs.size(); ++j) {
+            const int f = m_blobs.at(j);
+            writable[f] = FieldValue::coerce(q.value(j), fieldAt(f).type);
+        }
+    } else {
+        for (int f : m_blobs)
+            writable[f] = QVariant(QMetaType(fieldAt(f).type));
+    }
+    return writable.value(field);
+}
+
+bool TableDataset::prepareEdit()
+{
+    if (!m_blobs.isEmpty() && currentRow())
+        storedValue(*currentRow(), m_blobs.first());
+    return true;
+}
+
+QVariant TableDataset::bookmark() const
+{
+    if (m_cur < 0)
+        return QVariant();
+    return m_id >= 0 ? m_seg[m_cur].at(m_id) : QVariant(m_cur);
+}
+
+int TableDataset::findId(const QVariant &id) const
+{
+    if (m_id < 0 || id.isNull())
+        return -1;
+    for (int i = 0; i < int(m_seg.size()); ++i)
+        if (FieldValue::compare(m_seg[i].at(m_id), id) == 0)
+            return i;
+    return -1;
+}
+
+bool TableDataset::gotoBookmark(const QVariant &mark)
+{
+    if (!active() || mark.isNull() || !checkBrowse())
+        return false;
+    if (m_id < 0) {
+        const int i = mark.toInt();
+        if (i < 0 || i >= int(m_seg.size()))
+            return false;
+        m_cur = i;
+        moved();
+        return true;
+    }
+    const int i = findId(mark);
+    if (i >= 0) {
+        m_cur = i;
+        moved();
+        return true;
+    }
+    return locate(fieldAt(m_id).name, mark);
+}
+
+void TableDataset::setIndexFieldNames(const QString &names)
+{
+    if (!checkBrowse())
+        return;
+    m_indexNames = names;
+    if (!active())
+        return;
+    prepareQueries();
+    if (m_id < 0) {
+        reload();
+    } else if (const QVariantList *cur = currentRow()) {
+        const Row anchor = *cur;
+        reseatAt(anchor); // the same row stays current, in its place of the new order
+    } else {
+        reload();
+    }
+    emit dataChanged();
+    emit currentChanged();
+}
+
+void TableDataset::setFilter(const Predicate &filter)
+{
+    if (!checkBrowse())
+        return;
+    m_filter = filter;
+    if (!active() || !m_filtered)
+        return;
+    prepareQueries();
+    reload();
+    emit dataChanged();
+    emit currentChanged();
+}
+
+void TableDataset::setFiltered(bool on)
+{
+    if (!checkBrowse() || on == m_filtered)
+        return;
+    m_filtered = on;
+    if (!active())
+        return;
+    prepareQueries();
+    reload();
+    emit dataChanged();
+    emit currentChanged();
+}
+
+bool TableDataset::locate(const QString &field, const QVariant &value, LocateOptions options)
+{
+    if (!active() || !checkBrowse())
+        return false;
+    const int i = fieldIndex(field);
+    if (i < 0)
+        return false;
+    const Predicate p = locatePredicate(field, value, options);
+    if (m_id < 0 || i >= dataFieldCount()) {
+        // Rows all at hand (a table without ID), or a field the server does not have.
+        if (m_id >= 0)
+            qWarning("%s: locate on %s walks the window only", qPrintable(name()), qPrintable(field));
+        for (int r = 0; r < int(m_seg.size()); ++r) {
+            if (p.matches(readerFor(m_seg[r]))) {
+                m_cur = r;
+                moved();
+                return true;
+            }
+        }
+        return false;
+    }
+    Sql match;
+    if (!compilePredicate(p, &match))
+        return false;
+    std::vector<Row> rows;
+    if (!fetch({match}, false, 1, 0, &rows))
+        return false;
+    if (rows.empty())
+        return false;
+    const int inWindow = findId(rows.front().at(m_id));
+    if (inWindow >= 0) {
+        m_seg[inWindow] = rows.front();
+        m_cur = inWindow;
+    } else {
+        seat(std::move(rows), false, false, -1);
+    }
+    moved();
+    return true;
+}
+
+QVariant TableDataset::lookupValue(const QString &keyField, const QVariant &key, const QString &resultField) const
+{
+    const int k = fieldIndex(keyField), r = fieldIndex(resultField);
+    if (!active() || k < 0 || r < 0 || key.isNull())
+        return QVariant();
+    const QString cacheKey = keyField.toUpper() + QChar(0x1f) + resultField.toUpper() + QChar(0x1f) + key.toString();
+    const auto hit = m_lookups.constFind(cacheKey);
+    if (hit != m_lookups.constEnd())
+        return *hit;
+    QVariant result;
+    if (m_id < 0 || k >= dataFieldCount()) {
+        for (const Row &row : m_seg) {
+            const auto c = FieldValue::compareByValue(fieldValue(row, k), key);
+            if (c && *c == 0) {
+                result = fieldValue(row, r);
+                break;
+            }
+        }
+    } else {
+        Sql match;
+        if (!compilePredicate(Predicate::equal(keyField, key), &match))
+            return QVariant();
+        std::vector<Row> rows;
+        if (fetch({match}, false, 1, 0, &rows) && !rows.empty())
+            result = fieldValue(rows.front(), r);
+    }
+    m_lookups.insert(cacheKey, result);
+    return result;
+}
+
+bool TableDataset::refresh()
+{
+    if (!active() || !checkBrowse())
+        return false;
+    if (!m_log.empty() && !applyUpdates())
+        return false;
+    m_error.clear();
+    invalidate();
+    const QVariantList *cur = currentRow();
+    if (m_id < 0 || !cur) {
+        const int was = m_cur;
+        reload();
+        if (m_id < 0 && was >= 0 && !m_seg.empty())
+            m_cur = qMin(was, int(m_seg.size()) - 1);
+    } else {
+        const Row anchor = *cur;
+        // The same row again with what is in the database now, if it still
+        // is in the filter; else the row that now holds its place.
+        Sql byId{column(m_id) + QStringLiteral(" = ?"), {anchor.at(m_id)}};
+        std::vector<Row> rows;
+        if (fetch({byId}, false, 1, 0, &rows) && !rows.empty()) {
+            seat(std::move(rows), false, false, -1);
+            m_bof = m_eof = false;
+        } else {
+            reseatAt(anchor);
+        }
+    }
+    emit dataChanged();
+    emit currentChanged();
+    return m_error.isEmpty();
+}
+
+bool TableDataset::execWrite(const Sql &sql, int *affected)
+{
+    QSqlDatabase d = db();
+    const bool inScope = TransactionScope::isOpen(d);
+    const quint64 epoch = TransactionScope::epoch(d);
+    if (epoch != m_statementEpoch) {
+        // A statement prepared under another transaction must not run again.
+        m_statements.clear();
+        m_statementEpoch = epoch;
+    }
+    QSqlError err;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        auto it = m_statements.find(sql.text);
+        if (it == m_statements.end()) {
+            auto q = std::make_unique<QSqlQuery>(d);
+            if (!q->prepare(sql.text)) {
+                m_error = Firebird::errorText(q->lastError());
+                return false;
+            }
+            it = m_statements.emplace(sql.text, std::move(q)).first;
+        }
+        QSqlQuery &q = *it->second;
+        for (int i = 0; i < sql.params.size(); ++i)
+            q.bindValue(i, sql.params.at(i));
+        if (q.exec()) {
+            if (affected)
+                *affected = q.numRowsAffected();
+            return true;
+        }
+        err = q.lastError();
+        m_statements.erase(it);
+        TransactionScope::noteFailure(d, err);
+        // Alone, a statement that met another counter's change can simply run again.
+        if (inScope || !Firebird::isUpdateConflict(err))
+            break;
+    }
+    m_error = Firebird::errorText(err);
+    return false;
+}
+
+bool TableDataset::writeRow(bool inserting, const QVariantList &before, const QVariantList &after, const QList<int> &changed)
+{
+    QList<int> cols;
+    for (int i : changed)
+        if (i < dataFieldCount())
+            cols.append(i);
+    Sql sql;
+    if (inserting) {
+        QStringList names, marks;
+        for (int i : cols) {
+            names << column(i);
+            marks << QStringLiteral("?");
+            sql.params << after.at(i);
+        }
+        sql.text = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(m_table))
+                                   : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                         .arg(quoted(m_table), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    } else {
+        QStringList sets;
+        for (int i : cols) {
+            sets << column(i) + QStringLiteral(" = ?");
+            sql.params << after.at(i);
+        }
+        sql.text = QStringLiteral("UPDATE %1 SET %2").arg(quoted(m_table), sets.join(QStringLiteral(", ")));
+        if (m_id >= 0) {
+            if (before.at(m_id).isNull())
+                return fail(QStringLiteral("O registro de %1 não tem identificador.").arg(m_table));
+            sql.text += QStringLiteral(" WHERE %1 = ?").arg(column(m_id));
+            sql.params << before.at(m_id);
+        }
+    }
+
+    if (m_cachedUpdates) {
+        m_log.push_back(sql);
+    } else {
+        int affected = -1;
+        if (!execWrite(sql, &affected))
+            return false;
+        if (!inserting && affected == 0)
+            return fail(QStringLiteral("O registro não existe mais; foi excluído em outro terminal."));
+    }
+
+    Row row = after;
+    for (int f : m_blobs)
+        if (isNotRead(row.at(f)))
+            row[f] = QVariant(QMetaType(fieldAt(f).type));
+    bool reordered = inserting;
+    for (int i : cols)
+        if (m_order.contains(i))
+            reordered = true;
+    if (m_id < 0) {
+        if (inserting) {
+            m_seg.push_back(row);
+            m_cur = int(m_seg.size()) - 1;
+        } else {
+            m_seg[m_cur] = row;
+        }
+        m_count = -1;
+    } else if (reordered || m_cur < 0) {
+        // The row goes to its place in the order; the window is read from there when walked.
+        const int count = m_count;
+        std::vector<Row> one{row};
+        seat(std::move(one), false, false, -1);
+        m_count = inserting || count < 0 ? -1 : count;
+    } else {
+        m_seg[m_cur] = row;
+    }
+    m_pages.clear();
+    m_lookups.clear();
+    m_bof = m_eof = false;
+    emit dataChanged();
+    emit currentChanged();
+    return true;
+}
+
+bool TableDataset::deleteCurrent()
+{
+    if (m_id < 0)
+        return fail(QStringLiteral("Não se exclui o registro de %1.").arg(m_table));
+    const Row gone = m_seg[m_cur];
+    Sql sql{QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quoted(m_table), column(m_id)), {gone.at(m_id)}};
+    if (m_cachedUpdates)
+        m_log.push_back(sql);
+    else if (!execWrite(sql, nullptr))
+        return false;
+
+    m_seg.erase(m_seg.begin() + m_cur);
+    if (m_count >= 0)
+        --m_count;
+    if (m_cur >= int(m_seg.size())) {
+        // The row that followed becomes current; the one before when none follows.
+        if (m_seg.empty()) {
+            reseatAt(gone);
+        } else if (!extendForward()) {
+            m_cur = int(m_seg.size()) - 1;
+        }
+    }
+    m_pages.clear();
+    m_lookups.clear();
+    m_bof = false;
+    m_eof = m_seg.empty();
+    emit dataChanged();
+    emit currentChanged();
+    return true;
+}
+
+bool TableDataset::applyUpdates()
+{
+    if (m_log.empty())
+        return true;
+    QSqlDatabase d = db();
+    const std::vector<Sql> log = std::move(m_log);
+    m_log.clear();
+    QString why;
+    const bool ok = TransactionScope::run(d, [&] {
+        for (const Sql &s : log) {
+            QSqlQuery q(d);
+            if (!q.prepare(s.text)) {
+                why = Firebird::errorText(q.lastError());
+                return false;
+            }
+            for (const QVariant &p : s.params)
+                q.addBindValue(p);
+            if (!TransactionScope::exec(q)) {
+                why = Firebird::errorText(q.lastError());
+                return false;
+            }
+        }
+        return true;
+    }, &why);
+    if (ok)
+        return true;
+    // What the log held is not in the database: show what is.
+    refresh();
+    m_error = why;
+    return false;
+}
+
+void TableDataset::cancelUpdates()
+{
+    m_log.clear();
+    if (active())
+        refresh();
+}

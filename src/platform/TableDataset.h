@@ -1,0 +1,134 @@
+#pragma once
+#include "BufferedDataset.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <deque>
+#include <map>
+#include <memory>
+
+// A dataset over one table of the database, on a named connection. Its
+// fields are the table's columns in order. It never reads the whole table:
+// order and filter go to the server, and it keeps a window of rows around
+// the current one, read as the rows are walked. Windows move by key (the
+// order fields followed by ID), so a locate or a move does not walk the
+// table. Each post and delete is written at once, a post writing only the
+// columns that changed. A table without an ID column is taken to hold one
+// row (or a handful): it is read whole and its post updates every row.
+class TableDataset : public BufferedDataset
+{
+    Q_OBJECT
+public:
+    TableDataset(const QString &name, const QString &table, const QString &connectionName, QObject *parent = nullptr);
+    ~TableDataset() override;
+
+    QString tableName() const { return m_table; }
+    QString connectionName() const { return m_connection; }
+    bool hasKey() const { return m_id >= 0; }
+
+    // Cached updates: posts and deletes wait in a change log until
+    // applyUpdates() writes them all in one transaction.
+    void setCachedUpdates(bool on) { m_cachedUpdates = on; }
+    bool cachedUpdates() const { return m_cachedUpdates; }
+    bool applyUpdates();
+    void cancelUpdates();
+    int pendingUpdates() const { return int(m_log.size()); }
+
+    // Reads the columns again at the next open (after a schema change).
+    void forgetStructure();
+
+    bool open() override;
+    void close() override;
+
+    void first() override;
+    void prior() override;
+    void next() override;
+    void last() override;
+    bool eof() const override;
+    bool bof() const override;
+    int recordCount() const override;
+    int recNo() const override;
+    bool moveTo(int row) override;
+    QVariant bookmark() const override;
+    bool gotoBookmark(const QVariant &mark) override;
+
+    void setIndexFieldNames(const QString &names) override;
+    QString indexFieldNames() const override { return m_indexNames; }
+    void setFilter(const Predicate &filter) override;
+    Predicate filter() const override { return m_filter; }
+    void setFiltered(bool on) override;
+    bool filtered() const override { return m_filtered; }
+    bool locate(const QString &field, const QVariant &value, LocateOptions options = NoOptions) override;
+    QVariant lookupValue(const QString &keyField, const QVariant &key, const QString &resultField) const override;
+    bool refresh() override;
+
+protected:
+    const QVariantList *currentRow() const override;
+    const QVariantList *rowAt(int row) const override;
+    QVariant storedValue(const QVariantList &row, int field) const override;
+    bool prepareEdit() override;
+    bool writeRow(bool inserting, const QVariantList &before, const QVariantList &after, const QList<int> &changed) override;
+    bool deleteCurrent() override;
+
+private:
+    using Row = QVariantList;
+    struct Sql {
+        QString text;
+        QVariantList params;
+    };
+    QSqlDatabase db() const;
+    bool loadStructure();
+    void prepareQueries();
+    QString column(int field) const;
+    std::optional<Predicate::Column> resolve(const QString &field) const;
+    bool compilePredicate(const Predicate &p, Sql *out) const;
+    QString orderBy(bool descending) const;
+    Sql keyClause(const Row &anchor, bool forward, bool inclusive, bool nonNullLead) const;
+    bool fetch(const QList<Sql> &conditions, bool descending, int first, int skip, std::vector<Row> *out) const;
+    bool fetchForward(const Row *anchor, bool inclusive, int n, std::vector<Row> *out) const;
+    bool fetchBackward(const Row *anchor, int n, std::vector<Row> *out) const;
+    bool countRows(const QList<Sql> &conditions, int *count) const;
+    void seat(std::vector<Row> rows, bool atStart, bool atEnd, int base) const;
+    bool extendForward() const;
+    bool extendBackward() const;
+    void reload();
+    void reseatAt(const Row &anchor);
+    int findId(const QVariant &id) const;
+    bool execWrite(const Sql &sql, int *affected);
+    void invalidate() const;
+    void moved();
+
+    QString m_table;
+    QString m_connection;
+    bool m_structured = false;
+    int m_id = -1;
+    QList<int> m_selected; // fields read with the rows, in select order
+    QList<int> m_blobs;    // large columns read when asked for (tables with ID)
+    QString m_selectList;
+
+    QString m_indexNames;
+    QList<int> m_order; // fields the rows are ordered by, ID last
+    Predicate m_filter;
+    bool m_filtered = false;
+    Sql m_filterSql;
+    QString m_filterError;
+
+    mutable std::deque<Row> m_seg; // consecutive rows of the current order and filter
+    mutable int m_cur = -1;
+    mutable bool m_atStart = false;
+    mutable bool m_atEnd = false;
+    mutable int m_base = -1;  // place of the window's first row, -1 until needed
+    mutable int m_count = -1; // rows in the order and filter, -1 until needed
+    mutable int m_block = 0;
+    bool m_eof = true;
+    bool m_bof = true;
+
+    mutable QHash<QString, QVariant> m_lookups;
+    mutable std::map<int, std::vector<Row>> m_pages; // rows away from the window, shown by grids
+
+    std::map<QString, std::unique_ptr<QSqlQuery>> m_statements;
+    quint64 m_statementEpoch = 0;
+
+    bool m_cachedUpdates = false;
+    std::vector<Sql> m_log;
+};

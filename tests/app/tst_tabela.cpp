@@ -1,0 +1,248 @@
+#include "TestDb.h"
+#include "UnitLogon.h"
+#include "UnitTabela.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+// The data module of a run: its datasets as the screens share them, its
+// identifiers and its work tables.
+class TestTabela : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<TLOGON> logon;
+    std::unique_ptr<TTabela> tabela;
+
+    void exec(const QString &sql)
+    {
+        QSqlQuery q(logon->Logon());
+        QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
+    }
+
+    QVariant other(const QString &sql)
+    {
+        QSqlQuery q(QSqlDatabase::database(QStringLiteral("other")));
+        if (!q.exec(sql) || !q.next())
+            return QVariant();
+        return q.value(0);
+    }
+
+private slots:
+    void init()
+    {
+        dir = std::make_unique<QTemporaryDir>();
+        const QString path = TestDb::copyPristine(*dir);
+        logon = std::make_unique<TLOGON>();
+        logon->setDatabaseName(path);
+        QString error;
+        QVERIFY2(logon->open(&error), qPrintable(error));
+        tabela = std::make_unique<TTabela>(*logon);
+        QVERIFY(TestDb::open(path, QStringLiteral("other")).isOpen());
+    }
+
+    void cleanup()
+    {
+        tabela.reset();
+        logon.reset();
+        TestDb::close(QStringLiteral("other"));
+        dir.reset();
+    }
+
+    void moduleOfTheRun()
+    {
+        QCOMPARE(Tabela(), tabela.get());
+        for (TableDataset *ds : tabela->tableDatasets())
+            QVERIFY2(!ds->active(), qPrintable(ds->name()));
+        QCOMPARE(tabela->TabCliente->tableName(), QStringLiteral("CLIENTES"));
+        QCOMPARE(tabela->TabData->indexFieldNames(), QStringLiteral("DATA"));
+        QCOMPARE(tabela->tableDatasets().size(), 29);
+    }
+
+    void cancelledInsertStillAdvancesTheGenerator()
+    {
+        Dataset *ds = tabela->TabCliente;
+        QVERIFY(ds->open());
+        QVERIFY(ds->insert());
+        const int first = ds->asInt(QStringLiteral("ID"));
+        QVERIFY(first > 0);
+        ds->cancel();
+        QVERIFY(ds->insert());
+        QCOMPARE(ds->asInt(QStringLiteral("ID")), first + 1);
+        ds->setValue(QStringLiteral("NOME"), QStringLiteral("ANA"));
+        QVERIFY(ds->post());
+        QCOMPARE(other(QStringLiteral("SELECT COUNT(*) FROM CLIENTES")).toInt(), 1);
+        QCOMPARE(other(QStringLiteral("SELECT ID FROM CLIENTES")).toInt(), first + 1);
+        QCOMPARE(CurrentGeneratorValue(QStringLiteral("CLIENTE")), qint64(first + 1));
+    }
+
+    void lookupEmptyWhileItsSourceIsClosed()
+    {
+        exec(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (1, 42, 'MARIA APARECIDA DOS SANTOS')"));
+        exec(QStringLiteral("INSERT INTO LOCARFIC (ID, CODIGO, CLIENTE) VALUES (1, 'F1', '42')"));
+        Dataset *fic = tabela->TabLocarFic;
+        QVERIFY(fic->open());
+        QVERIFY(fic->isNull(QStringLiteral("CliNome")));
+        QVERIFY(tabela->TabCliente->open());
+        // The text 42 matches customer 42; the name is cut to the field's 20.
+        QCOMPARE(fic->text(QStringLiteral("CliNome")), QStringLiteral("MARIA APARECIDA DOS "));
+        tabela->TabCliente->close();
+        QVERIFY(fic->isNull(QStringLiteral("CliNome")));
+        QVERIFY(fic->isNull(QStringLiteral("NomeFilme")));
+    }
+
+    void rowAndFilterSetByOneScreenSeenByAnother()
+    {
+        exec(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME, DEPEN4) VALUES (1, 10, 'JOAO', 'ANA PAULA')"));
+        exec(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME, DEPEN2) VALUES (2, 11, 'PEDRO', 'MARIANA')"));
+        exec(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (3, 12, 'MARCOS')"));
+        Dataset *picker = Tabela()->TabCliente; // what a search dialog holds
+        Dataset *caller = tabela->TabCliente;   // what the screen that opened it holds
+        QVERIFY(caller->open());
+        picker->setIndexFieldNames(QStringLiteral("Nome"));
+        QVERIFY(picker->locate(QStringLiteral("NOME"), QStringLiteral("PE"), Dataset::PartialKey));
+        QCOMPARE(caller->asInt(QStringLiteral("CODIGO")), 11);
+        std::vector<Predicate> parts;
+        for (int i = 1; i <= 5; ++i)
+            parts.push_back(Predicate::startsWith(QStringLiteral("DEPEN%1").arg(i), QStringLiteral("ANA")));
+        picker->setFilter(Predicate::any(parts));
+        picker->setFiltered(true);
+        QCOMPARE(caller->recordCount(), 1);
+        QCOMPARE(caller->asInt(QStringLiteral("CODIGO")), 10);
+        picker->setFiltered(false);
+        caller->setIndexFieldNames(QStringLiteral("Codigo"));
+        QVERIFY(caller->locate(QStringLiteral("Codigo"), QStringLiteral("12")));
+        QCOMPARE(picker->text(QStringLiteral("NOME")), QStringLiteral("MARCOS"));
+    }
+
+    void closingTheConnectionClosesEveryDataset()
+    {
+        for (TableDataset *ds : tabela->tableDatasets())
+            QVERIFY2(ds->open(), qPrintable(ds->name() + QLatin1Char(' ') + ds->lastError()));
+        tabela->TabPedido->createDataset();
+        logon->close();
+        for (TableDataset *ds : tabela->tableDatasets())
+            QVERIFY2(!ds->active(), qPrintable(ds->name()));
+        QString error;
+        QVERIFY(logon->open(&error));
+        for (TableDataset *ds : tabela->tableDatasets())
+            QVERIFY(!ds->active());
+        QVERIFY(tabela->TabCliente->open());
+        QVERIFY(tabela->TabPedido->active()); // a work table does not live on the connection
+    }
+
+    void generatorNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("known");
+        QTest::newRow("customer") << QStringLiteral("CLIENTE") << true;
+        QTest::newRow("lower case") << QStringLiteral("fotos") << true;
+        QTest::newRow("table name") << QStringLiteral("CLIENTES") << false;
+        QTest::newRow("statement text") << QStringLiteral("FOTOS,100) AS teste FROM GeraID --") << false;
+        QTest::newRow("empty") << QString() << false;
+    }
+    void generatorNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, known);
+        QString error;
+        const qint64 before = CurrentGeneratorValue(QStringLiteral("FOTOS"));
+        const int v = tabela->NextGeneratorValue(name, &error);
+        QCOMPARE(error.isEmpty(), known);
+        QCOMPARE(v != 0, known);
+        // Nothing but the named generator moved.
+        const bool isFotos = name.compare(QStringLiteral("fotos"), Qt::CaseInsensitive) == 0;
+        QCOMPARE(CurrentGeneratorValue(QStringLiteral("FOTOS")), before + (isFotos ? 1 : 0));
+    }
+
+    void readingAndSettingAGenerator()
+    {
+        const qint64 now = CurrentGeneratorValue(QStringLiteral("FOTOS"));
+        QVERIFY(now >= 0);
+        QCOMPARE(CurrentGeneratorValue(QStringLiteral("FOTOS")), now);
+        QString error;
+        QVERIFY2(SetGeneratorValue(QStringLiteral("FOTOS"), 1234, &error), qPrintable(error));
+        QCOMPARE(CurrentGeneratorValue(QStringLiteral("FOTOS")), qint64(1234));
+        QCOMPARE(NextGeneratorValue(QStringLiteral("FOTOS")), 1235);
+        QVERIFY(!SetGeneratorValue(QStringLiteral("FOTOS; DROP TABLE X"), 1, &error));
+    }
+
+    void readOnlyDatasets()
+    {
+        for (TableDataset *ds : {tabela->TabTipBaixa, tabela->TabAjuda}) {
+            QVERIFY(ds->open());
+            QVERIFY(!ds->edit());
+            QVERIFY(!ds->insert());
+            QVERIFY(!ds->remove());
+        }
+        QVERIFY(tabela->TabTipBaixa->recordCount() > 0);
+    }
+
+    void typesChangesReachTheDatabaseAfterEachPost()
+    {
+        Dataset *ds = tabela->TabTipos;
+        QVERIFY(ds->open());
+        QVERIFY(ds->locate(QStringLiteral("CODIGO"), 3));
+        QVERIFY(ds->edit());
+        ds->setValue(QStringLiteral("NOME"), QStringLiteral("REFRIGERANTES"));
+        QVERIFY2(ds->post(), qPrintable(ds->lastError()));
+        QCOMPARE(other(QStringLiteral("SELECT NOME FROM TIPOS WHERE CODIGO = 3")).toString(), QStringLiteral("REFRIGERANTES"));
+        QVERIFY(ds->insert());
+        ds->setValue(QStringLiteral("CODIGO"), 9);
+        QVERIFY(ds->post());
+        QCOMPARE(other(QStringLiteral("SELECT COUNT(*) FROM TIPOS WHERE CODIGO = 9")).toInt(), 1);
+        QCOMPARE(tabela->TabTipos->pendingUpdates(), 0);
+    }
+
+    void displayFormats()
+    {
+        exec(QStringLiteral("INSERT INTO LOCARTAB (ID, CODIGO, NOME, VALOR, DIA) VALUES (1, 1, 'LANCAMENTO', 3.5, 1)"));
+        QVERIFY(tabela->TabLocarTab->open());
+        QCOMPARE(tabela->TabLocarTab->displayText(QStringLiteral("VALOR")), QStringLiteral("3,50"));
+        QCOMPARE(tabela->TabLocarTab->displayText(QStringLiteral("DIA")), QStringLiteral("1"));
+    }
+
+    void workTables()
+    {
+        MemDataset *bal = tabela->TabBalancete;
+        bal->createDataset();
+        QVERIFY(bal->insert());
+        bal->setValue(QStringLiteral("Duplicata"), QStringLiteral("123456789012345"));
+        bal->setValue(QStringLiteral("Codigo"), 2);
+        QVERIFY2(bal->post(), qPrintable(bal->lastError()));
+        QVERIFY(bal->insert());
+        bal->setValue(QStringLiteral("Duplicata"), QStringLiteral("1234567890123456"));
+        QVERIFY(!bal->post());
+        bal->cancel();
+        QCOMPARE(bal->recordCount(), 1);
+
+        MemDataset *sale = tabela->TabPedido;
+        sale->createDataset();
+        sale->calculate = [](const Predicate::FieldReader &row, const QString &) {
+            return row(QStringLiteral("Quantidade")).toDouble() * row(QStringLiteral("Valor")).toDouble();
+        };
+        for (int line : {2, 1}) {
+            QVERIFY(sale->insert());
+            sale->setValue(QStringLiteral("Linha"), line);
+            sale->setValue(QStringLiteral("Quantidade"), 3);
+            sale->setValue(QStringLiteral("Valor"), 1.1);
+            QVERIFY(sale->post());
+        }
+        sale->first();
+        QCOMPARE(sale->asInt(QStringLiteral("Linha")), 1);
+        QCOMPARE(sale->displayText(QStringLiteral("Tot")), QStringLiteral("3,30"));
+        QCOMPARE(sale->displayText(QStringLiteral("Valor")), QStringLiteral("1,10"));
+
+        MemDataset *cart = tabela->TabLocPedido;
+        cart->createDataset();
+        QCOMPARE(cart->fields().size(), 4);
+        QVERIFY(cart->isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTabela)
+#include "tst_tabela.moc"

@@ -1,0 +1,390 @@
+#include "TableDataset.h"
+#include "TestDb.h"
+#include "Transaction.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+// The table dataset against a real database: its windows of rows must give
+// exactly what one query over the whole table gives, and its writes must
+// reach the database as the counters expect.
+class TestTableDataset : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir;
+    QString path;
+
+    void exec(const QString &conn, const QString &sql, const QVariantList &params = {})
+    {
+        QSqlQuery q(QSqlDatabase::database(conn));
+        QVERIFY2(q.prepare(sql), qPrintable(q.lastError().text()));
+        for (const QVariant &p : params)
+            q.addBindValue(p);
+        QVERIFY2(q.exec(), qPrintable(q.lastError().text() + QStringLiteral(" / ") + sql));
+    }
+
+    QVariant scalar(const QString &conn, const QString &sql, const QVariantList &params = {})
+    {
+        QSqlQuery q(QSqlDatabase::database(conn));
+        q.prepare(sql);
+        for (const QVariant &p : params)
+            q.addBindValue(p);
+        if (!q.exec() || !q.next())
+            return QVariant();
+        return q.value(0);
+    }
+
+    // Customers with the given names; ID and CODIGO count from 1.
+    void addCustomers(const QStringList &names)
+    {
+        QSqlDatabase db = QSqlDatabase::database(QStringLiteral("A"));
+        QVERIFY(db.transaction());
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME, CIDADE) VALUES (?, ?, ?, ?)"));
+        int id = 1;
+        for (const QString &n : names) {
+            q.addBindValue(id);
+            q.addBindValue(id);
+            q.addBindValue(n.isNull() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(n));
+            q.addBindValue(QStringLiteral("C%1").arg(id % 7));
+            QVERIFY(q.exec());
+            ++id;
+        }
+        QVERIFY(db.commit());
+    }
+
+    // Names with repeats and gaps, so that equal keys and nulls cross the
+    // boundaries of the windows.
+    QStringList manyNames(int n)
+    {
+        QStringList names;
+        for (int i = 0; i < n; ++i) {
+            if (i % 97 == 5)
+                names << QString();
+            else
+                names << QStringLiteral("N%1").arg((i * 7919) % (n / 3 + 1), 5, 10, QLatin1Char('0'));
+        }
+        return names;
+    }
+
+    QList<int> idsByQuery(const QString &where, const QString &order, const QVariantList &params = {})
+    {
+        QList<int> ids;
+        QSqlQuery q(QSqlDatabase::database(QStringLiteral("A")));
+        q.prepare(QStringLiteral("SELECT ID FROM CLIENTES %1 ORDER BY %2").arg(where, order));
+        for (const QVariant &p : params)
+            q.addBindValue(p);
+        if (!q.exec())
+            qWarning() << q.lastError().text();
+        while (q.next())
+            ids << q.value(0).toInt();
+        return ids;
+    }
+
+    static QList<int> walkForward(Dataset &ds)
+    {
+        QList<int> ids;
+        for (ds.first(); !ds.eof(); ds.next())
+            ids << ds.asInt(QStringLiteral("ID"));
+        return ids;
+    }
+
+    static QList<int> walkBackward(Dataset &ds)
+    {
+        QList<int> ids;
+        ds.last();
+        if (ds.isEmpty())
+            return ids;
+        while (true) {
+            ids.prepend(ds.asInt(QStringLiteral("ID")));
+            ds.prior();
+            if (ds.bof())
+                break;
+        }
+        return ids;
+    }
+
+private slots:
+    void init()
+    {
+        dir = std::make_unique<QTemporaryDir>();
+        path = TestDb::copyPristine(*dir);
+        QVERIFY(TestDb::open(path, QStringLiteral("A")).isOpen());
+        QVERIFY(TestDb::open(path, QStringLiteral("B")).isOpen());
+    }
+
+    void cleanup()
+    {
+        TestDb::close(QStringLiteral("A"));
+        TestDb::close(QStringLiteral("B"));
+        dir.reset();
+    }
+
+    void walksEveryRowOnceInOrder_data()
+    {
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<QString>("sqlOrder");
+        QTest::newRow("server order") << QString() << QStringLiteral("ID");
+        QTest::newRow("name") << QStringLiteral("Nome") << QStringLiteral("NOME, ID");
+        QTest::newRow("city then name") << QStringLiteral("CIDADE;NOME") << QStringLiteral("CIDADE, NOME, ID");
+    }
+    void walksEveryRowOnceInOrder()
+    {
+        QFETCH(QString, order);
+        QFETCH(QString, sqlOrder);
+        addCustomers(manyNames(6000));
+        TableDataset ds(QStringLiteral("TabCliente"), QStringLiteral("CLIENTES"), QStringLiteral("A"));
+        ds.setIndexFieldNames(order);
+        QVERIFY2(ds.open(), qPrintable(ds.lastError()));
+        const QList<int> expected = idsByQuery(QString(), sqlOrder);
+        QCOMPARE(expected.size(), 6000);
+        QCOMPARE(walkForward(ds), expected);
+        QCOMPARE(walkBackward(ds), expected);
+        QCOMPARE(ds.recordCount(), 6000);
+    }
+
+    void placesAgreeWithTheOrder()
+    {
+        addCustomers(manyNames(3000));
+        TableDataset ds(QStringLiteral("TabCliente"), QStringLiteral("CLIENTES"), QStringLiteral("A"));
+        ds.setIndexFieldNames(QStringLiteral("NOME"));
+        QVERIFY(ds.open());
+        const QList<int> expected = idsByQuery(QString(), QStringLiteral("NOME, ID"));
+        // A locate far into the table, then places around it and far from it.
+        const int target = expected.at(2100);
+        QVERIFY(ds.locate(QStringLiteral("ID"), target));
+        QCOMPARE(ds.recNo(), 2100);
+        for (int row : {0, 31, 32, 2099, 2101, 2999, 1500, 5}) {
+            QCOMPARE(ds.valueAt(row, QStringLiteral("ID")).toInt(), expected.at(row));
+            QCOMPARE(ds.asInt(QStringLiteral("ID")), target); // the current row stays
+        }
+        QVERIFY(ds.moveTo(2990));
+        QCOMPARE(ds.asInt(QStringLiteral("ID")), expected.at(2990));
+        QVERIFY(ds.moveTo(7));
+        QCOMPARE(ds.asInt(QStringLiteral("ID")), expected.at(7));
+        QCOMPARE(ds.recNo(), 7);
+        QVERIFY(!ds.moveTo(3000));
+    }
+
+    void partialKeyLocateInNameOrder()
+    {
+        addCustomers({QStringLiteral("JOAO"), QStringLiteral("MARIA"), QStringLiteral("MARCOS"), QStringLiteral("maria")});
+        TableDataset ds(QStringLiteral("TabCliente"), QStringLiteral("CLIENTES"), QStringLiteral("A"));
+        ds.setIndexFieldNames(QStringLiteral("Nome"));
+        QVERIFY(ds.open());
+        QVERIFY(ds.locate(QStringLiteral("NOME"), QStringLiteral("MA"), Dataset::PartialKey));
+        QCOMPARE(ds.text(QStringLiteral("NOME")), QStringLiteral("MARCOS"));
+        QVERIFY(ds.locate(QStringLiteral("NOME"), QStringLiteral("MAR"), Dataset::PartialKey));
+        QCOMPARE(ds.text(QStringLiteral("NOME")), QStringLiteral("MARCOS"));
+        QVERIFY(ds.locate(QStringLiteral("NOME"), QStringLiteral("MARI"), Dataset::PartialKey));
+        QCOMPARE(ds.text(QStringLiteral("NOME")), QStringLiteral("MARIA"));
+        // Case-sensitive unless asked: a failed locate leaves the row where it was.
+        QVERIFY(!ds.locate(QStringLiteral("NOME"), QStringLiteral("marc"), Dataset::PartialKey));
+        QCOMPARE(ds.text(QStringLiteral("NOME")), QStringLiteral("MARIA"));
+        QVERIFY(ds.locate(QStringLiteral("NOME"), QStringLiteral("marc"), Dataset::PartialKey | Dataset::CaseInsensitive));
+        QCOMPARE(ds.text(QStringLiteral("NOME")), QStringLiteral("MARCOS"));
+        // After a locate the walk goes on from the located row.
+        ds.next();
+        QCOMPARE(ds.text(QStringLiteral("NOME")), QStringLiteral("MARIA"));
+        ds.next();
+        QCOMPARE(ds.text(QStringLiteral("NOME")), QStringLiteral("maria"));
+        ds.next();
+        QVERIFY(ds.eof());
+        ds.prior();
+        ds.prior();
+        ds.prior();
+        QCOMPARE(ds.text(QStringLiteral("NOME")), QStringLiteral("JOAO"));
+        QVERIFY(!ds.bof());
+        ds.prior();
+        QVERIFY(ds.bof());
+    }
+
+    void filterGoesToTheServer_data()
+    {
+        QTest::addColumn<Predicate>("filter");
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QVariantList>("params");
+        QTest::newRow("text equals a number") << Predicate::equal(QStringLiteral("CIDADE"), QStringLiteral("C3"))
+                                              << QStringLiteral("WHERE CIDADE = ?") << QVariantList{QStringLiteral("C3")};
+        QTest::newRow("code given as text") << Predicate::equal(QStringLiteral("CODIGO"), QStringLiteral("42"))
+                                            << QStringLiteral("WHERE CODIGO = 42") << QVariantList{};
+        QTest::newRow("range") << Predicate::between(QStringLiteral("CODIGO"), 100, 1900)
+                               << QStringLiteral("WHERE CODIGO BETWEEN 100 AND 1900") << QVariantList{};
+        QTest::newRow("prefix or null")
+            << (Predicate::startsWith(QStringLiteral("NOME"), QStringLiteral("N001")) || Predicate::isNull(QStringLiteral("NOME")))
+            << QStringLiteral("WHERE NOME STARTING WITH 'N001' OR NOME IS NULL") << QVariantList{};
+        QTest::newRow("city and not name")
+            << (Predicate::equal(QStringLiteral("CIDADE"), QStringLiteral("C1")) && !Predicate::less(QStringLiteral("NOME"), QStringLiteral("N005")))
+            << QStringLiteral("WHERE CIDADE = 'C1' AND NOT (NOME < 'N005')") << QVariantList{};
+    }
+    void filterGoesToTheServer()
+    {
+        QFETCH(Predicate, filter);
+        QFETCH(QString, where);
+        QFETCH(QVariantList, params);
+        addCustomers(manyNames(2500));
+        TableDataset ds(QStringLiteral("TabCliente"), QStringLiteral("CLIENTES"), QStringLiteral("A"));
+        ds.setIndexFieldNames(QStringLiteral("NOME"));
+        QVERIFY(ds.open());
+        ds.setFilter(filter);
+        ds.setFiltered(true);
+        const QList<int> expected = idsByQuery(where, QStringLiteral("NOME, ID"), params);
+        QVERIFY(!expected.isEmpty());
+        QCOMPARE(walkForward(ds), expected);
+        QCOMPARE(walkBackward(ds), expected);
+        QCOMPARE(ds.recordCount(), expected.size());
+        // Switched off, the filter is kept but every row is back.
+        ds.setFiltered(false);
+        QCOMPARE(ds.recordCount(), 2500);
+        QVERIFY(ds.filter().op() == filter.op());
+    }
+
+    void postedRowSeenByAnotherConnection()
+    {
+        TableDataset ds(QStringLiteral("TabCliente"), QStringLiteral("CLIENTES"), QStringLiteral("A"));
+        QVERIFY(ds.open());
+        QVERIFY(ds.insert());
+        ds.setValue(QStringLiteral("ID"), 7);
+        ds.setValue(QStringLiteral("CODIGO"), 70);
+        ds.setValue(QStringLiteral("NOME"), QStringLiteral("ANA"));
+        QVERIFY2(ds.post(), qPrintable(ds.lastError()));
+        QCOMPARE(scalar(QStringLiteral("B"), QStringLiteral("SELECT NOME FROM CLIENTES WHERE ID = 7")).toString(), QStringLiteral("ANA"));
+        QCOMPARE(ds.text(QStringLiteral("NOME")), QStringLiteral("ANA"));
+        QVERIFY(ds.edit());
+        ds.setValue(QStringLiteral("NOME"), QStringLiteral("ANA LUIZA"));
+        QVERIFY(ds.post());
+        QCOMPARE(scalar(QStringLiteral("B"), QStringLiteral("SELECT NOME FROM CLIENTES WHERE ID = 7")).toString(), QStringLiteral("ANA LUIZA"));
+        QVERIFY(ds.remove());
+        QCOMPARE(scalar(QStringLiteral("B"), QStringLiteral("SELECT COUNT(*) FROM CLIENTES WHERE ID = 7")).toInt(), 0);
+        QVERIFY(ds.isEmpty());
+    }
+
+    void twoCountersEditDifferentColumns()
+    {
+        addCustomers({QStringLiteral("JOAO")});
+        TableDataset a(QStringLiteral("TabCliente"), QStringLiteral("CLIENTES"), QStringLiteral("A"));
+        TableDataset b(QStringLiteral("TabCliente"), QStringLiteral("CLIENTES"), QStringLiteral("B"));
+        QVERIFY(a.open());
+        QVERIFY(b.open());
+        QVERIFY(a.edit());
+        QVERIFY(b.edit());
+        a.setValue(QStringLiteral("NOME"), QStringLiteral("JOAO DA SILVA"));
+        b.setValue(QStringLiteral("FONE"), QStringLiteral("3333-4444"));
+        b.setValue(QStringLiteral("NOME"), QStringLiteral("JOAO")); // typed again as it was: not a change
+        QVERIFY2(a.post(), qPrintable(a.lastError()));
+        QVERIFY2(b.post(), qPrintable(b.lastError()));
+        QCOMPARE(scalar(QStringLiteral("A"), QStringLiteral("SELECT NOME FROM CLIENTES WHERE ID = 1")).toString(), QStringLiteral("JOAO DA SILVA"));
+        QCOMPARE(scalar(QStringLiteral("A"), QStringLiteral("SELECT FONE FROM CLIENTES WHERE ID = 1")).toString(), QStringLiteral("3333-4444"));
+        QVERIFY(b.refresh());
+        QCOMPARE(b.text(QStringLiteral("NOME")), QStringLiteral("JOAO DA SILVA"));
+    }
+
+    void refusedWritesReachTheCaller_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::newRow("text too long") << QStringLiteral("long");
+        QTest::newRow("row deleted elsewhere") << QStringLiteral("gone");
+        QTest::newRow("not a number") << QStringLiteral("number");
+        QTest::newRow("read only") << QStringLiteral("readonly");
+    }
+    void refusedWritesReachTheCaller()
+    {
+        QFETCH(QString, what);
+        addCustomers({QStringLiteral("JOAO")});
+        TableDataset ds(QStringLiteral("TabCliente"), QStringLiteral("CLIENTES"), QStringLiteral("A"));
+        QVERIFY(ds.open());
+        if (what == QLatin1String("readonly")) {
+            ds.setReadOnly(true);
+            QVERIFY(!ds.edit());
+            QVERIFY(!ds.insert());
+            QVERIFY(!ds.remove());
+            QVERIFY(!ds.lastError().isEmpty());
+            return;
+        }
+        QVERIFY(ds.edit());
+        if (what == QLatin1String("long"))
+            ds.setValue(QStringLiteral("ESTADO"), QStringLiteral("BAH"));
+        else if (what == QLatin1String("number"))
+            ds.setValue(QStringLiteral("LIMITE"), QStringLiteral("muito"));
+        else {
+            exec(QStringLiteral("B"), QStringLiteral("DELETE FROM CLIENTES WHERE ID = 1"));
+            ds.setValue(QStringLiteral("NOME"), QStringLiteral("OUTRO"));
+        }
+        QVERIFY(!ds.post());
+        QVERIFY(!ds.lastError().isEmpty());
+        QCOMPARE(ds.state(), Dataset::State::Edit);
+        ds.cancel();
+        QCOMPARE(ds.state(), Dataset::State::Browse);
+        if (what != QLatin1String("gone"))
+            QCOMPARE(scalar(QStringLiteral("B"), QStringLiteral("SELECT NOME FROM CLIENTES WHERE ID = 1")).toString(), QStringLiteral("JOAO"));
+    }
+
+    void largeColumnsReadWhenAsked()
+    {
+        addCustomers({QStringLiteral("JOAO")});
+        exec(QStringLiteral("A"), QStringLiteral("UPDATE CLIENTES SET OBS = ? WHERE ID = 1"), {QStringLiteral("cliente antigo")});
+        TableDataset ds(QStringLiteral("TabCliente"), QStringLiteral("CLIENTES"), QStringLiteral("A"));
+        QVERIFY(ds.open());
+        QCOMPARE(ds.text(QStringLiteral("OBS")), QStringLiteral("cliente antigo"));
+        QVERIFY(ds.edit());
+        ds.setValue(QStringLiteral("CIDADE"), QStringLiteral("ILHEUS"));
+        QVERIFY(ds.post());
+        QCOMPARE(scalar(QStringLiteral("B"), QStringLiteral("SELECT OBS FROM CLIENTES WHERE ID = 1")).toString(), QStringLiteral("cliente antigo"));
+        QVERIFY(ds.edit());
+        ds.setValue(QStringLiteral("OBS"), QStringLiteral("novo"));
+        QVERIFY(ds.post());
+        QCOMPARE(scalar(QStringLiteral("B"), QStringLiteral("SELECT OBS FROM CLIENTES WHERE ID = 1")).toString(), QStringLiteral("novo"));
+    }
+
+    void reorderKeepsTheCurrentRow()
+    {
+        addCustomers({QStringLiteral("CARLA"), QStringLiteral("ANA"), QStringLiteral("BETO")});
+        TableDataset ds(QStringLiteral("TabCliente"), QStringLiteral("CLIENTES"), QStringLiteral("A"));
+        QVERIFY(ds.open());
+        ds.next();
+        QCOMPARE(ds.text(QStringLiteral("NOME")), QStringLiteral("ANA"));
+        ds.setIndexFieldNames(QStringLiteral("NOME"));
+        QCOMPARE(ds.text(QStringLiteral("NOME")), QStringLiteral("ANA"));
+        QCOMPARE(ds.recNo(), 0);
+        ds.next();
+        QCOMPARE(ds.text(QStringLiteral("NOME")), QStringLiteral("BETO"));
+    }
+
+    void singleRowTableWithoutId()
+    {
+        TableDataset ds(QStringLiteral("TabEmpresa"), QStringLiteral("EMPRESA"), QStringLiteral("A"));
+        QVERIFY(ds.open());
+        QVERIFY(!ds.hasKey());
+        QCOMPARE(ds.recordCount(), 1);
+        QVERIFY(ds.edit());
+        ds.setValue(QStringLiteral("CIDADE"), QStringLiteral("ITABUNA"));
+        QVERIFY2(ds.post(), qPrintable(ds.lastError()));
+        QCOMPARE(scalar(QStringLiteral("B"), QStringLiteral("SELECT CIDADE FROM EMPRESA")).toString(), QStringLiteral("ITABUNA"));
+        QCOMPARE(scalar(QStringLiteral("B"), QStringLiteral("SELECT EMPRESA FROM EMPRESA")).toString(), QStringLiteral("NOME DA LOCADORA"));
+        QVERIFY(!ds.remove());
+    }
+
+    void cachedUpdatesWaitForApply()
+    {
+        TableDataset ds(QStringLiteral("TabTipos"), QStringLiteral("TIPOS"), QStringLiteral("A"));
+        ds.setCachedUpdates(true);
+        ds.setIndexFieldNames(QStringLiteral("CODIGO"));
+        QVERIFY(ds.open());
+        QVERIFY(ds.edit());
+        ds.setValue(QStringLiteral("NOME"), QStringLiteral("GERAL"));
+        QVERIFY(ds.post());
+        QVERIFY(ds.remove());
+        QCOMPARE(ds.pendingUpdates(), 2);
+        QCOMPARE(scalar(QStringLiteral("B"), QStringLiteral("SELECT NOME FROM TIPOS WHERE CODIGO = 1")).toString(), QStringLiteral("DIVERSOS"));
+        QVERIFY(ds.applyUpdates());
+        QCOMPARE(ds.pendingUpdates(), 0);
+        QCOMPARE(scalar(QStringLiteral("B"), QStringLiteral("SELECT COUNT(*) FROM TIPOS WHERE CODIGO = 1")).toInt(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTableDataset)
+#include "tst_tabledataset.moc"
