@@ -1,6 +1,7 @@
 #include "BufferedDataset.h"
 
 #include "FieldValue.h"
+#include "Format.h"
 
 #include <QDebug>
 
@@ -164,13 +165,13 @@ QString BufferedDataset::format(int i, const QVariant &v) const
     const auto type = QMetaType::Type(v.metaType().id());
     if (FieldValue::isNumeric(type)) {
         if (!f.displayFormat.isEmpty())
-            return FieldValue::formatNumber(f.displayFormat, v.toDouble());
+            return Format::formatFloat(f.displayFormat, v.toDouble());
         if (type == QMetaType::Double || type == QMetaType::Float)
-            return QString::number(v.toDouble(), 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
+            return Format::shortest(v.toDouble());
         return v.toString();
     }
     if (type == QMetaType::QDate)
-        return v.toDate().toString(QStringLiteral("dd/MM/yy"));
+        return Format::formatDate(v.toDate());
     if (type == QMetaType::QByteArray)
         return QString();
     return v.toString();

@@ -3,8 +3,6 @@
 #include <QDate>
 #include <QDateTime>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 namespace FieldValue {
 
@@ -160,68 +158,6 @@ std::optional<int> compareByValue(const QVariant &rowValue, const QVariant &sear
     if (!ok || v.isNull())
         return std::nullopt;
     return compare(rowValue, v);
-}
-
-// round(|value| * 10^decimals) done on the value's 15 significant decimal
-// digits, so that 19.995 shown with two decimals reads 20,00 as typed.
-static qint64 scaledRounded(double value, int decimals)
-{
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
-    char *end = nullptr;
-    const char *p = buf;
-    qint64 mantissa = 0;
-    for (; *p && *p != 'e'; ++p) {
-        if (*p >= '0' && *p <= '9')
-            mantissa = mantissa * 10 + (*p - '0');
-    }
-    const int exponent = *p == 'e' ? int(std::strtol(p + 1, &end, 10)) : 0;
-    int shift = exponent - 14 + decimals;
-    if (shift >= 0) {
-        while (shift-- > 0 && mantissa < qint64(1e17))
-            mantissa *= 10;
-        return mantissa;
-    }
-    if (-shift > 15)
-        return 0;
-    qint64 divisor = 1;
-    for (int i = 0; i < -shift; ++i)
-        divisor *= 10;
-    return (mantissa + divisor / 2) / divisor;
-}
-
-QString formatNumber(const QString &pattern, double value)
-{
-    const int dot = pattern.indexOf(QLatin1Char('.'));
-    const QString intPart = dot < 0 ? pattern : pattern.left(dot);
-    const QString decPart = dot < 0 ? QString() : pattern.mid(dot + 1);
-    int minInt = int(intPart.count(QLatin1Char('0')));
-    const bool group = intPart.contains(QLatin1Char(','));
-    const int fixedDec = int(decPart.count(QLatin1Char('0')));
-    const int maxDec = fixedDec + int(decPart.count(QLatin1Char('#')));
-
-    const qint64 scaled = scaledRounded(value, maxDec);
-    qint64 divisor = 1;
-    for (int i = 0; i < maxDec; ++i)
-        divisor *= 10;
-    QString whole = QString::number(scaled / divisor);
-    QString frac = maxDec > 0 ? QString::number(scaled % divisor).rightJustified(maxDec, QLatin1Char('0')) : QString();
-    while (frac.size() > fixedDec && frac.endsWith(QLatin1Char('0')))
-        frac.chop(1);
-    if (whole == QLatin1String("0") && minInt == 0)
-        whole.clear();
-    if (whole.size() < minInt)
-        whole = whole.rightJustified(minInt, QLatin1Char('0'));
-    if (group) {
-        for (int i = int(whole.size()) - 3; i > 0; i -= 3)
-            whole.insert(i, QLatin1Char('.'));
-    }
-    QString text = whole;
-    if (!frac.isEmpty())
-        text += QLatin1Char(',') + frac;
-    if (value < 0 && scaled != 0)
-        text.prepend(QLatin1Char('-'));
-    return text;
 }
 
 }

@@ -24,8 +24,4 @@ int compare(const QVariant &a, const QVariant &b);
 // the row value's type first. Empty when either is null or the conversion fails.
 std::optional<int> compareByValue(const QVariant &rowValue, const QVariant &searchValue);
 
-// The number pattern of a field's display format ("0.00", "#0.00",
-// "000000", "#,##0.00") applied with the Brazilian separators.
-QString formatNumber(const QString &pattern, double value);
-
 }

@@ -45,10 +45,10 @@ public:
         emit stateChanged();
     }
     State state() const override { return m_state; }
-    void first() override { moveTo(0); }
-    void prior() override { moveTo(qMax(0, m_row - 1)); }
-    void next() override { moveTo(qMin(int(m_rows.size()), m_row + 1)); }
-    void last() override { moveTo(qMax(0, int(m_rows.size()) - 1)); }
+    void first() override { goToRow(0); }
+    void prior() override { goToRow(qMax(0, m_row - 1)); }
+    void next() override { goToRow(qMin(int(m_rows.size()), m_row + 1)); }
+    void last() override { goToRow(qMax(0, int(m_rows.size()) - 1)); }
     bool eof() const override { return m_row >= m_rows.size(); }
     bool bof() const override { return m_row == 0; }
     int recordCount() const override { return int(m_rows.size()); }
@@ -89,7 +89,7 @@ public:
     {
         for (int i = 0; i < m_rows.size(); ++i) {
             if (m_rows.at(i).value(field.toUpper()) == value) {
-                moveTo(i);
+                goToRow(i);
                 return true;
             }
         }
@@ -132,7 +132,7 @@ public:
     QVariant stored(const QString &field) const { return m_rows.at(m_row).value(field.toUpper()); }
 
 private:
-    void moveTo(int row)
+    void goToRow(int row)
     {
         if (m_state == State::Edit)
             post();
