@@ -270,6 +270,7 @@ bool BufferedDataset::insert()
     m_touched.assign(m_fields.size(), false);
     m_badValue.clear();
     m_error.clear();
+    editStarted();
     setState(State::Insert);
     if (afterInsert && !afterInsert(*this)) {
         const QString why = m_error;
@@ -297,6 +298,7 @@ bool BufferedDataset::edit()
     m_touched.assign(m_fields.size(), false);
     m_badValue.clear();
     m_error.clear();
+    editStarted();
     setState(State::Edit);
     return true;
 }

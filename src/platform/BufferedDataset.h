@@ -59,6 +59,7 @@ protected:
     // columns only when they are asked for).
     virtual QVariant storedValue(const QVariantList &row, int field) const { return row.value(field); }
     virtual bool prepareEdit() { return true; }
+    virtual void editStarted() {}
     // Writes the buffer: changed lists the fields to write. On success the
     // subclass makes the written row current.
     virtual bool writeRow(bool inserting, const QVariantList &before, const QVariantList &after, const QList<int> &changed) = 0;

@@ -181,7 +181,9 @@ void MemDataset::rebuild(const Row *keep)
 void MemDataset::placeInView(Row *r)
 {
     const auto it = std::upper_bound(m_view.begin(), m_view.end(), r, [this](const Row *a, const Row *b) { return before(a, b); });
-    m_cur = int(m_view.insert(it, r) - m_view.begin());
+    const auto at = it - m_view.begin();
+    m_view.insert(it, r);
+    m_cur = int(at);
 }
 
 void MemDataset::setIndexFieldNames(const QString &names)

@@ -67,8 +67,13 @@ TableDataset::TableDataset(const QString &name, const QString &table, const QStr
     });
     // Rows written inside a transaction that was rolled back are not in the
     // database: read the window again.
+    // An edit begun inside it is dropped too: the unit that ran it starts over.
     connect(TransactionEvents::instance(), &TransactionEvents::rolledBack, this, [this](const QString &conn) {
-        if (conn == m_connection && active() && !editing())
+        if (conn != m_connection || !active())
+            return;
+        if (editing() && m_editInScope && m_editEpoch + 1 == TransactionScope::epoch(db()))
+            cancel();
+        if (!editing())
             refresh();
     });
 }
@@ -722,6 +727,12 @@ QVariant TableDataset::storedValue(const QVariantList &row, int field) const
             writable[f] = QVariant(QMetaType(fieldAt(f).type));
     }
     return writable.value(field);
+}
+
+void TableDataset::editStarted()
+{
+    m_editInScope = TransactionScope::isOpen(db());
+    m_editEpoch = TransactionScope::epoch(db());
 }
 
 bool TableDataset::prepareEdit()

@@ -67,6 +67,7 @@ protected:
     const QVariantList *rowAt(int row) const override;
     QVariant storedValue(const QVariantList &row, int field) const override;
     bool prepareEdit() override;
+    void editStarted() override;
     bool writeRow(bool inserting, const QVariantList &before, const QVariantList &after, const QList<int> &changed) override;
     bool deleteCurrent() override;
 
@@ -128,6 +129,9 @@ private:
 
     std::map<QString, std::unique_ptr<QSqlQuery>> m_statements;
     quint64 m_statementEpoch = 0;
+
+    bool m_editInScope = false; // the row went into edit inside a transaction
+    quint64 m_editEpoch = 0;
 
     bool m_cachedUpdates = false;
     std::vector<Sql> m_log;
