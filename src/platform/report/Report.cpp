@@ -1,0 +1,515 @@
+#include "report/Report.h"
+
+#include "Dataset.h"
+#include "report/ReportBarcode.h"
+#include "report/ReportFormat.h"
+#include "report/RichTextLayout.h"
+
+#include <QTextDocument>
+
+ReportElement::~ReportElement() = default;
+
+// ---- elements
+
+ReportText::ReportText(const QRectF &rect, Qt::Alignment alignment) : ReportElement(Kind::Text, rect), m_alignment(alignment)
+{
+}
+
+void ReportText::setText(const QString &text, const QVariant &value)
+{
+    m_text = text;
+    m_value = value;
+    m_dataset = nullptr;
+    m_field.clear();
+    m_function = nullptr;
+}
+
+void ReportText::setField(Dataset *dataset, const QString &field, const QString &pattern)
+{
+    m_dataset = dataset;
+    m_field = field;
+    m_pattern = pattern;
+    m_function = nullptr;
+}
+
+void ReportText::setValueFunction(ValueFunction function, const QString &pattern)
+{
+    m_function = std::move(function);
+    m_pattern = pattern;
+    m_dataset = nullptr;
+    m_field.clear();
+}
+
+static bool isNumberOrDate(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::QDate:
+        return !v.isNull();
+    default:
+        return false;
+    }
+}
+
+QString ReportText::currentText(QVariant *value) const
+{
+    QVariant v;
+    QString shown;
+    if (m_function) {
+        v = m_function();
+        shown = ReportFormat::value(v, m_pattern);
+    } else if (!m_field.isEmpty()) {
+        if (m_dataset && m_dataset->active() && !m_dataset->eof()) {
+            v = m_dataset->value(m_field);
+            // Without a pattern of its own the field prints as the dataset shows it.
+            shown = m_pattern.isEmpty() && v.typeId() != QMetaType::QDate ? m_dataset->displayText(m_field)
+                                                                          : ReportFormat::value(v, m_pattern);
+        }
+    } else {
+        if (value)
+            *value = m_value;
+        return m_text;
+    }
+    if (value)
+        *value = isNumberOrDate(v) ? v : QVariant();
+    return shown;
+}
+
+ReportRichText::ReportRichText(const QRectF &rect) : ReportElement(Kind::RichText, rect), m_document(std::make_unique<QTextDocument>())
+{
+}
+
+ReportRichText::~ReportRichText() = default;
+
+// ---- bands, groups, sections
+
+ReportBand::ReportBand(BandKind kind, double height) : m_kind(kind), m_height(height) {}
+ReportBand::~ReportBand() = default;
+
+template<class T> T *ReportBand::add(std::unique_ptr<T> element)
+{
+    T *raw = element.get();
+    m_elements.push_back(std::move(element));
+    return raw;
+}
+
+ReportText *ReportBand::addText(const QRectF &rect, const QString &text, Qt::Alignment alignment)
+{
+    auto e = std::make_unique<ReportText>(rect, alignment);
+    e->setText(text);
+    return add(std::move(e));
+}
+
+ReportText *ReportBand::addField(const QRectF &rect, Dataset *dataset, const QString &field, const QString &pattern,
+                                 Qt::Alignment alignment)
+{
+    auto e = std::make_unique<ReportText>(rect, alignment);
+    e->setField(dataset, field, pattern);
+    return add(std::move(e));
+}
+
+ReportText *ReportBand::addValue(const QRectF &rect, ReportText::ValueFunction value, const QString &pattern,
+                                 Qt::Alignment alignment)
+{
+    auto e = std::make_unique<ReportText>(rect, alignment);
+    e->setValueFunction(std::move(value), pattern);
+    return add(std::move(e));
+}
+
+ReportImage *ReportBand::addImage(const QRectF &rect, const QImage &image)
+{
+    auto e = std::make_unique<ReportImage>(rect);
+    e->setImage(image);
+    return add(std::move(e));
+}
+
+ReportRichText *ReportBand::addRichText(const QRectF &rect)
+{
+    return add(std::make_unique<ReportRichText>(rect));
+}
+
+ReportLine *ReportBand::addLine(const QRectF &rect, double penWidth)
+{
+    return add(std::make_unique<ReportLine>(rect, penWidth));
+}
+
+ReportBarcode *ReportBand::addBarcode(const QRectF &rect, BarcodeType type, const QString &data)
+{
+    auto e = std::make_unique<ReportBarcode>(rect, type);
+    e->setData(data);
+    return add(std::move(e));
+}
+
+ReportElement *ReportBand::element(const QString &name) const
+{
+    for (const auto &e : m_elements) {
+        if (e->name() == name)
+            return e.get();
+    }
+    return nullptr;
+}
+
+ReportText *ReportBand::text(const QString &name) const
+{
+    ReportElement *e = element(name);
+    return e && e->kind() == ReportElement::Kind::Text ? static_cast<ReportText *>(e) : nullptr;
+}
+
+ReportGroup::ReportGroup(const QString &field)
+    : m_field(field), m_header(BandKind::GroupHeader, 0), m_footer(BandKind::GroupFooter, 0)
+{
+}
+
+ReportSection::ReportSection()
+    : m_header(BandKind::SectionHeader, 0), m_detail(BandKind::Detail, 5), m_footer(BandKind::SectionFooter, 0)
+{
+}
+
+ReportSection::~ReportSection() = default;
+
+ReportGroup *ReportSection::addGroup(const QString &field)
+{
+    m_groups.push_back(std::make_unique<ReportGroup>(field));
+    return m_groups.back().get();
+}
+
+ReportSum *ReportSection::addSum(const QString &field, const ReportBand *resetAfter)
+{
+    return addSum([this, field] { return m_dataset ? m_dataset->asDouble(field) : 0.0; }, resetAfter);
+}
+
+ReportSum *ReportSection::addSum(ReportSum::Amount amount, const ReportBand *resetAfter)
+{
+    m_sums.push_back(std::make_unique<ReportSum>(std::move(amount), resetAfter));
+    return m_sums.back().get();
+}
+
+Report::Report()
+    : m_font(QStringLiteral("DejaVu Sans"), 8), m_exports(ExportFormat::Pdf), m_pageHeader(BandKind::PageHeader, 0),
+      m_columnHeader(BandKind::ColumnHeader, 0), m_summary(BandKind::Summary, 0), m_pageFooter(BandKind::PageFooter, 0)
+{
+    m_sections.push_back(std::make_unique<ReportSection>());
+}
+
+Report::~Report() = default;
+
+ReportSection *Report::addSection(Dataset *dataset)
+{
+    m_sections.push_back(std::make_unique<ReportSection>());
+    m_sections.back()->setDataset(dataset);
+    return m_sections.back().get();
+}
+
+// ---- the run
+
+// Lays the bands out page by page. One runner per run, so nothing of an
+// earlier run (a run stopped half way included) reaches the next.
+class ReportRunner
+{
+public:
+    explicit ReportRunner(Report &report) : m_report(report) {}
+    ReportDocument run();
+
+private:
+    double bottomLimit() const;
+    void newPage();
+    void finishPage();
+    bool printBand(ReportBand &band, ReportSection *section = nullptr);
+    void place(ReportBand &band);
+    void placeFlowing(ReportBand &band, const ReportRichText &rich);
+    void emitElement(const ReportElement &element, BandKind band, double top);
+    void runSection(ReportSection &section);
+    void addToSums(ReportSection &section);
+    void resetSums(const ReportBand *printed);
+    ReportPage &page() { return m_doc.pages.last(); }
+
+    Report &m_report;
+    ReportDocument m_doc;
+    ReportRun m_run;
+    double m_y = 0;
+    double m_bodyTop = 0;
+    bool m_inPageBand = false;
+};
+
+ReportDocument ReportRunner::run()
+{
+    m_doc.title = m_report.title();
+    m_doc.page = m_report.page();
+    for (const auto &section : m_report.m_sections) {
+        for (const auto &sum : section->sums()) {
+            sum->m_value = 0;
+            sum->m_count = 0;
+        }
+    }
+    m_report.m_currentRun = &m_run;
+    if (m_report.runStarted)
+        m_report.runStarted(m_run);
+    newPage();
+    for (const auto &section : m_report.m_sections) {
+        printBand(*section->header(), section.get());
+        runSection(*section);
+        printBand(*section->footer(), section.get());
+    }
+    printBand(m_report.m_summary);
+    finishPage();
+    m_report.m_currentRun = nullptr;
+    return std::move(m_doc);
+}
+
+double ReportRunner::bottomLimit() const
+{
+    const PageSetup &p = m_doc.page;
+    double bottom = p.size().height() - p.margins.bottom();
+    if (m_report.m_pageFooter.enabled())
+        bottom -= m_report.m_pageFooter.height();
+    return bottom;
+}
+
+void ReportRunner::newPage()
+{
+    if (!m_doc.pages.isEmpty())
+        finishPage();
+    m_doc.pages.append(ReportPage{});
+    ++m_run.m_pageNumber;
+    m_y = m_doc.page.margins.top();
+    m_inPageBand = true;
+    printBand(m_report.m_pageHeader);
+    printBand(m_report.m_columnHeader);
+    m_inPageBand = false;
+    m_bodyTop = m_y;
+}
+
+void ReportRunner::finishPage()
+{
+    ReportBand &footer = m_report.m_pageFooter;
+    if (!footer.enabled())
+        return;
+    m_inPageBand = true;
+    m_y = m_doc.page.size().height() - m_doc.page.margins.bottom() - footer.height();
+    printBand(footer);
+    m_inPageBand = false;
+}
+
+void ReportRunner::runSection(ReportSection &section)
+{
+    Dataset *ds = section.dataset();
+    if (!ds || !ds->active())
+        return;
+    const auto &groups = section.groups();
+    const int levels = int(groups.size());
+    QVariantList lastKeys;
+    bool any = false;
+    ds->first();
+    while (!ds->eof() && !m_run.stopped()) {
+        QVariantList keys;
+        for (const auto &g : groups)
+            keys.append(ds->value(g->field()));
+        int changed = any ? levels : 0;
+        for (int i = 0; any && i < levels; ++i) {
+            if (keys[i] != lastKeys[i]) {
+                changed = i;
+                break;
+            }
+        }
+        if (any && changed < levels) {
+            // The footers speak of the group that ended: show them on its last row.
+            ds->prior();
+            for (int j = levels - 1; j >= changed; --j)
+                printBand(*groups[j]->footer(), &section);
+            ds->next();
+        }
+        for (int j = changed; j < levels; ++j)
+            printBand(*groups[j]->header(), &section);
+        lastKeys = keys;
+        any = true;
+        if (printBand(*section.detail(), &section) && &section == m_report.mainSection())
+            ++m_run.m_detailCount;
+        if (m_run.stopped())
+            break;
+        ds->next();
+    }
+    if (!any)
+        return;
+    if (ds->eof())
+        ds->last();
+    for (int j = levels - 1; j >= 0; --j)
+        printBand(*groups[j]->footer(), &section);
+}
+
+void ReportRunner::addToSums(ReportSection &section)
+{
+    for (const auto &sum : section.sums()) {
+        sum->m_value += sum->m_amount ? sum->m_amount() : 0.0;
+        ++sum->m_count;
+    }
+}
+
+void ReportRunner::resetSums(const ReportBand *printed)
+{
+    for (const auto &section : m_report.m_sections) {
+        for (const auto &sum : section->sums()) {
+            if (sum->m_resetAfter == printed) {
+                sum->m_value = 0;
+                sum->m_count = 0;
+            }
+        }
+    }
+}
+
+bool ReportRunner::printBand(ReportBand &band, ReportSection *section)
+{
+    if (!band.enabled())
+        return false;
+    m_run.m_band = &band;
+    if (band.beforePrint && !band.beforePrint(m_run))
+        return false;
+    if (band.kind() == BandKind::Detail && section)
+        addToSums(*section);
+    place(band);
+    m_run.m_band = &band;
+    if (band.afterPrint)
+        band.afterPrint(m_run);
+    resetSums(&band);
+    return true;
+}
+
+void ReportRunner::place(ReportBand &band)
+{
+    for (const auto &e : band.elements()) {
+        if (e->visible() && e->kind() == ReportElement::Kind::RichText) {
+            placeFlowing(band, static_cast<const ReportRichText &>(*e));
+            return;
+        }
+    }
+    const double h = band.height();
+    if (!m_inPageBand && m_y + h > bottomLimit() + 1e-6 && m_y > m_bodyTop + 1e-6)
+        newPage();
+    for (const auto &e : band.elements()) {
+        if (e->visible())
+            emitElement(*e, band.kind(), m_y);
+    }
+    m_y += h;
+}
+
+// A band holding rich text: the elements above the text print first, the
+// text flows over as many pages as it needs, and what lies below it in the
+// band follows the text's end.
+void ReportRunner::placeFlowing(ReportBand &band, const ReportRichText &rich)
+{
+    const QRectF box = rich.rect();
+    RichTextLayout layout(*rich.document(), box.width());
+    const double bandHeight = std::max(band.height(), box.top() + layout.heightMm() + std::max(0.0, band.height() - box.bottom()));
+    const double firstLine = layout.firstLineHeightMm();
+
+    if (!m_inPageBand && m_y > m_bodyTop + 1e-6
+        && (m_y + bandHeight > bottomLimit() + 1e-6 && m_y + box.top() + firstLine > bottomLimit() + 1e-6))
+        newPage();
+    const double bandTop = m_y;
+    for (const auto &e : band.elements()) {
+        if (e->visible() && e.get() != &rich && e->rect().top() < box.bottom())
+            emitElement(*e, band.kind(), bandTop);
+    }
+
+    double textTop = bandTop + box.top();
+    double offset = 0; // mm into the text
+    double lastSlice = 0;
+    bool onePage = true;
+    while (true) {
+        const double avail = m_inPageBand ? layout.heightMm() : bottomLimit() - textTop;
+        double end = layout.breakBefore(offset + avail);
+        if (end <= offset + 1e-9) {
+            if (textTop > m_bodyTop + 1e-6) {
+                newPage();
+                textTop = m_y;
+                onePage = false;
+                continue;
+            }
+            end = layout.nextBreakAfter(offset); // a line taller than the page: it is cut
+        }
+        ReportItem item = layout.slice(offset, end);
+        item.rect = QRectF(m_doc.page.margins.left() + box.left(), textTop, box.width(), end - offset);
+        for (auto &line : item.lines)
+            line.top += textTop;
+        item.band = band.kind();
+        item.name = rich.name();
+        page().items.append(std::move(item));
+        lastSlice = end - offset;
+        offset = end;
+        if (offset >= layout.heightMm() - 1e-6)
+            break;
+        newPage();
+        textTop = m_y;
+        onePage = false;
+    }
+    // A short text keeps the box it was given; a long one pushes the rest down.
+    const double textEnd = textTop + (onePage ? std::max(lastSlice, box.height()) : lastSlice);
+    const double base = textEnd - box.bottom();
+    for (const auto &e : band.elements()) {
+        if (e->visible() && e.get() != &rich && e->rect().top() >= box.bottom())
+            emitElement(*e, band.kind(), base);
+    }
+    m_y = base + std::max(band.height(), box.bottom());
+}
+
+void ReportRunner::emitElement(const ReportElement &element, BandKind band, double top)
+{
+    ReportItem item;
+    item.band = band;
+    item.name = element.name();
+    item.rect = element.rect().translated(m_doc.page.margins.left(), top);
+    switch (element.kind()) {
+    case ReportElement::Kind::Text: {
+        const auto &t = static_cast<const ReportText &>(element);
+        item.kind = ReportItem::Kind::Text;
+        item.text = t.currentText(&item.value);
+        item.alignment = t.alignment();
+        if (!(item.alignment & Qt::AlignVertical_Mask))
+            item.alignment |= Qt::AlignTop;
+        item.font = t.font().value_or(m_report.font());
+        item.wordWrap = t.wordWrap();
+        item.color = t.color();
+        break;
+    }
+    case ReportElement::Kind::Image: {
+        const auto &i = static_cast<const ReportImage &>(element);
+        item.kind = ReportItem::Kind::Image;
+        item.image = i.image();
+        item.keepAspect = i.keepAspect();
+        if (item.image.isNull())
+            return;
+        break;
+    }
+    case ReportElement::Kind::Line:
+        item.kind = ReportItem::Kind::Line;
+        item.penWidth = static_cast<const ReportLine &>(element).penWidth();
+        break;
+    case ReportElement::Kind::Barcode: {
+        const auto &b = static_cast<const ReportBarcode &>(element);
+        item.kind = ReportItem::Kind::Barcode;
+        item.text = b.data();
+        item.font = m_report.font();
+        QRectF barsRect = item.rect;
+        if (b.showText())
+            barsRect.setHeight(item.rect.height() * 0.8);
+        item.alignment = b.showText() ? (Qt::AlignHCenter | Qt::AlignBottom) : Qt::Alignment();
+        QString error;
+        if (!ReportBarcodes::bars(b.type(), b.data(), barsRect, &item.bars, &error))
+            m_doc.warnings.append(QStringLiteral("%1: %2").arg(b.data(), error));
+        break;
+    }
+    case ReportElement::Kind::RichText:
+        return; // placed by placeFlowing
+    }
+    page().items.append(std::move(item));
+}
+
+ReportDocument Report::run()
+{
+    ReportRunner runner(*this);
+    return runner.run();
+}

@@ -1,0 +1,443 @@
+#include "report/ReportExporter.h"
+
+#include "report/ReportPainter.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QTemporaryFile>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include <xlsxwriter.h>
+
+namespace {
+
+// One character of the text grid: a fixed-pitch 8-point letter is about this
+// wide, so a Letter page body holds some 110 columns.
+constexpr double GridCharWidth = 1.8;
+
+void setError(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+}
+
+bool saveWhole(const QString &path, const QByteArray &bytes, QString *error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        setError(error, QStringLiteral("Não foi possível gravar %1: %2").arg(path, file.errorString()));
+        return false;
+    }
+    return true;
+}
+
+QString mm(double v)
+{
+    return QString::number(v, 'f', 2) + QStringLiteral("mm");
+}
+
+QString cssFont(const QFont &f)
+{
+    QString css = QStringLiteral("font-family:'%1';font-size:%2pt;").arg(f.family().toHtmlEscaped()).arg(f.pointSizeF());
+    if (f.bold())
+        css += QStringLiteral("font-weight:bold;");
+    if (f.italic())
+        css += QStringLiteral("font-style:italic;");
+    if (f.underline())
+        css += QStringLiteral("text-decoration:underline;");
+    return css;
+}
+
+QString boxStyle(const QRectF &r)
+{
+    return QStringLiteral("left:%1;top:%2;width:%3;height:%4;").arg(mm(r.left()), mm(r.top()), mm(r.width()), mm(r.height()));
+}
+
+QString pngDataUri(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(bytes.toBase64());
+}
+
+QString fragmentHtml(const ReportItem &item)
+{
+    QTextCursor cursor(item.document.get());
+    cursor.setPosition(item.firstChar);
+    cursor.setPosition(std::max(item.firstChar, item.endChar), QTextCursor::KeepAnchor);
+    QString html = QTextDocumentFragment(cursor).toHtml();
+    const int bodyStart = int(html.indexOf(QStringLiteral("<body")));
+    if (bodyStart >= 0) {
+        const int open = int(html.indexOf(QLatin1Char('>'), bodyStart));
+        const int close = int(html.lastIndexOf(QStringLiteral("</body>")));
+        if (open > 0 && close > open)
+            html = html.mid(open + 1, close - open - 1);
+    }
+    return html;
+}
+
+QString htmlItem(const ReportItem &item)
+{
+    switch (item.kind) {
+    case ReportItem::Kind::Text: {
+        QString align = QStringLiteral("left");
+        if (item.alignment & Qt::AlignRight)
+            align = QStringLiteral("right");
+        else if (item.alignment & Qt::AlignHCenter)
+            align = QStringLiteral("center");
+        return QStringLiteral("<div style=\"%1text-align:%2;%3%4\">%5</div>\n")
+            .arg(boxStyle(item.rect), align, cssFont(item.font),
+                 item.wordWrap ? QStringLiteral("white-space:pre-wrap;") : QString(), item.text.toHtmlEscaped());
+    }
+    case ReportItem::Kind::Line:
+        return QStringLiteral("<svg style=\"position:absolute;overflow:visible;%1\" viewBox=\"0 0 %2 %3\">"
+                              "<line x1=\"0\" y1=\"0\" x2=\"%2\" y2=\"%3\" stroke=\"black\" stroke-width=\"%4\"/></svg>\n")
+            .arg(boxStyle(item.rect))
+            .arg(std::max(item.rect.width(), 0.01))
+            .arg(std::max(item.rect.height(), 0.01))
+            .arg(item.penWidth);
+    case ReportItem::Kind::Image:
+        return QStringLiteral("<img style=\"position:absolute;object-fit:%1;%2\" src=\"%3\" alt=\"\">\n")
+            .arg(item.keepAspect ? QStringLiteral("contain") : QStringLiteral("fill"), boxStyle(item.rect),
+                 pngDataUri(item.image));
+    case ReportItem::Kind::Barcode: {
+        QString out;
+        for (const QRectF &bar : item.bars)
+            out += QStringLiteral("<div style=\"background:black;%1\"></div>").arg(boxStyle(bar));
+        if (item.alignment) {
+            QRectF r = item.rect;
+            r.setTop(r.top() + r.height() * 0.8);
+            out += QStringLiteral("<div style=\"text-align:center;%1%2\">%3</div>")
+                       .arg(boxStyle(r), cssFont(item.font), item.text.toHtmlEscaped());
+        }
+        return out + QLatin1Char('\n');
+    }
+    case ReportItem::Kind::RichText:
+        return QStringLiteral("<div style=\"white-space:normal;%1\">%2</div>\n").arg(boxStyle(item.rect), fragmentHtml(item));
+    }
+    return QString();
+}
+
+// Spreadsheet columns: the places where the report's texts start (or end, for
+// right-aligned ones), merged when closer than a millimetre.
+QList<double> columnAnchors(const ReportDocument &doc)
+{
+    QList<double> anchors;
+    for (const ReportPage &page : doc.pages) {
+        for (const ReportItem &item : page.items) {
+            if (item.kind == ReportItem::Kind::Text || item.kind == ReportItem::Kind::Barcode
+                || item.kind == ReportItem::Kind::RichText)
+                anchors.append(item.rect.left());
+        }
+    }
+    std::sort(anchors.begin(), anchors.end());
+    QList<double> merged;
+    for (double a : anchors) {
+        if (merged.isEmpty() || a - merged.last() >= 1.0)
+            merged.append(a);
+    }
+    return merged;
+}
+
+int columnOf(const QList<double> &anchors, double left)
+{
+    const auto it = std::upper_bound(anchors.begin(), anchors.end(), left + 0.999);
+    return std::max(0, int(it - anchors.begin()) - 1);
+}
+
+int decimalsOf(const QString &text)
+{
+    const int comma = int(text.lastIndexOf(QLatin1Char(',')));
+    return comma < 0 ? 0 : int(text.trimmed().length()) - int(text.trimmed().lastIndexOf(QLatin1Char(','))) - 1;
+}
+
+QByteArray utf8(const QString &s)
+{
+    return s.toUtf8();
+}
+
+}
+
+namespace ReportExporter {
+
+QString caption(ExportFormat format)
+{
+    switch (format) {
+    case ExportFormat::Pdf: return QStringLiteral("PDF");
+    case ExportFormat::Html: return QStringLiteral("HTML");
+    case ExportFormat::Text: return QStringLiteral("Texto");
+    case ExportFormat::Spreadsheet: return QStringLiteral("Planilha");
+    case ExportFormat::RichText: return QStringLiteral("RTF");
+    }
+    return QString();
+}
+
+QString suffix(ExportFormat format)
+{
+    switch (format) {
+    case ExportFormat::Pdf: return QStringLiteral("pdf");
+    case ExportFormat::Html: return QStringLiteral("html");
+    case ExportFormat::Text: return QStringLiteral("txt");
+    case ExportFormat::Spreadsheet: return QStringLiteral("xlsx");
+    case ExportFormat::RichText: return QStringLiteral("rtf");
+    }
+    return QString();
+}
+
+QString fileFilter(ExportFormat format)
+{
+    switch (format) {
+    case ExportFormat::Pdf: return QStringLiteral("Documento PDF (*.pdf)");
+    case ExportFormat::Html: return QStringLiteral("Página HTML (*.html *.htm)");
+    case ExportFormat::Text: return QStringLiteral("Arquivo Texto (*.txt)");
+    case ExportFormat::Spreadsheet: return QStringLiteral("Planilha Excel (*.xlsx)");
+    case ExportFormat::RichText: return QStringLiteral("Texto formatado (*.rtf)");
+    }
+    return QString();
+}
+
+bool toPdf(const ReportDocument &doc, const QString &path, QString *error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        setError(error, QStringLiteral("Não foi possível gravar %1: %2").arg(path, file.errorString()));
+        return false;
+    }
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(600);
+        writer.setTitle(doc.title);
+        writer.setPageLayout(doc.page.pageLayout());
+        if (!ReportPainter::paint(writer, doc, error))
+            return false;
+    }
+    if (!file.commit()) {
+        setError(error, QStringLiteral("Não foi possível gravar %1: %2").arg(path, file.errorString()));
+        return false;
+    }
+    return true;
+}
+
+QString toHtml(const ReportDocument &doc)
+{
+    const QSizeF size = doc.page.size();
+    QString out = QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>%1</title>\n<style>\n"
+                                 "body{background:#808080;margin:0}\n"
+                                 ".page{position:relative;overflow:hidden;background:white;margin:6mm auto;width:%2;height:%3;"
+                                 "page-break-after:always}\n"
+                                 ".page div{position:absolute;white-space:pre;overflow:hidden;line-height:1.15}\n"
+                                 "@media print{body{background:none}.page{margin:0}}\n</style></head><body>\n")
+                      .arg(doc.title.toHtmlEscaped(), mm(size.width()), mm(size.height()));
+    for (const ReportPage &page : doc.pages) {
+        out += QStringLiteral("<div class=\"page\">\n");
+        for (const ReportItem &item : page.items)
+            out += htmlItem(item);
+        out += QStringLiteral("</div>\n");
+    }
+    out += QStringLiteral("</body></html>\n");
+    return out;
+}
+
+QStringList textGrid(const ReportDocument &doc, const ReportPage &page)
+{
+    const double left = doc.page.margins.left();
+    QStringList out;
+    for (const auto &line : reportTextLines(page)) {
+        QString row;
+        for (const ReportTextPiece &piece : line) {
+            const QString text = piece.text.trimmed();
+            if (text.isEmpty())
+                continue;
+            const QRectF r = piece.item->rect;
+            const Qt::Alignment a = piece.item->kind == ReportItem::Kind::Text ? piece.item->alignment : Qt::AlignLeft;
+            int col = int(std::lround((r.left() - left) / GridCharWidth));
+            if (a & Qt::AlignRight)
+                col = int(std::lround((r.right() - left) / GridCharWidth)) - int(text.length());
+            else if (a & Qt::AlignHCenter)
+                col = int(std::lround((r.center().x() - left) / GridCharWidth)) - int(text.length()) / 2;
+            const int minCol = row.isEmpty() ? 0 : int(row.length()) + 1;
+            col = std::max(col, minCol);
+            row = row.leftJustified(col, QLatin1Char(' ')) + text;
+        }
+        out.append(row);
+    }
+    return out;
+}
+
+QString toText(const ReportDocument &doc)
+{
+    QString out;
+    for (int i = 0; i < doc.pageCount(); ++i) {
+        if (i > 0)
+            out += QLatin1Char('\f');
+        for (const QString &line : textGrid(doc, doc.pages[i]))
+            out += line + QStringLiteral("\r\n");
+    }
+    return out;
+}
+
+std::unique_ptr<QTextDocument> toTextDocument(const ReportDocument &doc)
+{
+    auto out = std::make_unique<QTextDocument>();
+    QTextCursor cursor(out.get());
+    QTextCharFormat fixed;
+    fixed.setFontFamilies({QStringLiteral("Courier New")});
+    fixed.setFontFixedPitch(true);
+    fixed.setFontPointSize(8);
+    bool firstBlock = true;
+    for (int i = 0; i < doc.pageCount(); ++i) {
+        const ReportPage &page = doc.pages[i];
+        const QStringList grid = textGrid(doc, page);
+        const auto lines = reportTextLines(page);
+        const ReportItem *lastRich = nullptr;
+        bool pageStart = true;
+        for (int l = 0; l < lines.size(); ++l) {
+            const ReportItem *rich = nullptr;
+            for (const ReportTextPiece &p : lines[l]) {
+                if (p.item->kind == ReportItem::Kind::RichText)
+                    rich = p.item;
+            }
+            if (rich && rich == lastRich)
+                continue;
+            if (!firstBlock)
+                cursor.insertBlock();
+            QTextBlockFormat block;
+            block.setPageBreakPolicy(pageStart && i > 0 ? QTextFormat::PageBreak_AlwaysBefore : QTextFormat::PageBreak_Auto);
+            cursor.setBlockFormat(block);
+            if (rich) {
+                QTextCursor source(rich->document.get());
+                source.setPosition(rich->firstChar);
+                source.setPosition(std::max(rich->firstChar, rich->endChar), QTextCursor::KeepAnchor);
+                cursor.insertFragment(QTextDocumentFragment(source));
+                lastRich = rich;
+            } else {
+                cursor.insertText(grid.value(l), fixed);
+            }
+            firstBlock = false;
+            pageStart = false;
+        }
+    }
+    return out;
+}
+
+bool toXlsx(const ReportDocument &doc, const QString &path, QString *error)
+{
+    // libxlsxwriter writes by name: a file beside the target, renamed over it at the end.
+    const QFileInfo target(path);
+    QTemporaryFile temp(target.absoluteDir().filePath(QStringLiteral(".xlsx-XXXXXX")));
+    if (!temp.open()) {
+        setError(error, QStringLiteral("Não foi possível gravar %1: %2").arg(path, temp.errorString()));
+        return false;
+    }
+    const QString tempPath = temp.fileName();
+    temp.close();
+
+    lxw_workbook *book = workbook_new(QFile::encodeName(tempPath).constData());
+    if (!book) {
+        setError(error, QStringLiteral("Não foi possível criar a planilha %1").arg(path));
+        return false;
+    }
+    lxw_worksheet *sheet = workbook_add_worksheet(book, "Relatorio");
+    lxw_format *dateFormat = workbook_add_format(book);
+    format_set_num_format(dateFormat, "dd/mm/yy");
+    std::map<int, lxw_format *> numberFormats;
+    auto numberFormat = [&](int decimals, bool thousands) {
+        const int key = decimals * 2 + (thousands ? 1 : 0);
+        auto it = numberFormats.find(key);
+        if (it != numberFormats.end())
+            return it->second;
+        QString pattern = thousands ? QStringLiteral("#,##0") : QStringLiteral("0");
+        if (decimals > 0)
+            pattern += QLatin1Char('.') + QString(decimals, QLatin1Char('0'));
+        lxw_format *f = workbook_add_format(book);
+        format_set_num_format(f, utf8(pattern).constData());
+        numberFormats[key] = f;
+        return f;
+    };
+
+    const QList<double> anchors = columnAnchors(doc);
+    QList<double> widths(anchors.size(), 0);
+    lxw_row_t row = 0;
+    for (const ReportPage &page : doc.pages) {
+        for (const auto &line : reportTextLines(page)) {
+            std::map<int, QString> texts;
+            std::map<int, const ReportItem *> valued;
+            for (const ReportTextPiece &piece : line) {
+                const int col = columnOf(anchors, piece.item->rect.left());
+                widths[col] = std::max(widths[col], piece.item->rect.width());
+                const QString text = piece.text.trimmed();
+                if (piece.item->value.isValid() && !texts.count(col))
+                    valued[col] = piece.item;
+                else
+                    valued.erase(col);
+                QString &cell = texts[col];
+                cell = cell.isEmpty() ? text : cell + QLatin1Char(' ') + text;
+            }
+            for (const auto &[col, text] : texts) {
+                const auto v = valued.find(col);
+                if (v != valued.end()) {
+                    const QVariant value = v->second->value;
+                    if (value.typeId() == QMetaType::QDate) {
+                        const QDate d = value.toDate();
+                        lxw_datetime dt{d.year(), d.month(), d.day(), 0, 0, 0};
+                        worksheet_write_datetime(sheet, row, lxw_col_t(col), &dt, dateFormat);
+                    } else {
+                        worksheet_write_number(sheet, row, lxw_col_t(col), value.toDouble(),
+                                               numberFormat(decimalsOf(text), text.contains(QLatin1Char('.'))));
+                    }
+                } else if (!text.isEmpty()) {
+                    worksheet_write_string(sheet, row, lxw_col_t(col), utf8(text).constData(), nullptr);
+                }
+            }
+            ++row;
+        }
+    }
+    for (int c = 0; c < widths.size(); ++c)
+        worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), std::max(4.0, widths[c] / 2.0), nullptr);
+
+    const lxw_error rc = workbook_close(book);
+    if (rc != LXW_NO_ERROR) {
+        QFile::remove(tempPath);
+        setError(error, QStringLiteral("Não foi possível gravar %1: %2").arg(path, QString::fromUtf8(lxw_strerror(rc))));
+        return false;
+    }
+    QFile::remove(path);
+    if (!QFile::rename(tempPath, path)) {
+        QFile::remove(tempPath);
+        setError(error, QStringLiteral("Não foi possível gravar %1").arg(path));
+        return false;
+    }
+    return true;
+}
+
+bool write(const ReportDocument &doc, ExportFormat format, const QString &path, QString *error)
+{
+    switch (format) {
+    case ExportFormat::Pdf:
+        return toPdf(doc, path, error);
+    case ExportFormat::Html:
+        return saveWhole(path, toHtml(doc).toUtf8(), error);
+    case ExportFormat::Text:
+        return saveWhole(path, toText(doc).toUtf8(), error);
+    case ExportFormat::Spreadsheet:
+        return toXlsx(doc, path, error);
+    case ExportFormat::RichText:
+        setError(error, QStringLiteral("Exportação em RTF indisponível"));
+        return false;
+    }
+    return false;
+}
+
+}

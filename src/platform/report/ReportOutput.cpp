@@ -1,0 +1,42 @@
+#include "report/ReportOutput.h"
+
+#include "report/ReportExporter.h"
+#include "report/ReportPainter.h"
+
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace ReportOutput {
+
+bool exportTo(Report &report, ExportFormat format, const QString &path, QString *error)
+{
+    return ReportExporter::write(report.run(), format, path, error);
+}
+
+void preparePrinter(const Report &report, QPrinter &printer)
+{
+    printer.setDocName(report.title());
+    printer.setFullPage(true);
+    printer.setPageLayout(report.page().pageLayout());
+}
+
+bool print(Report &report, QPrinter &printer, QString *error, int first, int last)
+{
+    preparePrinter(report, printer);
+    const ReportDocument doc = report.run();
+    return ReportPainter::paint(printer, doc, error, first, last);
+}
+
+bool printNow(Report &report, QString *error)
+{
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull()) {
+        if (error)
+            *error = QStringLiteral("Nenhuma impressora padrão está configurada");
+        return false;
+    }
+    QPrinter printer(info, QPrinter::HighResolution);
+    return print(report, printer, error);
+}
+
+}

@@ -1,0 +1,18 @@
+#pragma once
+#include "report/Report.h"
+
+#include <QString>
+
+class QPrinter;
+
+// Printing and exporting a report. Each call is a new run of the report,
+// so its totals start from zero whatever ran before.
+namespace ReportOutput {
+bool exportTo(Report &report, ExportFormat format, const QString &path, QString *error);
+// On printer, which takes the report's paper; pages first to last from 0 (-1: to the end).
+bool print(Report &report, QPrinter &printer, QString *error, int first = 0, int last = -1);
+// At once on the system's default printer, without preview or dialog.
+bool printNow(Report &report, QString *error);
+// Sets printer to the report's paper, full page, and names the job.
+void preparePrinter(const Report &report, QPrinter &printer);
+}

@@ -1,0 +1,178 @@
+#include "report/ReportPainter.h"
+
+#include "report/RichTextLayout.h"
+
+#include <QFontMetricsF>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QTextDocument>
+#include <optional>
+
+namespace {
+
+class PagePainter
+{
+public:
+    PagePainter(QPainter &painter) : m_p(painter), m_dpm(painter.device()->logicalDpiX() / 25.4) {}
+
+    void paint(const ReportPage &page)
+    {
+        for (const ReportItem &item : page.items) {
+            switch (item.kind) {
+            case ReportItem::Kind::Text: text(item, mm(item.rect)); break;
+            case ReportItem::Kind::Line: line(item); break;
+            case ReportItem::Kind::Image: image(item); break;
+            case ReportItem::Kind::Barcode: barcode(item); break;
+            case ReportItem::Kind::RichText: richText(item); break;
+            }
+        }
+    }
+
+private:
+    QRectF mm(const QRectF &r) const { return QRectF(r.x() * m_dpm, r.y() * m_dpm, r.width() * m_dpm, r.height() * m_dpm); }
+
+    const QFontMetricsF &metrics(const QFont &font)
+    {
+        if (!m_metrics || !(m_font == font)) {
+            m_font = font;
+            m_metrics.emplace(font, m_p.device());
+        }
+        return *m_metrics;
+    }
+
+    void text(const ReportItem &item, const QRectF &r)
+    {
+        if (item.text.isEmpty())
+            return;
+        m_p.setFont(item.font);
+        m_p.setPen(item.color);
+        if (item.wordWrap) {
+            m_p.drawText(r, int(item.alignment) | Qt::TextWordWrap, item.text);
+            return;
+        }
+        // One line placed by hand: much cheaper than a laid-out rectangle,
+        // and clipped only when it does not fit its box.
+        const QFontMetricsF &fm = metrics(item.font);
+        const double width = fm.horizontalAdvance(item.text);
+        double x = r.left();
+        if (item.alignment & Qt::AlignRight)
+            x = r.right() - width;
+        else if (item.alignment & Qt::AlignHCenter)
+            x = r.left() + (r.width() - width) / 2;
+        double y = r.top() + fm.ascent();
+        if (item.alignment & Qt::AlignBottom)
+            y = r.bottom() - fm.descent();
+        else if (item.alignment & Qt::AlignVCenter)
+            y = r.top() + (r.height() - fm.height()) / 2 + fm.ascent();
+        const bool cut = width > r.width() + 0.5 || fm.height() > r.height() + 0.5;
+        if (cut) {
+            m_p.save();
+            m_p.setClipRect(r, Qt::IntersectClip);
+        }
+        m_p.drawText(QPointF(x, y), item.text);
+        if (cut)
+            m_p.restore();
+    }
+
+    void line(const ReportItem &item)
+    {
+        QPen pen(item.color);
+        pen.setWidthF(std::max(item.penWidth * m_dpm, 1.0));
+        m_p.setPen(pen);
+        const QRectF r = mm(item.rect);
+        m_p.drawLine(r.topLeft(), r.bottomRight());
+    }
+
+    void image(const ReportItem &item)
+    {
+        QRectF r = mm(item.rect);
+        if (item.keepAspect && !item.image.isNull()) {
+            QSizeF s = item.image.size().toSizeF();
+            s.scale(r.size(), Qt::KeepAspectRatio);
+            r = QRectF(r.left() + (r.width() - s.width()) / 2, r.top() + (r.height() - s.height()) / 2, s.width(), s.height());
+        }
+        m_p.drawImage(r, item.image);
+    }
+
+    void barcode(const ReportItem &item)
+    {
+        for (const QRectF &bar : item.bars)
+            m_p.fillRect(mm(bar), item.color);
+        if (item.alignment) {
+            QRectF r = mm(item.rect);
+            r.setTop(r.top() + r.height() * 0.8);
+            ReportItem caption = item;
+            caption.alignment = Qt::AlignHCenter | Qt::AlignVCenter;
+            text(caption, r);
+        }
+    }
+
+    void richText(const ReportItem &item)
+    {
+        if (!item.document)
+            return;
+        const QRectF r = mm(item.rect);
+        const double scale = m_dpm / RichTextLayout::UnitsPerMm;
+        m_p.save();
+        m_p.translate(r.topLeft());
+        m_p.scale(scale, scale);
+        m_p.translate(0, -item.sliceTop);
+        item.document->drawContents(&m_p, QRectF(0, item.sliceTop, item.document->textWidth(), item.sliceHeight));
+        m_p.restore();
+    }
+
+    QPainter &m_p;
+    double m_dpm;
+    QFont m_font;
+    std::optional<QFontMetricsF> m_metrics;
+};
+
+}
+
+namespace ReportPainter {
+
+void paintPage(QPainter &painter, const ReportDocument &doc, int index)
+{
+    if (index < 0 || index >= doc.pageCount())
+        return;
+    PagePainter(painter).paint(doc.pages[index]);
+}
+
+QImage pageImage(const ReportDocument &doc, int index, double dotsPerMm)
+{
+    const QSizeF size = doc.page.size() * dotsPerMm;
+    QImage image(size.toSize().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    image.setDotsPerMeterX(qRound(dotsPerMm * 1000));
+    image.setDotsPerMeterY(qRound(dotsPerMm * 1000));
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    paintPage(painter, doc, index);
+    return image;
+}
+
+bool paint(QPagedPaintDevice &device, const ReportDocument &doc, QString *error, int first, int last)
+{
+    if (last < 0 || last >= doc.pageCount())
+        last = doc.pageCount() - 1;
+    QPainter painter;
+    if (!painter.begin(&device)) {
+        if (error)
+            *error = QStringLiteral("Não foi possível iniciar a impressão");
+        return false;
+    }
+    for (int i = first; i <= last; ++i) {
+        if (i > first && !device.newPage()) {
+            if (error)
+                *error = QStringLiteral("Não foi possível passar para a página %1").arg(i + 1);
+            painter.end();
+            return false;
+        }
+        paintPage(painter, doc, i);
+    }
+    return painter.end();
+}
+
+}

@@ -1,0 +1,415 @@
+#include "ListDataset.h"
+#include "report/Report.h"
+#include "report/ReportBarcode.h"
+#include "report/ReportFormat.h"
+
+#include <QTest>
+#include <QTextDocument>
+
+Q_DECLARE_METATYPE(PageSetup)
+
+namespace {
+
+FieldDef field(const QString &name, QMetaType::Type type, const QString &displayFormat = QString())
+{
+    FieldDef def;
+    def.name = name;
+    def.type = type;
+    def.displayFormat = displayFormat;
+    return def;
+}
+
+QList<FieldDef> saleFields()
+{
+    return {field(QStringLiteral("CODIGO"), QMetaType::Int), field(QStringLiteral("GRUPO"), QMetaType::QString),
+            field(QStringLiteral("VALOR"), QMetaType::Double, QStringLiteral("0.00")), field(QStringLiteral("DATA"), QMetaType::QDate)};
+}
+
+// Rows (code, group, value), dated 1 March 2024 plus the code in days.
+std::unique_ptr<ListDataset> sales(const QList<std::tuple<int, QString, double>> &rows)
+{
+    QList<QVariantList> data;
+    for (const auto &[code, group, value] : rows)
+        data.append({code, group, value, QDate(2024, 3, 1).addDays(code)});
+    auto ds = std::make_unique<ListDataset>(saleFields(), data);
+    ds->open();
+    return ds;
+}
+
+QList<std::tuple<int, QString, double>> manyRows(int n)
+{
+    QList<std::tuple<int, QString, double>> rows;
+    for (int i = 1; i <= n; ++i)
+        rows.append({i, QStringLiteral("G%1").arg(i / 10), 1.0});
+    return rows;
+}
+
+// A listing: title in the page header, captions in the column header, one
+// line per row, a summary with the sum of VALOR.
+struct Listing
+{
+    Report report;
+    ReportSum *total = nullptr;
+
+    explicit Listing(Dataset *ds)
+    {
+        report.setTitle(QStringLiteral("Listagem"));
+        report.pageHeader()->setHeight(10);
+        report.pageHeader()->addText({0, 0, 100, 5}, QStringLiteral("LISTAGEM DE VENDAS"));
+        report.columnHeader()->setHeight(5);
+        report.columnHeader()->addText({0, 0, 20, 4}, QStringLiteral("Codigo"));
+        report.columnHeader()->addText({30, 0, 30, 4}, QStringLiteral("Valor"), Qt::AlignRight);
+        report.setDataset(ds);
+        report.detail()->setHeight(5);
+        report.detail()->addField({0, 0, 20, 4}, ds, QStringLiteral("CODIGO"));
+        report.detail()->addField({30, 0, 30, 4}, ds, QStringLiteral("VALOR"), QStringLiteral("0.00"), Qt::AlignRight);
+        total = report.mainSection()->addSum(QStringLiteral("VALOR"), report.summary());
+        report.summary()->setHeight(6);
+        report.summary()->addText({0, 0, 20, 4}, QStringLiteral("Total"));
+        report.summary()->addValue({30, 0, 30, 4}, [this] { return total->value(); }, QStringLiteral("0.00"), Qt::AlignRight);
+    }
+};
+
+QStringList linesOf(const ReportDocument &doc, BandKind band)
+{
+    QStringList out;
+    for (const ReportPage &page : doc.pages) {
+        for (const ReportItem &item : page.items) {
+            if (item.band == band && item.kind == ReportItem::Kind::Text)
+                out.append(item.text);
+        }
+    }
+    return out;
+}
+
+}
+
+class TestReport : public QObject
+{
+    Q_OBJECT
+private slots:
+    void detailOncePerRowAndSummaryAlways_data();
+    void detailOncePerRowAndSummaryAlways();
+    void groupSumsRestart();
+    void beforePrintSkipsAndStops();
+    void everyRunStartsFromZero();
+    void manyRowsBreakIntoPagesWithHeaders();
+    void paperAndMargins_data();
+    void paperAndMargins();
+    void bandHeightAndCaptionAtRunTime();
+    void fieldFormats_data();
+    void fieldFormats();
+    void richTextRunsOverPages();
+    void barcodes_data();
+    void barcodes();
+    void furtherSectionsFollowTheMain();
+};
+
+void TestReport::detailOncePerRowAndSummaryAlways_data()
+{
+    QTest::addColumn<QList<double>>("values");
+    QTest::addColumn<QString>("total");
+    QTest::newRow("no rows") << QList<double>{} << "0,00";
+    QTest::newRow("one row") << QList<double>{19.99} << "19,99";
+    QTest::newRow("three rows") << QList<double>{10, 0.1, 0.2} << "10,30";
+}
+
+void TestReport::detailOncePerRowAndSummaryAlways()
+{
+    QFETCH(QList<double>, values);
+    QFETCH(QString, total);
+    QList<std::tuple<int, QString, double>> rows;
+    for (int i = 0; i < values.size(); ++i)
+        rows.append({i + 1, QStringLiteral("A"), values[i]});
+    auto ds = sales(rows);
+    Listing l(ds.get());
+    const ReportDocument doc = l.report.run();
+
+    QCOMPARE(doc.pageCount(), 1);
+    QStringList expected{QStringLiteral("LISTAGEM DE VENDAS"), QStringLiteral("Codigo\tValor")};
+    for (int i = 0; i < values.size(); ++i)
+        expected.append(QStringLiteral("%1\t%2").arg(i + 1).arg(ReportFormat::number(QStringLiteral("0.00"), values[i])));
+    expected.append(QStringLiteral("Total\t") + total);
+    QCOMPARE(doc.lines(), expected);
+}
+
+void TestReport::groupSumsRestart()
+{
+    auto ds = sales({{1, "A", 1}, {2, "A", 2}, {3, "B", 4}, {4, "C", 8}, {5, "C", 16}, {6, "C", 32}});
+    Listing l(ds.get());
+    ReportGroup *g = l.report.addGroup(QStringLiteral("GRUPO"));
+    g->header()->setHeight(5);
+    g->header()->addField({0, 0, 40, 4}, ds.get(), QStringLiteral("GRUPO"));
+    ReportSum *groupSum = l.report.mainSection()->addSum(QStringLiteral("VALOR"), g->footer());
+    g->footer()->setHeight(5);
+    g->footer()->addField({0, 0, 20, 4}, ds.get(), QStringLiteral("GRUPO"));
+    g->footer()->addValue({30, 0, 30, 4}, [groupSum] { return groupSum->value(); }, QStringLiteral("0.00"), Qt::AlignRight);
+    g->footer()->addValue({70, 0, 10, 4}, [groupSum] { return groupSum->count(); });
+
+    const ReportDocument doc = l.report.run();
+    // Each footer names its own group (not the next one's first row) and
+    // adds only that group's rows.
+    QCOMPARE(linesOf(doc, BandKind::GroupHeader), (QStringList{"A", "B", "C"}));
+    QCOMPARE(linesOf(doc, BandKind::GroupFooter), (QStringList{"A", "3,00", "2", "B", "4,00", "1", "C", "56,00", "3"}));
+    QCOMPARE(linesOf(doc, BandKind::Summary), (QStringList{"Total", "63,00"}));
+    const QStringList lines = doc.lines();
+    QCOMPARE(lines.indexOf("B") - lines.indexOf("A\t3,00\t2"), 1);
+}
+
+void TestReport::beforePrintSkipsAndStops()
+{
+    auto ds = sales({{1, "A", 1}, {2, "A", 2}, {3, "A", 4}, {4, "A", 8}, {5, "A", 16}});
+    Listing l(ds.get());
+    int calls = 0;
+    l.report.detail()->beforePrint = [&](ReportRun &run) {
+        ++calls;
+        if (ds->asInt(QStringLiteral("CODIGO")) == 2)
+            return false;
+        if (run.detailCount() == 2)
+            run.stop(); // the third printed line is the last
+        return true;
+    };
+    const ReportDocument doc = l.report.run();
+    QCOMPARE(calls, 4);
+    QCOMPARE(linesOf(doc, BandKind::Detail), (QStringList{"1", "1,00", "3", "4,00", "4", "8,00"}));
+    QCOMPARE(linesOf(doc, BandKind::Summary), (QStringList{"Total", "13,00"}));
+}
+
+void TestReport::everyRunStartsFromZero()
+{
+    auto ds = sales({{1, "A", 1.5}, {2, "B", 2.5}, {3, "B", 3}});
+    Listing l(ds.get());
+    // A total kept by the report's own code, as report forms do.
+    double own = 0;
+    int starts = 0;
+    l.report.runStarted = [&](ReportRun &) { own = 0; ++starts; };
+    bool stopEarly = true;
+    l.report.detail()->beforePrint = [&](ReportRun &run) {
+        own += ds->asDouble(QStringLiteral("VALOR"));
+        if (stopEarly && run.detailCount() == 1)
+            run.stop();
+        return true;
+    };
+    l.report.summary()->addValue({70, 0, 30, 4}, [&] { return own; }, QStringLiteral("0.00"));
+
+    // A run that stopped half way must not add onto the next.
+    const ReportDocument partial = l.report.run();
+    QCOMPARE(linesOf(partial, BandKind::Summary), (QStringList{"Total", "4,00", "4,00"}));
+    stopEarly = false;
+    const ReportDocument first = l.report.run();
+    const ReportDocument second = l.report.run();
+    QCOMPARE(linesOf(first, BandKind::Summary), (QStringList{"Total", "7,00", "7,00"}));
+    QCOMPARE(second.lines(), first.lines());
+    QCOMPARE(starts, 3);
+    QVERIFY(!l.report.currentRun());
+}
+
+void TestReport::manyRowsBreakIntoPagesWithHeaders()
+{
+    auto ds = sales(manyRows(200));
+    Listing l(ds.get());
+    l.report.pageFooter()->setHeight(5);
+    l.report.pageFooter()->addValue({0, 0, 30, 4}, [&l] { return QStringLiteral("Pagina %1").arg(l.report.currentRun()->pageNumber()); });
+    const ReportDocument doc = l.report.run();
+
+    QVERIFY(doc.pageCount() > 1);
+    const double bottom = doc.page.size().height() - doc.page.margins.bottom();
+    int details = 0;
+    for (int p = 0; p < doc.pageCount(); ++p) {
+        const QStringList lines = doc.pages[p].lines();
+        QCOMPARE(lines.value(0), QStringLiteral("LISTAGEM DE VENDAS"));
+        QCOMPARE(lines.value(1), QStringLiteral("Codigo\tValor"));
+        QCOMPARE(lines.last(), QStringLiteral("Pagina %1").arg(p + 1));
+        for (const ReportItem &item : doc.pages[p].items) {
+            QVERIFY2(item.rect.bottom() <= bottom + 1e-6, qPrintable(item.text));
+            if (item.band == BandKind::Detail && item.rect.left() < 20) {
+                QCOMPARE(item.text.toInt(), details + 1); // rows in order, none lost or repeated
+                ++details;
+                QVERIFY(item.rect.bottom() <= bottom - 5 + 1e-6); // clear of the page footer
+            }
+        }
+    }
+    QCOMPARE(details, 200);
+    QCOMPARE(doc.pages.last().lines().value(doc.pages.last().lines().size() - 2), QStringLiteral("Total\t200,00"));
+}
+
+void TestReport::paperAndMargins_data()
+{
+    QTest::addColumn<PageSetup>("page");
+    QTest::addColumn<int>("pageSizeId");
+    QTest::newRow("letter") << PageSetup::letter() << int(QPageSize::Letter);
+    QTest::newRow("a4") << PageSetup::a4() << int(QPageSize::A4);
+    QTest::newRow("receipt roll") << PageSetup::custom(84.9, 279.4) << int(QPageSize::Custom);
+}
+
+void TestReport::paperAndMargins()
+{
+    QFETCH(PageSetup, page);
+    QFETCH(int, pageSizeId);
+    page.margins = QMarginsF(7, 12, 5, 9);
+    auto ds = sales(manyRows(100));
+    Listing l(ds.get());
+    l.report.setPage(page);
+    const ReportDocument doc = l.report.run();
+
+    QCOMPARE(int(doc.page.pageSize().id()), pageSizeId);
+    const QSizeF mm = doc.page.pageSize().size(QPageSize::Millimeter);
+    QVERIFY(qAbs(mm.width() - page.paper.width()) < 0.5 && qAbs(mm.height() - page.paper.height()) < 0.5);
+    const ReportItem title = doc.pages[0].find(QStringLiteral("LISTAGEM DE VENDAS")).value(0);
+    QCOMPARE(title.rect.topLeft(), QPointF(7, 12));
+    // The last line of a full page ends above the bottom margin, and the next line would not have fitted.
+    const ReportPage &full = doc.pages[0];
+    double lowest = 0;
+    for (const ReportItem &item : full.items)
+        lowest = std::max(lowest, item.rect.top() + 5);
+    QVERIFY(lowest <= page.paper.height() - 9 + 1e-6);
+    QVERIFY(lowest + 5 > page.paper.height() - 9);
+}
+
+void TestReport::bandHeightAndCaptionAtRunTime()
+{
+    auto ds = sales({{1, "A", 1}, {2, "A", 2}});
+    Listing l(ds.get());
+    ReportText *caption = l.report.detail()->addText({70, 0, 40, 4}, QString());
+    l.report.detail()->beforePrint = [&](ReportRun &) {
+        const int code = ds->asInt(QStringLiteral("CODIGO"));
+        caption->setText(code == 1 ? QStringLiteral("primeira") : QStringLiteral("segunda"));
+        l.report.detail()->setHeight(code == 1 ? 20 : 5);
+        return true;
+    };
+    const ReportDocument doc = l.report.run();
+    const ReportItem first = doc.pages[0].find(QStringLiteral("primeira")).value(0);
+    const ReportItem second = doc.pages[0].find(QStringLiteral("segunda")).value(0);
+    QCOMPARE(second.rect.top() - first.rect.top(), 20.0);
+}
+
+void TestReport::fieldFormats_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("cents") << QVariant(10.0) << "0.00" << "10,00";
+    QTest::newRow("half away from zero") << QVariant(2.345) << "0.00" << "2,35";
+    QTest::newRow("negative half") << QVariant(-2.345) << "0.00" << "-2,35";
+    QTest::newRow("binary noise") << QVariant(19.990000000000002) << "#0.00" << "19,99";
+    QTest::newRow("thousands") << QVariant(9876543.5) << "#,##0.00" << "9.876.543,50";
+    QTest::newRow("small with thousands") << QVariant(10.0) << "##,##0.0" << "10,0";
+    QTest::newRow("zero padded code") << QVariant(45) << "000000" << "000045";
+    QTest::newRow("whole") << QVariant(7.0) << "0" << "7";
+    QTest::newRow("no negative zero") << QVariant(-0.001) << "0.00" << "0,00";
+    QTest::newRow("date") << QVariant(QDate(2009, 12, 25)) << "" << "25/12/09";
+    QTest::newRow("null") << QVariant() << "0.00" << "";
+}
+
+void TestReport::fieldFormats()
+{
+    QFETCH(QVariant, value);
+    QFETCH(QString, pattern);
+    QFETCH(QString, shown);
+    QCOMPARE(ReportFormat::value(value, pattern), shown);
+}
+
+void TestReport::richTextRunsOverPages()
+{
+    Report report;
+    report.setPage(PageSetup::a4());
+    report.pageHeader()->setHeight(8);
+    report.pageHeader()->addText({0, 0, 60, 5}, QStringLiteral("CONTRATO"));
+    ReportBand *band = report.summary();
+    band->setHeight(30);
+    band->addText({0, 0, 60, 5}, QStringLiteral("Cliente : FULANO"));
+    ReportRichText *rich = band->addRichText({0, 10, 150, 10});
+    band->addText({0, 25, 60, 4}, QStringLiteral("Assinatura"));
+    QStringList paragraphs;
+    for (int i = 1; i <= 150; ++i)
+        paragraphs.append(QStringLiteral("<p>Clausula %1: o locatario devolve o titulo na data combinada.</p>").arg(i));
+    rich->document()->setHtml(paragraphs.join(QString()));
+
+    const ReportDocument doc = report.run();
+    QVERIFY(doc.pageCount() >= 3);
+    const double bottom = doc.page.size().height() - doc.page.margins.bottom();
+    QStringList clauses;
+    for (const ReportPage &page : doc.pages) {
+        QCOMPARE(page.lines().value(0), QStringLiteral("CONTRATO"));
+        for (const ReportItem &item : page.items) {
+            QVERIFY(item.rect.bottom() <= bottom + 1e-6);
+            if (item.kind == ReportItem::Kind::RichText) {
+                for (const auto &line : item.lines) {
+                    QVERIFY(line.top >= item.rect.top() - 1e-6 && line.top < item.rect.bottom());
+                    clauses.append(line.text.section(QLatin1Char(':'), 0, 0));
+                }
+            }
+        }
+    }
+    QStringList expected;
+    for (int i = 1; i <= 150; ++i)
+        expected.append(QStringLiteral("Clausula %1").arg(i));
+    QCOMPARE(clauses, expected);
+    // What lies below the text in its band follows the text's end.
+    const ReportItem sign = doc.pages.last().find(QStringLiteral("Assinatura")).value(0);
+    QCOMPARE(sign.kind, ReportItem::Kind::Text);
+    double textEnd = 0;
+    for (const ReportItem &item : doc.pages.last().items) {
+        if (item.kind == ReportItem::Kind::RichText)
+            textEnd = item.rect.bottom();
+    }
+    QVERIFY(sign.rect.top() >= textEnd);
+}
+
+void TestReport::barcodes_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<int>("bars"); // -1: refused
+    // Code 39: five bars a character, with the start and stop characters.
+    QTest::newRow("code 39") << int(BarcodeType::Code39) << "000123" << 40;
+    QTest::newRow("code 39 letters") << int(BarcodeType::Code39) << "AB-1" << 30;
+    QTest::newRow("code 39 refuses") << int(BarcodeType::Code39) << "A#1" << -1;
+    // EAN-13: two bars a digit after the first, and three guards of two.
+    QTest::newRow("ean 13 check digit added") << int(BarcodeType::Ean13) << "789123456789" << 30;
+    QTest::newRow("ean 13 right check digit") << int(BarcodeType::Ean13) << "7891234567895" << 30;
+    QTest::newRow("ean 13 wrong check digit") << int(BarcodeType::Ean13) << "7891234567890" << -1;
+}
+
+void TestReport::barcodes()
+{
+    QFETCH(int, type);
+    QFETCH(QString, data);
+    QFETCH(int, bars);
+    Report report;
+    report.summary()->setHeight(20);
+    report.summary()->addBarcode({5, 2, 60, 15}, BarcodeType(type), data);
+    const ReportDocument doc = report.run();
+    const ReportItem item = doc.pages[0].find(data).value(0);
+    QCOMPARE(item.kind, ReportItem::Kind::Barcode);
+    if (bars < 0) {
+        QVERIFY(item.bars.isEmpty());
+        QCOMPARE(doc.warnings.size(), 1);
+        return;
+    }
+    QCOMPARE(int(item.bars.size()), bars);
+    QVERIFY(doc.warnings.isEmpty());
+    const QRectF box(15, 12, 60, 15); // inside the margins of 10 mm
+    for (const QRectF &bar : item.bars)
+        QVERIFY2(box.adjusted(-0.01, -0.01, 0.01, 0.01).contains(bar), qPrintable(QStringLiteral("%1").arg(bar.left())));
+}
+
+void TestReport::furtherSectionsFollowTheMain()
+{
+    auto main = sales({{1, "A", 1}, {2, "A", 2}});
+    auto other = sales({{7, "X", 70}});
+    Listing l(main.get());
+    ReportSection *s = l.report.addSection(other.get());
+    s->header()->setHeight(5);
+    s->header()->addText({0, 0, 40, 4}, QStringLiteral("Despesas"));
+    s->detail()->setHeight(5);
+    s->detail()->addField({0, 0, 20, 4}, other.get(), QStringLiteral("CODIGO"));
+    ReportSum *sum = s->addSum(QStringLiteral("VALOR"), s->footer());
+    s->footer()->setHeight(5);
+    s->footer()->addValue({30, 0, 30, 4}, [sum] { return sum->value(); }, QStringLiteral("0.00"), Qt::AlignRight);
+    const ReportDocument doc = l.report.run();
+    QCOMPARE(doc.lines().mid(2), (QStringList{"1\t1,00", "2\t2,00", "Despesas", "7", "70,00", "Total\t3,00"}));
+}
+
+QTEST_MAIN(TestReport)
+#include "tst_Report.moc"
