@@ -1,4 +1,4 @@
-#include "ListDataset.h"
+#include "SampleListing.h"
 #include "report/Report.h"
 #include "report/ReportBarcode.h"
 #include "report/ReportFormat.h"
@@ -9,66 +9,6 @@
 Q_DECLARE_METATYPE(PageSetup)
 
 namespace {
-
-FieldDef field(const QString &name, QMetaType::Type type, const QString &displayFormat = QString())
-{
-    FieldDef def;
-    def.name = name;
-    def.type = type;
-    def.displayFormat = displayFormat;
-    return def;
-}
-
-QList<FieldDef> saleFields()
-{
-    return {field(QStringLiteral("CODIGO"), QMetaType::Int), field(QStringLiteral("GRUPO"), QMetaType::QString),
-            field(QStringLiteral("VALOR"), QMetaType::Double, QStringLiteral("0.00")), field(QStringLiteral("DATA"), QMetaType::QDate)};
-}
-
-// Rows (code, group, value), dated 1 March 2024 plus the code in days.
-std::unique_ptr<ListDataset> sales(const QList<std::tuple<int, QString, double>> &rows)
-{
-    QList<QVariantList> data;
-    for (const auto &[code, group, value] : rows)
-        data.append({code, group, value, QDate(2024, 3, 1).addDays(code)});
-    auto ds = std::make_unique<ListDataset>(saleFields(), data);
-    ds->open();
-    return ds;
-}
-
-QList<std::tuple<int, QString, double>> manyRows(int n)
-{
-    QList<std::tuple<int, QString, double>> rows;
-    for (int i = 1; i <= n; ++i)
-        rows.append({i, QStringLiteral("G%1").arg(i / 10), 1.0});
-    return rows;
-}
-
-// A listing: title in the page header, captions in the column header, one
-// line per row, a summary with the sum of VALOR.
-struct Listing
-{
-    Report report;
-    ReportSum *total = nullptr;
-
-    explicit Listing(Dataset *ds)
-    {
-        report.setTitle(QStringLiteral("Listagem"));
-        report.pageHeader()->setHeight(10);
-        report.pageHeader()->addText({0, 0, 100, 5}, QStringLiteral("LISTAGEM DE VENDAS"));
-        report.columnHeader()->setHeight(5);
-        report.columnHeader()->addText({0, 0, 20, 4}, QStringLiteral("Codigo"));
-        report.columnHeader()->addText({30, 0, 30, 4}, QStringLiteral("Valor"), Qt::AlignRight);
-        report.setDataset(ds);
-        report.detail()->setHeight(5);
-        report.detail()->addField({0, 0, 20, 4}, ds, QStringLiteral("CODIGO"));
-        report.detail()->addField({30, 0, 30, 4}, ds, QStringLiteral("VALOR"), QStringLiteral("0.00"), Qt::AlignRight);
-        total = report.mainSection()->addSum(QStringLiteral("VALOR"), report.summary());
-        report.summary()->setHeight(6);
-        report.summary()->addText({0, 0, 20, 4}, QStringLiteral("Total"));
-        report.summary()->addValue({30, 0, 30, 4}, [this] { return total->value(); }, QStringLiteral("0.00"), Qt::AlignRight);
-    }
-};
 
 QStringList linesOf(const ReportDocument &doc, BandKind band)
 {
@@ -192,9 +132,11 @@ void TestReport::everyRunStartsFromZero()
     };
     l.report.summary()->addValue({70, 0, 30, 4}, [&] { return own; }, QStringLiteral("0.00"));
 
-    // A run that stopped half way must not add onto the next.
+    // A run that stopped half way, its summary never printed, must not add onto the next.
+    l.report.summary()->beforePrint = [&](ReportRun &) { return !stopEarly; };
     const ReportDocument partial = l.report.run();
-    QCOMPARE(linesOf(partial, BandKind::Summary), (QStringList{"Total", "4,00", "4,00"}));
+    QCOMPARE(linesOf(partial, BandKind::Detail), (QStringList{"1", "1,50", "2", "2,50"}));
+    QVERIFY(linesOf(partial, BandKind::Summary).isEmpty());
     stopEarly = false;
     const ReportDocument first = l.report.run();
     const ReportDocument second = l.report.run();

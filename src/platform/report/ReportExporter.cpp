@@ -419,6 +419,8 @@ bool toXlsx(const ReportDocument &doc, const QString &path, QString *error)
         setError(error, QStringLiteral("Não foi possível gravar %1").arg(path));
         return false;
     }
+    // The temporary file was private to its owner; the export is an ordinary file.
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     return true;
 }
 
