@@ -44,8 +44,14 @@ private:
     {
         if (item.text.isEmpty())
             return;
-        m_p.setFont(item.font);
-        m_p.setPen(item.color);
+        // Setting the same font again is not free on a PDF writer, and most items share one.
+        if (!m_fontSet || !(m_painterFont == item.font)) {
+            m_p.setFont(item.font);
+            m_painterFont = item.font;
+            m_fontSet = true;
+        }
+        if (m_p.pen().color() != item.color || m_p.pen().style() != Qt::SolidLine || m_p.pen().widthF() != 0)
+            m_p.setPen(item.color);
         if (item.wordWrap) {
             m_p.drawText(r, int(item.alignment) | Qt::TextWordWrap, item.text);
             return;
@@ -125,6 +131,8 @@ private:
     double m_dpm;
     QFont m_font;
     std::optional<QFontMetricsF> m_metrics;
+    QFont m_painterFont;
+    bool m_fontSet = false;
 };
 
 }
