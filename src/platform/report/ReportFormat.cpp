@@ -1,61 +1,20 @@
 #include "report/ReportFormat.h"
 
+#include "Format.h"
+
 #include <QDate>
 #include <QDateTime>
-#include <cmath>
-
-namespace {
-
-// Stand-in for the system formatter: digits ('0' required, '#' optional), one
-// '.' for the decimals and ',' for thousands, as the report patterns use them.
-QString formatPattern(const QString &pattern, double value)
-{
-    const int dot = pattern.indexOf(QLatin1Char('.'));
-    const QString intPart = dot < 0 ? pattern : pattern.left(dot);
-    const QString decPart = dot < 0 ? QString() : pattern.mid(dot + 1);
-    const int decimals = int(decPart.count(QLatin1Char('0')) + decPart.count(QLatin1Char('#')));
-    const int minDecimals = int(decPart.count(QLatin1Char('0')));
-    const int minInt = int(intPart.count(QLatin1Char('0')));
-    const bool thousands = intPart.contains(QLatin1Char(','));
-
-    const double scale = std::pow(10.0, decimals);
-    // Half away from zero, after taking off the binary noise of the stored double.
-    double scaled = std::round(std::fabs(value) * scale * (1 + 1e-12));
-    const bool negative = value < 0 && scaled != 0;
-    const QString digits = QString::number(scaled, 'f', 0);
-    QString whole = digits.length() > decimals ? digits.left(digits.length() - decimals) : QString();
-    QString frac = digits.right(std::min<qsizetype>(decimals, digits.length())).rightJustified(decimals, QLatin1Char('0'));
-    while (frac.length() > minDecimals && frac.endsWith(QLatin1Char('0')))
-        frac.chop(1);
-    whole = whole.rightJustified(minInt, QLatin1Char('0'));
-    if (thousands) {
-        for (int i = int(whole.length()) - 3; i > 0; i -= 3)
-            whole.insert(i, QLatin1Char('.'));
-    }
-    QString out = whole;
-    if (!frac.isEmpty())
-        out += QLatin1Char(',') + frac;
-    if (out.isEmpty())
-        out = QStringLiteral("0");
-    return negative ? QLatin1Char('-') + out : out;
-}
-
-}
 
 namespace ReportFormat {
 
 QString number(const QString &pattern, double value)
 {
-    if (pattern.isEmpty()) {
-        QString text = QString::number(value, 'g', 15);
-        return text.replace(QLatin1Char('.'), QLatin1Char(','));
-    }
-    return formatPattern(pattern, value);
+    return Format::formatFloat(pattern, value);
 }
 
 QString date(const QDate &date)
 {
-    return date.isValid() ? date.toString(QStringLiteral("dd/MM/yy")) : QString();
+    return Format::formatDate(date);
 }
 
 QString value(const QVariant &value, const QString &pattern)
@@ -66,7 +25,7 @@ QString value(const QVariant &value, const QString &pattern)
     case QMetaType::QDate:
         return date(value.toDate());
     case QMetaType::QDateTime:
-        return value.toDateTime().toString(QStringLiteral("dd/MM/yy hh:mm:ss"));
+        return Format::formatDateTime(value.toDateTime());
     case QMetaType::Double:
     case QMetaType::Float:
         return number(pattern, value.toDouble());

@@ -2,7 +2,7 @@
 #include <QString>
 #include <QVariant>
 
-// How a report prints a value: numbers through a format pattern ("0.00",
+// How a report prints a value: numbers through the system's format patterns ("0.00",
 // "#,##0.00", "000000") with decimal comma, dates as dd/mm/yy. Every report
 // element formats through here, so the system's formatter is used in one place.
 namespace ReportFormat {
