@@ -1,0 +1,264 @@
+#include "Clock.h"
+#include "ListDataset.h"
+#include "TestDb.h"
+#include "UnitFDQui.h"
+#include "UnitFecDia.h"
+#include "report/ReportOutput.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
+
+namespace {
+
+const QString Conn = QStringLiteral("fecdia");
+
+struct Fixture
+{
+    int id, controle;
+    QDate data;
+    QVariant cliente, avista, ticket, cartao, cdebito, fiado, devolucao, desconto, outros, multa, acrescimo;
+};
+
+// A month of the rental cash journal: rows on both ends of March 2024 and
+// just outside it, written out of control-number order.
+const QList<Fixture> &journal()
+{
+    static const QList<Fixture> rows{
+        {1, 505, QDate(2024, 2, 29), 3, 99.0, {}, {}, {}, {}, {}, {}, {}, {}, {}},
+        {2, 503, QDate(2024, 3, 1), 12, 10.0, {}, {}, 10.0, {}, {}, {}, {}, {}, {}},
+        {3, 501, QDate(2024, 3, 15), 7, {}, {}, {}, {}, {}, 15.0, {}, {}, {}, {}},
+        {4, 502, QDate(2024, 3, 31), 7, {}, {}, {}, {}, 8.0, {}, 2.0, 4.0, 3.0, 5.0},
+        {5, 504, QDate(2024, 3, 10), {}, {}, 3.5, 20.25, {}, {}, {}, {}, {}, {}, {}},
+        {6, 506, QDate(2024, 4, 1), 3, 50.0, {}, {}, {}, {}, {}, {}, {}, {}, {}},
+    };
+    return rows;
+}
+
+QString runTool(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QList<FieldDef> defs(const QList<std::pair<QString, QMetaType::Type>> &fields)
+{
+    QList<FieldDef> out;
+    for (const auto &[name, type] : fields) {
+        FieldDef d;
+        d.name = name;
+        d.type = type;
+        out.append(d);
+    }
+    return out;
+}
+
+// The work table as the dialog fills it: some columns hold another payment
+// than their name says.
+std::unique_ptr<ListDataset> workTable(const QList<CashRow> &rows)
+{
+    QList<QVariantList> data;
+    for (const CashRow &r : rows)
+        data.append({r.controle, r.data, r.cliente, r.avista, r.ticket, r.cartao, r.fiado, r.cdebito, r.devolucao, r.desconto});
+    auto ds = std::make_unique<ListDataset>(
+        defs({{"Controle", QMetaType::Double}, {"Data", QMetaType::QDate}, {"CliNome", QMetaType::QString},
+              {"Avista", QMetaType::Double}, {"Ticket", QMetaType::Double}, {"Cartao", QMetaType::Double},
+              {"Outros", QMetaType::Double}, {"Devolucao", QMetaType::Double}, {"Fiado", QMetaType::Double},
+              {"Desconto", QMetaType::Double}}),
+        data);
+    ds->open();
+    return ds;
+}
+
+std::unique_ptr<ListDataset> company()
+{
+    return std::make_unique<ListDataset>(
+        defs({{"EMPRESA", QMetaType::QString}, {"ENDERECO", QMetaType::QString}, {"CIDADE", QMetaType::QString},
+              {"ESTADO", QMetaType::QString}, {"CNPJ", QMetaType::QString}}),
+        QList<QVariantList>{{"LOCADORA ESTRELA", "RUA DAS FLORES, 10", "CAMPINAS", "SP", "11.222.333/0001-81"}});
+}
+
+QStringList cells(const QString &line)
+{
+    QStringList out;
+    for (const QString &c : line.split(QLatin1Char('\t')))
+        out.append(c.trimmed());
+    return out;
+}
+
+const QString Header = QStringLiteral("Controle\tData\tCod/Cli\tAvista\tTicket\tCart Cred\tCart Deb\tA Pagar\tRec C/C\tTotal\tDescontos");
+
+}
+
+class TestUnitFecDia : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void periodRows_data();
+    void periodRows();
+    void reportLinesAndTotals();
+    void emptyPeriodPrintsHeadersAndZeros();
+    void everyRunGivesTheSameTotals();
+    void pdfAndSpreadsheetCarryTheTotals();
+
+private:
+    QList<CashRow> march();
+    QTemporaryDir m_dir;
+};
+
+void TestUnitFecDia::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QSqlDatabase db = TestDb::open(TestDb::copyPristine(m_dir), Conn);
+    QVERIFY(db.isOpen());
+    QSqlQuery q(db);
+    QVERIFY(q.prepare(QStringLiteral("INSERT INTO LOCARCAIXA (ID, CONTROLE, DATA, CLIENTE, AVISTA, TICKET, CARTAO, CDEBITO, FIADO, "
+                                     "DEVOLUCAO, DESCONTO, OUTROS, MULTA, ACRESCIMO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")));
+    for (const Fixture &f : journal()) {
+        const QVariantList values{f.id, f.controle, f.data, f.cliente, f.avista, f.ticket, f.cartao,
+                                  f.cdebito, f.fiado, f.devolucao, f.desconto, f.outros, f.multa, f.acrescimo};
+        for (int i = 0; i < values.size(); ++i)
+            q.bindValue(i, values[i].isValid() ? values[i] : QVariant(i == 3 ? QMetaType::fromType<int>() : QMetaType::fromType<double>()));
+        QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+    }
+    Clock::setFixed(QDateTime(QDate(2024, 4, 2), QTime(18, 30, 5)));
+}
+
+void TestUnitFecDia::cleanupTestCase()
+{
+    TestDb::close(Conn);
+    Clock::setFixed(QDateTime());
+}
+
+QList<CashRow> TestUnitFecDia::march()
+{
+    QList<CashRow> rows;
+    QString error;
+    if (!LoadCashRows(QSqlDatabase::database(Conn), QDate(2024, 3, 1), QDate(2024, 3, 31), &rows, &error))
+        qWarning("%s", qPrintable(error));
+    return rows;
+}
+
+void TestUnitFecDia::periodRows_data()
+{
+    QTest::addColumn<QDate>("first");
+    QTest::addColumn<QDate>("last");
+    QTest::addColumn<QList<int>>("controls");
+    QTest::newRow("both ends included, control order") << QDate(2024, 3, 1) << QDate(2024, 3, 31) << QList<int>{501, 502, 503, 504};
+    QTest::newRow("one day") << QDate(2024, 3, 31) << QDate(2024, 3, 31) << QList<int>{502};
+    QTest::newRow("reversed period") << QDate(2024, 3, 31) << QDate(2024, 3, 1) << QList<int>{};
+    QTest::newRow("no rows") << QDate(2023, 1, 1) << QDate(2023, 12, 31) << QList<int>{};
+}
+
+void TestUnitFecDia::periodRows()
+{
+    QFETCH(QDate, first);
+    QFETCH(QDate, last);
+    QFETCH(QList<int>, controls);
+    QList<CashRow> rows;
+    QString error;
+    QVERIFY2(LoadCashRows(QSqlDatabase::database(Conn), first, last, &rows, &error), qPrintable(error));
+    QList<int> got;
+    for (const CashRow &r : rows)
+        got.append(int(r.controle));
+    QCOMPARE(got, controls);
+}
+
+void TestUnitFecDia::reportLinesAndTotals()
+{
+    auto rela = workTable(march());
+    auto empresa = company();
+    TFormFDQui form(rela.get(), empresa.get());
+    QVERIFY(empresa->active()); // the form opens the company row itself
+    const ReportDocument doc = form.Run();
+    QCOMPARE(doc.pageCount(), 1);
+    const QStringList lines = doc.lines();
+
+    QCOMPARE(lines.value(0), QStringLiteral("Fechamendo do Caixa / Locações"));
+    QCOMPARE(lines.value(1), QStringLiteral("EMPRESA\tLOCADORA ESTRELA\tDATA\t02/04/24 18:30:05"));
+    QVERIFY(lines.contains(QStringLiteral("CNPJ\t11.222.333/0001-81")));
+    const int header = int(lines.indexOf(Header));
+    QVERIFY(header > 0);
+    // Received on account counts in Total only under "Rec C/C"; on account
+    // under "A Pagar"; the discount stays out of Total; cash and debit card add up.
+    const QList<QStringList> expected{
+        {"501", "15/03/24", "7", "0,00", "0,00", "0,00", "0,00", "0,00", "15,00", "15,00", "0,00"},
+        {"502", "31/03/24", "7", "0,00", "0,00", "0,00", "0,00", "8,00", "0,00", "8,00", "2,00"},
+        {"503", "01/03/24", "12", "10,00", "0,00", "0,00", "10,00", "0,00", "0,00", "20,00", "0,00"},
+        {"504", "10/03/24", "", "0,00", "3,50", "20,25", "0,00", "0,00", "0,00", "23,75", "0,00"},
+    };
+    for (int i = 0; i < expected.size(); ++i)
+        QCOMPARE(cells(lines.value(header + 1 + i)), expected[i]);
+    QCOMPARE(cells(lines.value(header + 5)), (QStringList{"10,00", "3,50", "20,25", "10,00", "8,00", "15,00", "66,75", "2,00"}));
+    QCOMPARE(lines.size(), header + 6);
+    // Amounts as the text columns print them: right-aligned in 12.
+    QCOMPARE(doc.pages[0].find(QStringLiteral("66,75")).value(0).text, QStringLiteral("       66,75"));
+}
+
+void TestUnitFecDia::emptyPeriodPrintsHeadersAndZeros()
+{
+    QList<CashRow> rows;
+    QString error;
+    QVERIFY(LoadCashRows(QSqlDatabase::database(Conn), QDate(2024, 3, 31), QDate(2024, 3, 1), &rows, &error));
+    auto rela = workTable(rows);
+    auto empresa = company();
+    TFormFDQui form(rela.get(), empresa.get());
+    const QStringList lines = form.Run().lines();
+    const int header = int(lines.indexOf(Header));
+    QVERIFY(header > 0);
+    QCOMPARE(lines.size(), header + 2);
+    QCOMPARE(cells(lines.last()), QStringList(8, QStringLiteral("0,00")));
+}
+
+void TestUnitFecDia::everyRunGivesTheSameTotals()
+{
+    auto rela = workTable(march());
+    auto empresa = company();
+    {
+        TFormFDQui form(rela.get(), empresa.get());
+        const QStringList preview = form.Run().lines();
+        QCOMPARE(form.Totals().total(), 0.0); // zeroed again after the summary
+        // A run cut off before its summary leaves totals behind; the next run must not add onto them.
+        form.QuickRep1().detail()->afterPrint = [&form](ReportRun &run) {
+            if (run.detailCount() == 1)
+                run.stop();
+        };
+        form.QuickRep1().summary()->setEnabled(false);
+        form.Run();
+        QVERIFY(form.Totals().total() != 0);
+        form.QuickRep1().detail()->afterPrint = nullptr;
+        form.QuickRep1().summary()->setEnabled(true);
+        QCOMPARE(form.Run().lines(), preview);
+    }
+    QVERIFY(!empresa->active()); // freeing the form closes the company row
+}
+
+void TestUnitFecDia::pdfAndSpreadsheetCarryTheTotals()
+{
+    auto rela = workTable(march());
+    auto empresa = company();
+    TFormFDQui form(rela.get(), empresa.get());
+    QString error;
+    const QString pdf = m_dir.filePath(QStringLiteral("caixa.pdf"));
+    QVERIFY2(ReportOutput::exportTo(form.QuickRep1(), ExportFormat::Pdf, pdf, &error), qPrintable(error));
+    const QString text = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    QVERIFY2(text.contains(QRegularExpression(QStringLiteral(
+                 "10,00\\s+3,50\\s+20,25\\s+10,00\\s+8,00\\s+15,00\\s+66,75\\s+2,00"))),
+             qPrintable(text));
+    QVERIFY(text.contains(QRegularExpression(QStringLiteral("503\\s+01/03/24\\s+12\\s+10,00"))));
+
+    const QString xlsx = m_dir.filePath(QStringLiteral("caixa.xlsx"));
+    QVERIFY2(ReportOutput::exportTo(form.QuickRep1(), ExportFormat::Spreadsheet, xlsx, &error), qPrintable(error));
+    const QString sheet = runTool(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QStringLiteral("xl/worksheets/sheet1.xml")});
+    QVERIFY(sheet.contains(QStringLiteral("<v>66.75</v>")));
+    QVERIFY(sheet.contains(QStringLiteral("<v>20.25</v>")));
+}
+
+QTEST_MAIN(TestUnitFecDia)
+#include "tst_UnitFecDia.moc"
