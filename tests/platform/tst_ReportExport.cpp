@@ -2,6 +2,7 @@
 #include "report/ReportExporter.h"
 #include "report/ReportOutput.h"
 #include "report/ReportPreview.h"
+#include "Rtf.h"
 
 #include <QFile>
 #include <QPrinter>
@@ -10,6 +11,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QXmlStreamReader>
 
 Q_DECLARE_METATYPE(PageSetup)
@@ -77,6 +80,7 @@ private slots:
     void spreadsheetCellsHoldTheRows();
     void textKeepsTheColumns();
     void htmlHasEveryPage();
+    void richTextKeepsLinesAndFormatting();
     void failedWriteLeavesNoFile_data();
     void failedWriteLeavesNoFile();
     void previewPrintsAndExportsTheTotalsItShows();
@@ -184,6 +188,36 @@ void TestReportExport::htmlHasEveryPage()
     QVERIFY(html.contains(QStringLiteral("width:215.90mm;height:279.40mm")));
 }
 
+void TestReportExport::richTextKeepsLinesAndFormatting()
+{
+    auto ds = sales(manyRows(60));
+    Listing l(ds.get());
+    l.report.summary()->setHeight(16);
+    l.report.summary()->addRichText({0, 8, 150, 6})->document()->setHtml(QStringLiteral("<p>Recebi <b>conforme</b> acima.</p>"));
+    const ReportDocument doc = l.report.run();
+    QVERIFY(doc.pageCount() > 1);
+    const QString path = m_dir.filePath(QStringLiteral("listagem.rtf"));
+    QString error;
+    QVERIFY2(ReportExporter::write(doc, ExportFormat::RichText, path, &error), qPrintable(error));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QTextDocument back;
+    QVERIFY2(Rtf::fromRtf(f.readAll(), &back, &error), qPrintable(error));
+
+    // The pages' lines in the text grid, one paragraph each; the rich text as it was.
+    QStringList expected;
+    for (const ReportPage &page : doc.pages)
+        expected += ReportExporter::textGrid(doc, page);
+    QStringList got = back.toPlainText().split(QChar::ParagraphSeparator).join(QLatin1Char('\n')).split(QLatin1Char('\n'));
+    QCOMPARE(got, expected);
+    const QTextBlock last = back.lastBlock();
+    QCOMPARE(last.text(), QStringLiteral("Recebi conforme acima."));
+    bool bold = false;
+    for (auto it = last.begin(); !it.atEnd(); ++it)
+        bold |= it.fragment().text() == QStringLiteral("conforme") && it.fragment().charFormat().fontWeight() >= QFont::Bold;
+    QVERIFY(bold);
+}
+
 void TestReportExport::failedWriteLeavesNoFile_data()
 {
     QTest::addColumn<int>("format");
@@ -191,6 +225,7 @@ void TestReportExport::failedWriteLeavesNoFile_data()
     QTest::newRow("html") << int(ExportFormat::Html);
     QTest::newRow("text") << int(ExportFormat::Text);
     QTest::newRow("spreadsheet") << int(ExportFormat::Spreadsheet);
+    QTest::newRow("rich text") << int(ExportFormat::RichText);
 }
 
 void TestReportExport::failedWriteLeavesNoFile()

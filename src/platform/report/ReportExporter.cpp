@@ -1,5 +1,6 @@
 #include "report/ReportExporter.h"
 
+#include "Rtf.h"
 #include "report/ReportPainter.h"
 
 #include <QBuffer>
@@ -436,8 +437,7 @@ bool write(const ReportDocument &doc, ExportFormat format, const QString &path, 
     case ExportFormat::Spreadsheet:
         return toXlsx(doc, path, error);
     case ExportFormat::RichText:
-        setError(error, QStringLiteral("Exportação em RTF indisponível"));
-        return false;
+        return saveWhole(path, Rtf::toRtf(*toTextDocument(doc)), error);
     }
     return false;
 }
