@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -85,6 +86,7 @@ private slots:
     void failedWriteLeavesNoFile();
     void previewPrintsAndExportsTheTotalsItShows();
     void previewZoomAndPages();
+    void printingWithoutPrinterFails();
 
 private:
     QTemporaryDir m_dir;
@@ -293,6 +295,17 @@ void TestReportExport::previewZoomAndPages()
     QTRY_VERIFY(preview.scale() > narrow);
     preview.setZoom(PreviewZoom::Percent200);
     QCOMPARE(preview.scale(), 2.0);
+}
+
+void TestReportExport::printingWithoutPrinterFails()
+{
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        QSKIP("this machine has a default printer");
+    auto ds = threeSales();
+    Listing l(ds.get());
+    QString error;
+    QVERIFY(!ReportOutput::printNow(l.report, &error));
+    QVERIFY(!error.isEmpty());
 }
 
 QTEST_MAIN(TestReportExport)

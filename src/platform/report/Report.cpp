@@ -222,6 +222,7 @@ private:
     bool printBand(ReportBand &band, ReportSection *section = nullptr);
     void place(ReportBand &band);
     void placeFlowing(ReportBand &band, const ReportRichText &rich);
+    double flowText(const RichTextLayout &layout, const ReportRichText &rich, BandKind band, double textTop, bool *onePage);
     void emitElement(const ReportElement &element, BandKind band, double top);
     void runSection(ReportSection &section);
     void addToSums(ReportSection &section);
@@ -403,11 +404,8 @@ void ReportRunner::placeFlowing(ReportBand &band, const ReportRichText &rich)
 {
     const QRectF box = rich.rect();
     RichTextLayout layout(*rich.document(), box.width());
-    const double bandHeight = std::max(band.height(), box.top() + layout.heightMm() + std::max(0.0, band.height() - box.bottom()));
-    const double firstLine = layout.firstLineHeightMm();
-
-    if (!m_inPageBand && m_y > m_bodyTop + 1e-6
-        && (m_y + bandHeight > bottomLimit() + 1e-6 && m_y + box.top() + firstLine > bottomLimit() + 1e-6))
+    // A new page only when not even the elements above the text and its first line fit.
+    if (!m_inPageBand && m_y > m_bodyTop + 1e-6 && m_y + box.top() + layout.firstLineHeightMm() > bottomLimit() + 1e-6)
         newPage();
     const double bandTop = m_y;
     for (const auto &e : band.elements()) {
@@ -415,10 +413,25 @@ void ReportRunner::placeFlowing(ReportBand &band, const ReportRichText &rich)
             emitElement(*e, band.kind(), bandTop);
     }
 
-    double textTop = bandTop + box.top();
-    double offset = 0; // mm into the text
-    double lastSlice = 0;
     bool onePage = true;
+    double textEnd = flowText(layout, rich, band.kind(), bandTop + box.top(), &onePage);
+    // A short text keeps the box it was given; a long one pushes the rest down.
+    if (onePage)
+        textEnd = std::max(textEnd, bandTop + box.bottom());
+    const double base = textEnd - box.bottom();
+    for (const auto &e : band.elements()) {
+        if (e->visible() && e.get() != &rich && e->rect().top() >= box.bottom())
+            emitElement(*e, band.kind(), base);
+    }
+    m_y = base + std::max(band.height(), box.bottom());
+}
+
+// Places the text from textTop on, a slice per page, breaking between lines;
+// returns where it ends on the last page.
+double ReportRunner::flowText(const RichTextLayout &layout, const ReportRichText &rich, BandKind band, double textTop,
+                              bool *onePage)
+{
+    double offset = 0; // mm into the text
     while (true) {
         const double avail = m_inPageBand ? layout.heightMm() : bottomLimit() - textTop;
         double end = layout.breakBefore(offset + avail);
@@ -426,34 +439,25 @@ void ReportRunner::placeFlowing(ReportBand &band, const ReportRichText &rich)
             if (textTop > m_bodyTop + 1e-6) {
                 newPage();
                 textTop = m_y;
-                onePage = false;
+                *onePage = false;
                 continue;
             }
             end = layout.nextBreakAfter(offset); // a line taller than the page: it is cut
         }
         ReportItem item = layout.slice(offset, end);
-        item.rect = QRectF(m_doc.page.margins.left() + box.left(), textTop, box.width(), end - offset);
+        item.rect = QRectF(m_doc.page.margins.left() + rich.rect().left(), textTop, rich.rect().width(), end - offset);
         for (auto &line : item.lines)
             line.top += textTop;
-        item.band = band.kind();
+        item.band = band;
         item.name = rich.name();
         page().items.append(std::move(item));
-        lastSlice = end - offset;
+        if (end >= layout.heightMm() - 1e-6)
+            return textTop + (end - offset);
         offset = end;
-        if (offset >= layout.heightMm() - 1e-6)
-            break;
         newPage();
         textTop = m_y;
-        onePage = false;
+        *onePage = false;
     }
-    // A short text keeps the box it was given; a long one pushes the rest down.
-    const double textEnd = textTop + (onePage ? std::max(lastSlice, box.height()) : lastSlice);
-    const double base = textEnd - box.bottom();
-    for (const auto &e : band.elements()) {
-        if (e->visible() && e.get() != &rich && e->rect().top() >= box.bottom())
-            emitElement(*e, band.kind(), base);
-    }
-    m_y = base + std::max(band.height(), box.bottom());
 }
 
 void ReportRunner::emitElement(const ReportElement &element, BandKind band, double top)
