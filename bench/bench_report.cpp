@@ -1,6 +1,6 @@
 // A 10,000-row report to PDF through the report engine, against drawing the
 // same texts at the same places straight on a QPdfWriter, in the same run.
-#include "../tests/support/ListDataset.h"
+#include "MemDataset.h"
 #include "report/Report.h"
 #include "report/ReportExporter.h"
 #include "report/ReportFormat.h"
@@ -28,29 +28,24 @@ QList<Cell> cells()
     return out;
 }
 
-std::unique_ptr<ListDataset> rows()
+std::unique_ptr<MemDataset> rows()
 {
-    QList<FieldDef> defs;
-    auto add = [&](const char *name, QMetaType::Type type) {
-        FieldDef d;
-        d.name = QString::fromLatin1(name);
-        d.type = type;
-        defs.append(d);
-    };
-    add("CONTROLE", QMetaType::Int);
-    add("DATA", QMetaType::QDate);
-    add("CLIENTE", QMetaType::Int);
+    auto ds = std::make_unique<MemDataset>(QStringLiteral("Caixa"));
+    ds->addField(QStringLiteral("CONTROLE"), QMetaType::Int);
+    ds->addField(QStringLiteral("DATA"), QMetaType::QDate);
+    ds->addField(QStringLiteral("CLIENTE"), QMetaType::Int);
     for (const char *a : Amounts)
-        add(a, QMetaType::Double);
-    QList<QVariantList> data;
+        ds->addField(QString::fromLatin1(a), QMetaType::Double);
+    ds->createDataset();
     for (int i = 0; i < Rows; ++i) {
-        QVariantList r{i + 1, QDate(2024, 1, 1).addDays(i % 366), 1000 + i % 97};
+        ds->insert();
+        ds->setValue(QStringLiteral("CONTROLE"), i + 1);
+        ds->setValue(QStringLiteral("DATA"), QDate(2024, 1, 1).addDays(i % 366));
+        ds->setValue(QStringLiteral("CLIENTE"), 1000 + i % 97);
         for (int a = 0; a < 7; ++a)
-            r.append(((i * 7 + a * 13) % 5000) / 100.0);
-        data.append(r);
+            ds->setValue(QString::fromLatin1(Amounts[a]), ((i * 7 + a * 13) % 5000) / 100.0);
+        ds->post();
     }
-    auto ds = std::make_unique<ListDataset>(defs, data);
-    ds->open();
     return ds;
 }
 

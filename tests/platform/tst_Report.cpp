@@ -1,3 +1,4 @@
+#include "MemDataset.h"
 #include "SampleListing.h"
 #include "report/Report.h"
 #include "report/ReportBarcode.h"
@@ -43,6 +44,7 @@ private slots:
     void barcodes_data();
     void barcodes();
     void furtherSectionsFollowTheMain();
+    void followsTheDatasetsOrderAndFilter();
 };
 
 void TestReport::detailOncePerRowAndSummaryAlways_data()
@@ -351,6 +353,28 @@ void TestReport::furtherSectionsFollowTheMain()
     s->footer()->addValue({30, 0, 30, 4}, [sum] { return sum->value(); }, QStringLiteral("0.00"), Qt::AlignRight);
     const ReportDocument doc = l.report.run();
     QCOMPARE(doc.lines().mid(2), (QStringList{"1\t1,00", "2\t2,00", "Despesas", "7", "70,00", "Total\t3,00"}));
+}
+
+void TestReport::followsTheDatasetsOrderAndFilter()
+{
+    MemDataset ds(QStringLiteral("Vendas"));
+    ds.addField(QStringLiteral("CODIGO"), QMetaType::Int);
+    ds.addField(QStringLiteral("GRUPO"), QMetaType::QString, 10);
+    ds.addField(QStringLiteral("VALOR"), QMetaType::Double, 0, QStringLiteral("0.00"));
+    ds.addField(QStringLiteral("DATA"), QMetaType::QDate);
+    ds.createDataset();
+    for (const auto &[code, value] : QList<std::pair<int, double>>{{3, 30}, {1, 10}, {4, 0.5}, {2, 20}}) {
+        QVERIFY(ds.insert());
+        ds.setValue(QStringLiteral("CODIGO"), code);
+        ds.setValue(QStringLiteral("VALOR"), value);
+        QVERIFY(ds.post());
+    }
+    ds.setIndexFieldNames(QStringLiteral("CODIGO"));
+    ds.setFilter(Predicate::greater(QStringLiteral("VALOR"), 1));
+    ds.setFiltered(true);
+    Listing l(&ds);
+    const ReportDocument doc = l.report.run();
+    QCOMPARE(doc.lines().mid(2), (QStringList{"1\t10,00", "2\t20,00", "3\t30,00", "Total\t60,00"}));
 }
 
 QTEST_MAIN(TestReport)

@@ -1,9 +1,15 @@
 #include "Clock.h"
-#include "ListDataset.h"
+#include "Input.h"
+#include "MemDataset.h"
+#include "Messages.h"
 #include "TestDb.h"
 #include "UnitFDQui.h"
 #include "UnitFecDia.h"
+#include "UnitLogon.h"
+#include "UnitTabela.h"
 #include "report/ReportOutput.h"
+
+#include <QPushButton>
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -13,7 +19,6 @@
 
 namespace {
 
-const QString Conn = QStringLiteral("fecdia");
 
 struct Fixture
 {
@@ -45,41 +50,13 @@ QString runTool(const QString &program, const QStringList &args)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-QList<FieldDef> defs(const QList<std::pair<QString, QMetaType::Type>> &fields)
+std::unique_ptr<MemDataset> workTable(const QList<CashRow> &rows)
 {
-    QList<FieldDef> out;
-    for (const auto &[name, type] : fields) {
-        FieldDef d;
-        d.name = name;
-        d.type = type;
-        out.append(d);
-    }
-    return out;
-}
-
-// The work table as the dialog fills it: some columns hold another payment
-// than their name says.
-std::unique_ptr<ListDataset> workTable(const QList<CashRow> &rows)
-{
-    QList<QVariantList> data;
-    for (const CashRow &r : rows)
-        data.append({r.controle, r.data, r.cliente, r.avista, r.ticket, r.cartao, r.fiado, r.cdebito, r.devolucao, r.desconto});
-    auto ds = std::make_unique<ListDataset>(
-        defs({{"Controle", QMetaType::Double}, {"Data", QMetaType::QDate}, {"CliNome", QMetaType::QString},
-              {"Avista", QMetaType::Double}, {"Ticket", QMetaType::Double}, {"Cartao", QMetaType::Double},
-              {"Outros", QMetaType::Double}, {"Devolucao", QMetaType::Double}, {"Fiado", QMetaType::Double},
-              {"Desconto", QMetaType::Double}}),
-        data);
-    ds->open();
-    return ds;
-}
-
-std::unique_ptr<ListDataset> company()
-{
-    return std::make_unique<ListDataset>(
-        defs({{"EMPRESA", QMetaType::QString}, {"ENDERECO", QMetaType::QString}, {"CIDADE", QMetaType::QString},
-              {"ESTADO", QMetaType::QString}, {"CNPJ", QMetaType::QString}}),
-        QList<QVariantList>{{"LOCADORA ESTRELA", "RUA DAS FLORES, 10", "CAMPINAS", "SP", "11.222.333/0001-81"}});
+    auto t = NewCashWorkTable();
+    QString error;
+    if (!FillCashWorkTable(*t, rows, &error))
+        qWarning("%s", qPrintable(error));
+    return t;
 }
 
 QStringList cells(const QString &line)
@@ -106,18 +83,30 @@ private slots:
     void emptyPeriodPrintsHeadersAndZeros();
     void everyRunGivesTheSameTotals();
     void pdfAndSpreadsheetCarryTheTotals();
+    void dialogPreviewsThePeriod_data();
+    void dialogPreviewsThePeriod();
+    void dialogRefusesAnInvalidDate();
 
 private:
     QList<CashRow> march();
+    QSqlDatabase db() const { return m_logon->Logon(); }
+    Dataset *company() const { return Tabela()->TabEmpresa; }
     QTemporaryDir m_dir;
+    std::unique_ptr<TLOGON> m_logon;
+    std::unique_ptr<TTabela> m_tabela;
 };
 
 void TestUnitFecDia::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    QSqlDatabase db = TestDb::open(TestDb::copyPristine(m_dir), Conn);
-    QVERIFY(db.isOpen());
-    QSqlQuery q(db);
+    m_logon = std::make_unique<TLOGON>();
+    m_logon->setDatabaseName(TestDb::copyPristine(m_dir));
+    QString error;
+    QVERIFY2(m_logon->open(&error), qPrintable(error));
+    m_tabela = std::make_unique<TTabela>(*m_logon);
+    QSqlQuery q(db());
+    QVERIFY(q.exec(QStringLiteral("UPDATE EMPRESA SET EMPRESA = 'LOCADORA ESTRELA', ENDERECO = 'RUA DAS FLORES, 10', "
+                                  "CIDADE = 'CAMPINAS', ESTADO = 'SP', CNPJ = '11.222.333/0001-81'")));
     QVERIFY(q.prepare(QStringLiteral("INSERT INTO LOCARCAIXA (ID, CONTROLE, DATA, CLIENTE, AVISTA, TICKET, CARTAO, CDEBITO, FIADO, "
                                      "DEVOLUCAO, DESCONTO, OUTROS, MULTA, ACRESCIMO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")));
     for (const Fixture &f : journal()) {
@@ -132,15 +121,17 @@ void TestUnitFecDia::initTestCase()
 
 void TestUnitFecDia::cleanupTestCase()
 {
-    TestDb::close(Conn);
+    m_tabela.reset();
+    m_logon.reset();
     Clock::setFixed(QDateTime());
+    Messages::setResponder({});
 }
 
 QList<CashRow> TestUnitFecDia::march()
 {
     QList<CashRow> rows;
     QString error;
-    if (!LoadCashRows(QSqlDatabase::database(Conn), QDate(2024, 3, 1), QDate(2024, 3, 31), &rows, &error))
+    if (!LoadCashRows(db(), QDate(2024, 3, 1), QDate(2024, 3, 31), &rows, &error))
         qWarning("%s", qPrintable(error));
     return rows;
 }
@@ -163,7 +154,7 @@ void TestUnitFecDia::periodRows()
     QFETCH(QList<int>, controls);
     QList<CashRow> rows;
     QString error;
-    QVERIFY2(LoadCashRows(QSqlDatabase::database(Conn), first, last, &rows, &error), qPrintable(error));
+    QVERIFY2(LoadCashRows(db(), first, last, &rows, &error), qPrintable(error));
     QList<int> got;
     for (const CashRow &r : rows)
         got.append(int(r.controle));
@@ -173,9 +164,8 @@ void TestUnitFecDia::periodRows()
 void TestUnitFecDia::reportLinesAndTotals()
 {
     auto rela = workTable(march());
-    auto empresa = company();
-    TFormFDQui form(rela.get(), empresa.get());
-    QVERIFY(empresa->active()); // the form opens the company row itself
+    TFormFDQui form(rela.get(), company());
+    QVERIFY(company()->active()); // the form opens the company row itself
     const ReportDocument doc = form.Run();
     QCOMPARE(doc.pageCount(), 1);
     const QStringList lines = doc.lines();
@@ -205,10 +195,9 @@ void TestUnitFecDia::emptyPeriodPrintsHeadersAndZeros()
 {
     QList<CashRow> rows;
     QString error;
-    QVERIFY(LoadCashRows(QSqlDatabase::database(Conn), QDate(2024, 3, 31), QDate(2024, 3, 1), &rows, &error));
+    QVERIFY(LoadCashRows(db(), QDate(2024, 3, 31), QDate(2024, 3, 1), &rows, &error));
     auto rela = workTable(rows);
-    auto empresa = company();
-    TFormFDQui form(rela.get(), empresa.get());
+    TFormFDQui form(rela.get(), company());
     const QStringList lines = form.Run().lines();
     const int header = int(lines.indexOf(Header));
     QVERIFY(header > 0);
@@ -219,9 +208,8 @@ void TestUnitFecDia::emptyPeriodPrintsHeadersAndZeros()
 void TestUnitFecDia::everyRunGivesTheSameTotals()
 {
     auto rela = workTable(march());
-    auto empresa = company();
     {
-        TFormFDQui form(rela.get(), empresa.get());
+        TFormFDQui form(rela.get(), company());
         const QStringList preview = form.Run().lines();
         QCOMPARE(form.Totals().total(), 0.0); // zeroed again after the summary
         // A run cut off before its summary leaves totals behind; the next run must not add onto them.
@@ -236,14 +224,13 @@ void TestUnitFecDia::everyRunGivesTheSameTotals()
         form.QuickRep1().summary()->setEnabled(true);
         QCOMPARE(form.Run().lines(), preview);
     }
-    QVERIFY(!empresa->active()); // freeing the form closes the company row
+    QVERIFY(!company()->active()); // freeing the form closes the company row
 }
 
 void TestUnitFecDia::pdfAndSpreadsheetCarryTheTotals()
 {
     auto rela = workTable(march());
-    auto empresa = company();
-    TFormFDQui form(rela.get(), empresa.get());
+    TFormFDQui form(rela.get(), company());
     QString error;
     const QString pdf = m_dir.filePath(QStringLiteral("caixa.pdf"));
     QVERIFY2(ReportOutput::exportTo(form.QuickRep1(), ExportFormat::Pdf, pdf, &error), qPrintable(error));
@@ -258,6 +245,64 @@ void TestUnitFecDia::pdfAndSpreadsheetCarryTheTotals()
     const QString sheet = runTool(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QStringLiteral("xl/worksheets/sheet1.xml")});
     QVERIFY(sheet.contains(QStringLiteral("<v>66.75</v>")));
     QVERIFY(sheet.contains(QStringLiteral("<v>20.25</v>")));
+}
+
+void TestUnitFecDia::dialogPreviewsThePeriod_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("last");
+    QTest::addColumn<QString>("controls");
+    QTest::addColumn<QString>("total");
+    QTest::newRow("march") << "01/03/24" << "31/03/24" << "501 502 503 504" << "66,75";
+    QTest::newRow("first day only") << "01/03/24" << "01/03/24" << "503" << "20,00";
+    QTest::newRow("reversed") << "31/03/24" << "01/03/24" << "" << "0,00";
+}
+
+void TestUnitFecDia::dialogPreviewsThePeriod()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, last);
+    QFETCH(QString, controls);
+    QFETCH(QString, total);
+    QStringList shown;
+    {
+        TFormFecDia dialog;
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Fechamento diario de Locação"));
+        dialog.MaskEdit1->setText(first);
+        dialog.MaskEdit2->setText(last);
+        dialog.showReport = [&](TFormFDQui &form) { shown = form.Run().lines(); };
+        dialog.BitBtn1->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(!dialog.BitBtn1->isEnabled());
+    }
+    const int header = int(shown.indexOf(Header));
+    QVERIFY(header > 0);
+    QStringList got;
+    for (int i = header + 1; i < shown.size() - 1; ++i)
+        got.append(cells(shown[i]).value(0));
+    QCOMPARE(got.join(QLatin1Char(' ')), controls);
+    QCOMPARE(cells(shown.last()).value(6), total);
+    QVERIFY(!company()->active()); // the dialog closes the shared datasets it leaves
+}
+
+void TestUnitFecDia::dialogRefusesAnInvalidDate()
+{
+    QStringList errors;
+    Messages::setResponder([&](const Messages::Request &r) {
+        errors.append(r.text);
+        return QMessageBox::Ok;
+    });
+    TFormFecDia dialog;
+    dialog.MaskEdit1->setText(QStringLiteral("31/02/24"));
+    dialog.MaskEdit2->setText(QStringLiteral("31/03/24"));
+    bool previewed = false;
+    dialog.showReport = [&](TFormFDQui &) { previewed = true; };
+    dialog.BitBtn1->click();
+    Messages::setResponder({});
+    QCOMPARE(errors, QStringList{QStringLiteral("'31/02/24' não é uma data válida")});
+    QVERIFY(!previewed);
+    QVERIFY(!dialog.BitBtn1->isEnabled()); // the operator leaves with "Retornar"
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
 }
 
 QTEST_MAIN(TestUnitFecDia)
