@@ -1,4 +1,3 @@
-#include "MemDataset.h"
 #include "SampleListing.h"
 #include "report/Report.h"
 #include "report/ReportBarcode.h"
@@ -357,22 +356,11 @@ void TestReport::furtherSectionsFollowTheMain()
 
 void TestReport::followsTheDatasetsOrderAndFilter()
 {
-    MemDataset ds(QStringLiteral("Vendas"));
-    ds.addField(QStringLiteral("CODIGO"), QMetaType::Int);
-    ds.addField(QStringLiteral("GRUPO"), QMetaType::QString, 10);
-    ds.addField(QStringLiteral("VALOR"), QMetaType::Double, 0, QStringLiteral("0.00"));
-    ds.addField(QStringLiteral("DATA"), QMetaType::QDate);
-    ds.createDataset();
-    for (const auto &[code, value] : QList<std::pair<int, double>>{{3, 30}, {1, 10}, {4, 0.5}, {2, 20}}) {
-        QVERIFY(ds.insert());
-        ds.setValue(QStringLiteral("CODIGO"), code);
-        ds.setValue(QStringLiteral("VALOR"), value);
-        QVERIFY(ds.post());
-    }
-    ds.setIndexFieldNames(QStringLiteral("CODIGO"));
-    ds.setFilter(Predicate::greater(QStringLiteral("VALOR"), 1));
-    ds.setFiltered(true);
-    Listing l(&ds);
+    auto ds = sales({{3, "A", 30}, {1, "A", 10}, {4, "A", 0.5}, {2, "A", 20}});
+    ds->setIndexFieldNames(QStringLiteral("CODIGO"));
+    ds->setFilter(Predicate::greater(QStringLiteral("VALOR"), 1));
+    ds->setFiltered(true);
+    Listing l(ds.get());
     const ReportDocument doc = l.report.run();
     QCOMPARE(doc.lines().mid(2), (QStringList{"1\t10,00", "2\t20,00", "3\t30,00", "Total\t60,00"}));
 }

@@ -64,7 +64,7 @@ Sheet readSheet(const QString &xlsx)
     return sheet;
 }
 
-std::unique_ptr<ListDataset> threeSales()
+std::unique_ptr<MemDataset> threeSales()
 {
     return sales({{1, "A", 10}, {2, "B", 0.5}, {3, "B", 1234.25}});
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include "ListDataset.h"
+#include "MemDataset.h"
 #include "report/Report.h"
 
 #include <QDate>
@@ -8,29 +8,23 @@
 
 // A small sales listing that the report tests print and export.
 
-inline FieldDef field(const QString &name, QMetaType::Type type, const QString &displayFormat = QString())
+// Rows (code, group, value), dated 1 March 2024 plus the code in days, in the order given.
+inline std::unique_ptr<MemDataset> sales(const QList<std::tuple<int, QString, double>> &rows)
 {
-    FieldDef def;
-    def.name = name;
-    def.type = type;
-    def.displayFormat = displayFormat;
-    return def;
-}
-
-inline QList<FieldDef> saleFields()
-{
-    return {field(QStringLiteral("CODIGO"), QMetaType::Int), field(QStringLiteral("GRUPO"), QMetaType::QString),
-            field(QStringLiteral("VALOR"), QMetaType::Double, QStringLiteral("0.00")), field(QStringLiteral("DATA"), QMetaType::QDate)};
-}
-
-// Rows (code, group, value), dated 1 March 2024 plus the code in days.
-inline std::unique_ptr<ListDataset> sales(const QList<std::tuple<int, QString, double>> &rows)
-{
-    QList<QVariantList> data;
-    for (const auto &[code, group, value] : rows)
-        data.append({code, group, value, QDate(2024, 3, 1).addDays(code)});
-    auto ds = std::make_unique<ListDataset>(saleFields(), data);
-    ds->open();
+    auto ds = std::make_unique<MemDataset>(QStringLiteral("Vendas"));
+    ds->addField(QStringLiteral("CODIGO"), QMetaType::Int);
+    ds->addField(QStringLiteral("GRUPO"), QMetaType::QString, 10);
+    ds->addField(QStringLiteral("VALOR"), QMetaType::Double, 0, QStringLiteral("0.00"));
+    ds->addField(QStringLiteral("DATA"), QMetaType::QDate);
+    ds->createDataset();
+    for (const auto &[code, group, value] : rows) {
+        ds->insert();
+        ds->setValue(QStringLiteral("CODIGO"), code);
+        ds->setValue(QStringLiteral("GRUPO"), group);
+        ds->setValue(QStringLiteral("VALOR"), value);
+        ds->setValue(QStringLiteral("DATA"), QDate(2024, 3, 1).addDays(code));
+        ds->post();
+    }
     return ds;
 }
 

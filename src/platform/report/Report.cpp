@@ -64,7 +64,8 @@ QString ReportText::currentText(QVariant *value) const
         v = m_function();
         shown = ReportFormat::value(v, m_pattern);
     } else if (!m_field.isEmpty()) {
-        if (m_dataset && m_dataset->active() && !m_dataset->eof()) {
+        // Not eof(): after last() a dataset may say eof while it still stands on its last row.
+        if (m_dataset && m_dataset->active()) {
             v = m_dataset->value(m_field);
             // Without a pattern of its own the field prints as the dataset shows it.
             shown = m_pattern.isEmpty() && v.typeId() != QMetaType::QDate ? m_dataset->displayText(m_field)
