@@ -1,22 +1,14 @@
 #include "NameSearchDialog.h"
 
 #include "Dataset.h"
+#include "Input.h"
 
-#include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
-
-bool isEnterKey(const QEvent *event)
-{
-    if (event->type() != QEvent::KeyPress)
-        return false;
-    const int key = static_cast<const QKeyEvent *>(event)->key();
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
 
 QTableView *makeSearchGrid(Dataset &dataset, const QStringList &columns, const QStringList &captions, QWidget *parent)
 {
@@ -30,6 +22,16 @@ QTableView *makeSearchGrid(Dataset &dataset, const QStringList &columns, const Q
     return grid;
 }
 
+void onEnterKey(QWidget *widget, std::function<void()> action)
+{
+    Input::onKey(widget, [action = std::move(action)](QKeyEvent *event) {
+        if (!Input::isEnterKey(event))
+            return false;
+        action();
+        return true;
+    });
+}
+
 NameSearchDialog::NameSearchDialog(Dataset &dataset, const QStringList &captions, const QStringList &columns, QWidget *parent)
     : QDialog(parent)
 {
@@ -38,25 +40,18 @@ NameSearchDialog::NameSearchDialog(Dataset &dataset, const QStringList &captions
         layout->addWidget(new QLabel(caption, this));
     m_edit = new QLineEdit(this);
     m_edit->setObjectName(QStringLiteral("Edit1"));
+    Input::upperCase(m_edit);
     layout->addWidget(m_edit);
     m_grid = makeSearchGrid(dataset, columns, {}, this);
     layout->addWidget(m_grid, 1);
     resize(640, 400);
-    m_edit->installEventFilter(this);
-    m_grid->installEventFilter(this);
+
+    onEnterKey(m_edit, [this] { editEntered(); });
+    onEnterKey(m_grid, [this] { gridEntered(); });
 }
 
-bool NameSearchDialog::eventFilter(QObject *watched, QEvent *event)
+void NameSearchDialog::selectAllOnFocus()
 {
-    if (watched == m_edit && event->type() == QEvent::FocusIn && m_selectAllOnFocus)
-        QTimer::singleShot(0, m_edit, &QLineEdit::selectAll); // after the click that gave the focus
-    if (!isEnterKey(event))
-        return QDialog::eventFilter(watched, event);
-    if (watched == m_edit)
-        editEntered();
-    else if (watched == m_grid)
-        gridEntered();
-    else
-        return QDialog::eventFilter(watched, event);
-    return true;
+    // After the click that gave the focus, or the click would place the cursor.
+    Input::onEnter(m_edit, [this] { QTimer::singleShot(0, m_edit, &QLineEdit::selectAll); });
 }

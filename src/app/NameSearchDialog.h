@@ -1,9 +1,9 @@
 #pragma once
 #include <QDialog>
 #include <QStringList>
+#include <functional>
 
 class Dataset;
-class QEvent;
 class QLineEdit;
 class QTableView;
 
@@ -11,7 +11,8 @@ class QTableView;
 // field name where one is given) that follows the dataset's current row.
 QTableView *makeSearchGrid(Dataset &dataset, const QStringList &columns, const QStringList &captions, QWidget *parent);
 
-bool isEnterKey(const QEvent *event);
+// Enter in widget runs action instead of reaching the widget or the dialog.
+void onEnterKey(QWidget *widget, std::function<void()> action);
 
 // The window of the name pickers: captions over one upper-case search edit
 // and a read-only grid on the picker's dataset. Enter in the edit or in the
@@ -29,12 +30,9 @@ protected:
     virtual void editEntered() { accept(); }
     virtual void gridEntered() { accept(); }
     // The edit's text is selected whenever it takes the focus, so typing replaces it.
-    void selectAllOnFocus() { m_selectAllOnFocus = true; }
-
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void selectAllOnFocus();
 
 private:
     QLineEdit *m_edit = nullptr;
     QTableView *m_grid = nullptr;
-    bool m_selectAllOnFocus = false;
 };

@@ -1,13 +1,13 @@
 #include "UnitBusca.h"
 
 #include "Dataset.h"
+#include "Input.h"
 #include "NameSearch.h"
 #include "NameSearchDialog.h"
 #include "SharedState.h"
 #include "UnitTabela.h"
 
 #include <QButtonGroup>
-#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -172,11 +172,7 @@ void TFormBusca::build()
     layout->addWidget(m_chooserPanel);
     resize(760, 420);
 
-    for (QPushButton *button : {m_procurar, confirmar})
-        button->setAutoDefault(false);
-    for (QObject *watched : std::initializer_list<QObject *>{m_holderEdit, m_dependentEdit, m_grid, m_procurar, confirmar})
-        watched->installEventFilter(this);
-
+    wireKeys(confirmar);
     connect(m_holderEdit, &QLineEdit::textChanged, this, [this](const QString &text) { m_search.holderTyped(text); });
     connect(m_mode, &QButtonGroup::idClicked, this, &TFormBusca::modeClicked);
     connect(m_procurar, &QPushButton::clicked, this, &TFormBusca::procurarClicked);
@@ -184,23 +180,22 @@ void TFormBusca::build()
     connect(m_grid, &QAbstractItemView::doubleClicked, this, &QDialog::accept);
 }
 
-bool TFormBusca::eventFilter(QObject *watched, QEvent *event)
+void TFormBusca::wireKeys(QPushButton *confirmar)
 {
-    if (watched == m_holderEdit && event->type() == QEvent::FocusIn) {
+    Input::upperCase(m_holderEdit);
+    Input::upperCase(m_dependentEdit);
+    // The edit starts with one space, which entering it removes.
+    Input::onEnter(m_holderEdit, [this] {
         m_search.holderEditEntered();
         m_holderEdit->setText(m_holderEdit->text().trimmed());
+    });
+    onEnterKey(m_holderEdit, [this] { accept(); });
+    Input::enterMovesTo(m_dependentEdit, m_procurar);
+    onEnterKey(m_grid, [this] { gridEnter(); });
+    for (QPushButton *button : {m_procurar, confirmar}) {
+        button->setAutoDefault(false);
+        Input::enterPresses(button);
     }
-    if (!isEnterKey(event))
-        return QDialog::eventFilter(watched, event);
-    if (watched == m_holderEdit)
-        accept();
-    else if (watched == m_dependentEdit)
-        m_procurar->setFocus();
-    else if (watched == m_grid)
-        gridEnter();
-    else if (auto *button = qobject_cast<QPushButton *>(watched))
-        button->click();
-    return true;
 }
 
 void TFormBusca::modeClicked(int index)

@@ -64,11 +64,9 @@ public:
 
     CustomerSearch &search() { return m_search; }
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void build();
+    void wireKeys(QPushButton *confirmar);
     void modeClicked(int index);
     void procurarClicked();
     void gridEnter();
