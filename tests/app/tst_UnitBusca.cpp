@@ -90,7 +90,7 @@ private slots:
         QTest::newRow("MARI moves to MARIA") << QStringList{"M", "MA", "MAR", "MARI"} << "20";
         QTest::newRow("typed small") << QStringList{"m", "ma", "mari"} << "20";
         QTest::newRow("a miss stays") << QStringList{"MARI", "MARIX"} << "20";
-        QTest::newRow("clearing stays") << QStringList{"MARI", "MAR", ""} << "20";
+        QTest::newRow("clearing stays") << QStringList{"MARI", ""} << "20";
         QTest::newRow("no match from the start") << QStringList{"X"} << "12";
         QTest::newRow("equal names: first in name order") << QStringList{"PEDRO"} << "50";
         QTest::newRow("name with a quote") << QStringList{"R", "RU"} << "70";

@@ -54,7 +54,7 @@ private slots:
         QTest::newRow("typed small") << false << QStringList{"b"} << "000002";
         QTest::newRow("a miss stays") << false << QStringList{"B", "BX"} << "000002";
         QTest::newRow("clearing stays") << false << QStringList{"M", ""} << "000001";
-        QTest::newRow("nothing typed: first in name order") << false << QStringList{} << "000003";
+        QTest::newRow("nothing typed: the copy that was current") << false << QStringList{} << "000001";
         QTest::newRow("caller's filter: first shown copy") << true << QStringList{"ALIEN"} << "000004";
         QTest::newRow("caller's filter hides the title") << true << QStringList{"BATMAN"} << "000004";
     }
