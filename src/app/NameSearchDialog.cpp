@@ -1,6 +1,7 @@
 #include "NameSearchDialog.h"
 
 #include "Dataset.h"
+#include "DatasetModel.h"
 #include "Input.h"
 
 #include <QKeyEvent>
@@ -17,8 +18,10 @@ QTableView *makeSearchGrid(Dataset &dataset, const QStringList &columns, const Q
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    // TODO model
-    (void)dataset; (void)columns; (void)captions;
+    auto *model = new DatasetModel(&dataset, grid);
+    for (int i = 0; i < columns.size(); ++i)
+        model->addColumn(columns.at(i), captions.value(i));
+    model->attach(grid);
     return grid;
 }
 
