@@ -254,6 +254,7 @@ private slots:
         searchDependents(form, QStringLiteral("ANA PAULA"));
         QTableView *view = grid(form);
         const QModelIndex cell = view->model()->index(0, 1);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
         QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
         QVERIFY(!form.isVisible());
         QCOMPARE(SelectedCustomerCode, QStringLiteral("30"));
