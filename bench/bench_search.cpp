@@ -1,0 +1,210 @@
+// bench_search [FILE.FDB]: a keystroke in the customer search on a store
+// database of 100,000 customers (built once into FILE, by default in the
+// temporary folder, and reused), against the bare query that reads the 50
+// rows a grid shows from the typed name on. Prints the median and the 90th
+// percentile of both and their ratio.
+#include "NewDatabase.h"
+#include "TableDataset.h"
+#include "UnitBusca.h"
+#include "UnitLogon.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTextStream>
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int Customers = 100000;
+
+QTextStream out(stdout);
+
+quint32 seed = 4242;
+quint32 random(quint32 n)
+{
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % n;
+}
+
+const QStringList firstNames{"MARIA", "JOSE", "ANA", "JOAO", "ANTONIO", "FRANCISCO", "CARLOS", "PAULO", "PEDRO",
+                             "LUCAS", "LUIZ", "MARCOS", "LUIS", "GABRIEL", "RAFAEL", "DANIEL", "MARCELO", "BRUNO",
+                             "EDUARDO", "FELIPE", "RAIMUNDO", "RODRIGO", "MANOEL", "MATEUS", "ANDRE", "FERNANDA",
+                             "PATRICIA", "ALINE", "SANDRA", "CAMILA", "AMANDA", "BRUNA", "JESSICA", "LETICIA",
+                             "JULIANA", "LUCIANA", "VANESSA", "MARIANA", "GABRIELA", "VERA", "VITORIA", "LARISSA"};
+const QStringList surnames{"SILVA", "SANTOS", "OLIVEIRA", "SOUZA", "RODRIGUES", "FERREIRA", "ALVES", "PEREIRA",
+                           "LIMA", "GOMES", "COSTA", "RIBEIRO", "MARTINS", "CARVALHO", "ALMEIDA", "LOPES", "SOARES",
+                           "FERNANDES", "VIEIRA", "BARBOSA", "ROCHA", "DIAS", "NASCIMENTO", "ANDRADE", "MOREIRA"};
+
+QString pick(const QStringList &list) { return list.at(int(random(quint32(list.size())))); }
+QString personName() { return pick(firstNames) + QLatin1Char(' ') + pick(surnames) + QLatin1Char(' ') + pick(surnames); }
+
+bool fill(QSqlDatabase db)
+{
+    if (!db.transaction())
+        return false;
+    {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME, CNPJ, CIDADE, DEPEN1, DEPEN2, DEPEN3) "
+                                 "VALUES (?, ?, ?, ?, 'ILHEUS', ?, ?, ?)"));
+        for (int i = 1; i <= Customers; ++i) {
+            q.addBindValue(i);
+            q.addBindValue(i);
+            q.addBindValue(personName());
+            q.addBindValue(QString::number(random(999999999)));
+            q.addBindValue(random(3) ? QVariant() : QVariant(personName()));
+            q.addBindValue(random(5) ? QVariant() : QVariant(personName()));
+            q.addBindValue(random(9) ? QVariant() : QVariant(personName()));
+            if (!q.exec()) {
+                out << q.lastError().text() << '\n';
+                db.rollback();
+                return false;
+            }
+        }
+    }
+    return db.commit();
+}
+
+struct Spread {
+    double median = 0;
+    double p90 = 0;
+};
+
+Spread spread(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    if (v.empty())
+        return {};
+    return {v[v.size() / 2], v[v.size() * 9 / 10]};
+}
+
+// Both sides in turn on each input, so that caches favour neither.
+void compare(const char *what, const QStringList &inputs, const std::function<void(const QString &)> &bare,
+             const std::function<void(const QString &)> &search)
+{
+    std::vector<double> tb, ts;
+    for (const QString &input : inputs) {
+        QElapsedTimer t;
+        t.start();
+        bare(input);
+        tb.push_back(t.nsecsElapsed() / 1e6);
+        t.restart();
+        search(input);
+        ts.push_back(t.nsecsElapsed() / 1e6);
+    }
+    const Spread b = spread(tb), s = spread(ts);
+    out << QString::asprintf("%-44s bare %7.3f ms (p90 %7.3f)   busca %7.3f ms (p90 %7.3f)   ratio %5.2f\n", what,
+                             b.median, b.p90, s.median, s.p90, b.median > 0 ? s.median / b.median : 0.0);
+    out.flush();
+}
+
+// Every keystroke of typing whole names: "M", "MA", "MAR", ...
+QStringList keystrokes(int names, int length)
+{
+    QStringList typed;
+    for (int n = 0; n < names; ++n) {
+        const QString name = personName();
+        for (int k = 1; k <= std::min(length, int(name.size())); ++k)
+            typed << name.left(k);
+    }
+    return typed;
+}
+
+// The columns a table dataset reads with its rows: all but the large ones.
+QString rowColumns(QSqlDatabase db, const QString &table)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT TRIM(rf.RDB$FIELD_NAME), f.RDB$FIELD_TYPE FROM RDB$RELATION_FIELDS rf "
+                             "JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
+                             "WHERE rf.RDB$RELATION_NAME = ? ORDER BY rf.RDB$FIELD_POSITION"));
+    q.addBindValue(table);
+    q.exec();
+    QStringList columns;
+    while (q.next())
+        if (q.value(1).toInt() != 261) // blobs
+            columns << q.value(0).toString();
+    return columns.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1])
+                                  : QDir::temp().filePath(QStringLiteral("dravune-bench-search.fdb"));
+    TLOGON logon;
+    QString error;
+    const bool fresh = !QFile::exists(path);
+    if (fresh && !createStoreDatabase(path, &error)) {
+        out << error << '\n';
+        return 1;
+    }
+    logon.setDatabaseName(path);
+    if (!logon.open(&error) || (fresh && !fill(logon.Logon()))) {
+        out << "falhou: " << error << '\n';
+        if (fresh)
+            QFile::remove(path);
+        return 1;
+    }
+    QSqlDatabase db = logon.Logon();
+
+    QSqlQuery window(db);
+    window.setForwardOnly(true);
+    window.prepare(QStringLiteral("SELECT %1 FROM CLIENTES WHERE NOME >= ? ORDER BY NOME, ID ROWS 50")
+                       .arg(rowColumns(db, QStringLiteral("CLIENTES"))));
+    const auto bare = [&](const QString &typed) {
+        window.addBindValue(typed);
+        window.exec();
+        const int columns = window.record().count();
+        while (window.next())
+            for (int c = 0; c < columns; ++c)
+                window.value(c);
+    };
+
+    TableDataset customers(QStringLiteral("TabCliente"), QStringLiteral("CLIENTES"), logon.Logon().connectionName());
+    if (!customers.open()) {
+        out << customers.lastError() << '\n';
+        return 1;
+    }
+    const QStringList typed = keystrokes(60, 10);
+    for (int i = 0; i < 20; ++i) // the statements prepared and the pages read once on each side
+        bare(typed.at(i));
+
+    {
+        CustomerSearch search(customers);
+        search.begin();
+        for (int i = 0; i < 20; ++i)
+            search.holderTyped(typed.at(i));
+        compare("tecla: localizar o nome digitado", typed, bare, [&](const QString &text) { search.holderTyped(text); });
+        // What a grid asks next: the row's place, to show it current.
+        compare("tecla: localizar e saber a linha", typed, bare, [&](const QString &text) {
+            search.holderTyped(text);
+            customers.recNo();
+        });
+    }
+    {
+        TFormBusca form(customers);
+        form.show();
+        QApplication::processEvents();
+        auto *edit = form.findChild<QLineEdit *>(QStringLiteral("Edit1"));
+        const auto keystroke = [&](const QString &text) {
+            edit->setText(text);
+            QApplication::processEvents(); // the grid follows and repaints
+        };
+        for (int i = 0; i < 20; ++i)
+            keystroke(typed.at(i));
+        compare("tecla na janela (com a grade)", typed, bare, keystroke);
+        form.close();
+    }
+    return 0;
+}
