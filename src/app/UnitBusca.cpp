@@ -147,18 +147,7 @@ void TFormBusca::build()
     }
     m_grid = makeSearchGrid(m_customers, columns, captions, this);
 
-    m_chooserPanel = new QGroupBox(this);
-    m_chooserPanel->setObjectName(QStringLiteral("Panel1"));
-    auto *chooserLayout = new QHBoxLayout(m_chooserPanel);
-    m_chooser = new QGroupBox(QStringLiteral("| Selecione o Dependente |"), m_chooserPanel);
-    m_chooser->setObjectName(QStringLiteral("RadioGroup2"));
-    new QVBoxLayout(m_chooser);
-    m_options = new QButtonGroup(this);
-    auto *confirmar = new QPushButton(QStringLiteral("Confirmar"), m_chooserPanel);
-    confirmar->setObjectName(QStringLiteral("Confirmar"));
-    chooserLayout->addWidget(m_chooser, 1);
-    chooserLayout->addWidget(confirmar, 0, Qt::AlignBottom);
-    m_chooserPanel->hide();
+    QPushButton *confirmar = buildChooser();
 
     auto *searchRow = new QHBoxLayout;
     searchRow->addWidget(new QLabel(QStringLiteral("Digite"), this));
@@ -174,10 +163,30 @@ void TFormBusca::build()
 
     wireKeys(confirmar);
     connect(m_holderEdit, &QLineEdit::textChanged, this, [this](const QString &text) { m_search.holderTyped(text); });
-    connect(m_mode, &QButtonGroup::idClicked, this, &TFormBusca::modeClicked);
+    connect(m_mode, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked)
+            modeChanged(id);
+    });
     connect(m_procurar, &QPushButton::clicked, this, &TFormBusca::procurarClicked);
     connect(confirmar, &QPushButton::clicked, this, &TFormBusca::confirmarClicked);
     connect(m_grid, &QAbstractItemView::doubleClicked, this, &QDialog::accept);
+}
+
+QPushButton *TFormBusca::buildChooser()
+{
+    m_chooserPanel = new QGroupBox(this);
+    m_chooserPanel->setObjectName(QStringLiteral("Panel1"));
+    auto *chooserLayout = new QHBoxLayout(m_chooserPanel);
+    m_chooser = new QGroupBox(QStringLiteral("| Selecione o Dependente |"), m_chooserPanel);
+    m_chooser->setObjectName(QStringLiteral("RadioGroup2"));
+    new QVBoxLayout(m_chooser);
+    m_options = new QButtonGroup(this);
+    auto *confirmar = new QPushButton(QStringLiteral("Confirmar"), m_chooserPanel);
+    confirmar->setObjectName(QStringLiteral("Confirmar"));
+    chooserLayout->addWidget(m_chooser, 1);
+    chooserLayout->addWidget(confirmar, 0, Qt::AlignBottom);
+    m_chooserPanel->hide();
+    return confirmar;
 }
 
 void TFormBusca::wireKeys(QPushButton *confirmar)
@@ -198,7 +207,7 @@ void TFormBusca::wireKeys(QPushButton *confirmar)
     }
 }
 
-void TFormBusca::modeClicked(int index)
+void TFormBusca::modeChanged(int index)
 {
     const bool dependent = index == 1;
     m_search.setMode(dependent ? CustomerSearch::Mode::Dependent : CustomerSearch::Mode::Holder);

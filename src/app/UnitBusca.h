@@ -66,8 +66,9 @@ public:
 
 private:
     void build();
+    QPushButton *buildChooser(); // returns "Confirmar"
     void wireKeys(QPushButton *confirmar);
-    void modeClicked(int index);
+    void modeChanged(int index);
     void procurarClicked();
     void gridEnter();
     void showDependentChooser();
