@@ -262,17 +262,34 @@ private slots:
     }
 
     // Back to "Titular" after a dependant search: all customers, and a typed
-    // name lands on the first in name order, not in dependant order.
+    // name lands on the first in name order, not in dependant order (where
+    // MARIA, without dependants, comes before MARCOS).
+    void backToHolderMode_data()
+    {
+        QTest::addColumn<bool>("throughForm");
+        QTest::newRow("search alone") << false;
+        QTest::newRow("form") << true;
+    }
     void backToHolderMode()
     {
-        TFormBusca form(*customers);
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        searchDependents(form, QStringLiteral("ANA"));
-        chooseMode(form, 0);
+        QFETCH(bool, throughForm);
+        if (throughForm) {
+            TFormBusca form(*customers);
+            form.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&form));
+            searchDependents(form, QStringLiteral("ANA"));
+            chooseMode(form, 0);
+            form.findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(QStringLiteral("MAR"));
+        } else {
+            CustomerSearch search(*customers);
+            search.begin();
+            search.setMode(CustomerSearch::Mode::Dependent);
+            search.searchDependents(QStringLiteral("ANA"));
+            search.setMode(CustomerSearch::Mode::Holder);
+            search.holderTyped(QStringLiteral("MAR"));
+        }
         QVERIFY(!customers->filtered());
-        form.findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(QStringLiteral("PEDRO"));
-        QCOMPARE(customers->text(QStringLiteral("CODIGO")), QStringLiteral("50"));
+        QCOMPARE(customers->text(QStringLiteral("CODIGO")), QStringLiteral("30"));
     }
 };
 
