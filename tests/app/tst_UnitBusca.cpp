@@ -55,6 +55,16 @@ class TestUnitBusca : public QObject
         return form.findChild<QGroupBox *>(QStringLiteral("RadioGroup2"))->findChildren<QRadioButton *>();
     }
     static QTableView *grid(TFormBusca &form) { return form.findChild<QTableView *>(QStringLiteral("DBGrid1")); }
+    // Dependants beginning with ANA, MARCOS current, Enter in the grid.
+    bool chooseOnMarcos(TFormBusca &form, int enters)
+    {
+        searchDependents(form, QStringLiteral("ANA"));
+        if (!customers->locate(QStringLiteral("CODIGO"), 30))
+            return false;
+        for (int i = 0; i < enters; ++i)
+            QTest::keyClick(grid(form), Qt::Key_Return);
+        return form.isVisible();
+    }
 
 private slots:
     void initTestCase()
@@ -180,11 +190,7 @@ private slots:
         TFormBusca form(*customers);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        searchDependents(form, QStringLiteral("ANA"));
-        QVERIFY(customers->locate(QStringLiteral("CODIGO"), 30));
-        QTest::keyClick(grid(form), Qt::Key_Return);
-        QTest::keyClick(grid(form), Qt::Key_Return);
-        QVERIFY(form.isVisible());
+        QVERIFY(chooseOnMarcos(form, 2));
         QStringList texts;
         for (QRadioButton *option : options(form)) {
             texts << option->text();
@@ -208,9 +214,7 @@ private slots:
         TFormBusca form(*customers);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        searchDependents(form, QStringLiteral("ANA"));
-        QVERIFY(customers->locate(QStringLiteral("CODIGO"), 30));
-        QTest::keyClick(grid(form), Qt::Key_Return);
+        QVERIFY(chooseOnMarcos(form, 1));
         if (option > 0)
             options(form).at(option - 1)->click();
         form.findChild<QPushButton *>(QStringLiteral("Confirmar"))->click();
