@@ -1,0 +1,162 @@
+#include "UnSenha.h"
+
+#include "AppSettings.h"
+#include "Dataset.h"
+#include "Messages.h"
+#include "Passwords.h"
+#include "ProgramExit.h"
+#include "SharedState.h"
+#include "UnitAjuAcesso.h"
+#include "UnitEmpresa.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+int LoginFailures = 0;
+
+static bool readAfresh(Dataset &d)
+{
+    return d.active() ? d.refresh() : d.open();
+}
+
+LoginOutcome confirmLogin(Dataset &users, Dataset &company, const QString &typedName,
+                          const QString &typedPassword, QString *error)
+{
+    // The company row is optional to the login: a store without it still
+    // logs in, with empty company fields.
+    if (readAfresh(company)) {
+        company.first();
+        LoadCompanyFields(company);
+        company.close();
+    }
+    LoginOk = QStringLiteral("N");
+    if (!readAfresh(users)) {
+        // Counting this as a wrong password would end the program after a
+        // few presses while the database is unreachable.
+        if (error)
+            *error = users.lastError();
+        return LoginOutcome::Unreadable;
+    }
+    Passwords::Account account;
+    if (Passwords::findAccount(users, typedName, typedPassword, &account) > 0) {
+        LoginOk = QStringLiteral("S");
+        LoginUser = account.name;
+        LoginMaster = account.master;
+        return LoginOutcome::LoggedIn;
+    }
+    ++LoginFailures;
+    return LoginFailures > LoginAttempts ? LoginOutcome::Exhausted : LoginOutcome::Refused;
+}
+
+bool offerFirstAccessHelp(Dataset &users)
+{
+    if (!users.active() && !users.open())
+        return false;
+    users.first();
+    return !users.eof()
+        && Passwords::normalized(users.text(QStringLiteral("NOME"))) == Passwords::normalized(AppSettings::initialAccountName());
+}
+
+TFormProtecao::TFormProtecao(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setWindowTitle(QStringLiteral(".: Ziraroda  :."));
+    auto *layout = new QVBoxLayout(this);
+    auto *title = new QLabel(QStringLiteral("Ziraroda Dravune "), this);
+    QFont f = title->font();
+    f.setBold(true);
+    f.setPointSize(f.pointSize() + 6);
+    title->setFont(f);
+    layout->addWidget(title);
+    layout->addWidget(new QLabel(QStringLiteral("Versão 16-013"), this));
+
+    auto *form = new QFormLayout;
+    EditNome = new QLineEdit(this);
+    EditSenha = new QLineEdit(this);
+    EditSenha->setEchoMode(QLineEdit::Password);
+    form->addRow(QStringLiteral("Nome"), EditNome);
+    form->addRow(QStringLiteral("Senha"), EditSenha);
+    layout->addLayout(form);
+
+    auto *buttons = new QHBoxLayout;
+    BtnAjuda = new QPushButton(this);
+    BtnAjuda->setFixedWidth(24);
+    BtnAjuda->setAutoDefault(false);
+    BtnSair = new QPushButton(QStringLiteral("Sair"), this);
+    BtnConfitma = new QPushButton(QStringLiteral("Confitma"), this);
+    buttons->addWidget(BtnAjuda);
+    buttons->addStretch();
+    buttons->addWidget(BtnSair);
+    buttons->addWidget(BtnConfitma);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    setTabOrder(EditNome, EditSenha);
+    setTabOrder(EditSenha, BtnConfitma);
+
+    connect(BtnConfitma, &QPushButton::clicked, this, &TFormProtecao::ConfitmaClick);
+    connect(BtnSair, &QPushButton::clicked, this, &TFormProtecao::SairClick);
+    connect(BtnAjuda, &QPushButton::clicked, this, &TFormProtecao::AjudaClick);
+}
+
+TFormProtecao::~TFormProtecao() = default;
+
+void TFormProtecao::EditNomeEnter()
+{
+    BtnAjuda->setVisible(offerFirstAccessHelp(*users));
+}
+
+void TFormProtecao::ConfitmaClick()
+{
+    QString error;
+    const LoginOutcome outcome = confirmLogin(*users, *company, EditNome->text(), EditSenha->text(), &error);
+    switch (outcome) {
+    case LoginOutcome::LoggedIn:
+        accept();
+        return;
+    case LoginOutcome::Unreadable:
+        Messages::error(error);
+        EditNome->setFocus();
+        return;
+    case LoginOutcome::Refused:
+    case LoginOutcome::Exhausted:
+        break;
+    }
+    Messages::show(QStringLiteral("Usuário ou Senha -> Está Incorreta"), QString(), Messages::Icon::Warning);
+    EditNome->setFocus();
+    if (outcome == LoginOutcome::Exhausted) {
+        QApplication::beep();
+        Messages::show(QStringLiteral("Número de tentativas esgotadas."), QString(), Messages::Icon::Warning);
+        reject();
+        ProgramExit::request(0);
+    }
+}
+
+void TFormProtecao::SairClick()
+{
+    reject();
+    ProgramExit::request(0);
+}
+
+void TFormProtecao::AjudaClick()
+{
+    TFormAjuAcesso help(this);
+    help.exec();
+}
+
+void TFormProtecao::keyPressEvent(QKeyEvent *event)
+{
+    // Only "Sair" and "Confitma" leave the login; Escape would let the
+    // program go on without an operator.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

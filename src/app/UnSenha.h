@@ -1,0 +1,61 @@
+#pragma once
+#include <QDialog>
+#include <QString>
+#include <memory>
+
+class Dataset;
+class QLineEdit;
+class QPushButton;
+
+// Failed presses of "Confitma" in this run of the program.
+extern int LoginFailures;
+// Failed presses the run tolerates; the next one ends the program.
+constexpr int LoginAttempts = 3;
+
+enum class LoginOutcome {
+    LoggedIn,   // LoginOk "S"; LoginUser and LoginMaster from the last matching row
+    Refused,    // no row matched; one more failure counted
+    Exhausted,  // refused, and the failures are now past LoginAttempts
+    Unreadable, // the user table could not be read: nothing counted
+};
+
+// "Confitma" without the window: loads the company fields from the company
+// dataset (opened, read and closed), then walks the user dataset, read
+// afresh, setting LoginOk, LoginUser and LoginMaster. On Unreadable, error
+// holds the database's message.
+LoginOutcome confirmLogin(Dataset &users, Dataset &company, const QString &typedName,
+                          const QString &typedPassword, QString *error);
+
+// Whether the first-access help is offered: only while the first row of the
+// user table is still the delivered initial account.
+bool offerFirstAccessHelp(Dataset &users);
+
+// The login window, with its own datasets on DRAVUNE and EMPRESA over the
+// program's connection. exec() returns Accepted after a matching login;
+// "Sair" and the fourth failure end the program through ProgramExit.
+class TFormProtecao : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFormProtecao(QWidget *parent = nullptr);
+    ~TFormProtecao() override;
+
+    QLineEdit *EditNome = nullptr;
+    QLineEdit *EditSenha = nullptr;
+    QPushButton *BtnSair = nullptr;
+    QPushButton *BtnConfitma = nullptr;
+    QPushButton *BtnAjuda = nullptr;
+
+    void ConfitmaClick();
+    void SairClick();
+    void AjudaClick();
+    void EditNomeEnter();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    std::unique_ptr<Dataset> users;
+    std::unique_ptr<Dataset> company;
+};
