@@ -2,15 +2,17 @@
 
 #include "AppSettings.h"
 #include "Dataset.h"
+#include "Input.h"
 #include "Messages.h"
 #include "Passwords.h"
 #include "ProgramExit.h"
 #include "SharedState.h"
+#include "TableDataset.h"
 #include "UnitAjuAcesso.h"
 #include "UnitEmpresa.h"
+#include "UnitLogon.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -66,6 +68,10 @@ bool offerFirstAccessHelp(Dataset &users)
 
 TFormProtecao::TFormProtecao(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
+    , users(std::make_unique<TableDataset>(QStringLiteral("LoginDravune"), QStringLiteral("DRAVUNE"),
+                                           QString::fromLatin1(TLOGON::ConnectionName)))
+    , company(std::make_unique<TableDataset>(QStringLiteral("LoginEmpresa"), QStringLiteral("EMPRESA"),
+                                             QString::fromLatin1(TLOGON::ConnectionName)))
 {
     setWindowTitle(QStringLiteral(".: Ziraroda  :."));
     auto *layout = new QVBoxLayout(this);
@@ -81,6 +87,8 @@ TFormProtecao::TFormProtecao(QWidget *parent)
     EditNome = new QLineEdit(this);
     EditSenha = new QLineEdit(this);
     EditSenha->setEchoMode(QLineEdit::Password);
+    Input::upperCase(EditNome);
+    Input::upperCase(EditSenha);
     form->addRow(QStringLiteral("Nome"), EditNome);
     form->addRow(QStringLiteral("Senha"), EditSenha);
     layout->addLayout(form);
@@ -88,21 +96,29 @@ TFormProtecao::TFormProtecao(QWidget *parent)
     auto *buttons = new QHBoxLayout;
     BtnAjuda = new QPushButton(this);
     BtnAjuda->setFixedWidth(24);
-    BtnAjuda->setAutoDefault(false);
     BtnSair = new QPushButton(QStringLiteral("Sair"), this);
     BtnConfitma = new QPushButton(QStringLiteral("Confitma"), this);
+    for (QPushButton *b : {BtnAjuda, BtnSair, BtnConfitma})
+        b->setAutoDefault(false);
     buttons->addWidget(BtnAjuda);
     buttons->addStretch();
     buttons->addWidget(BtnSair);
     buttons->addWidget(BtnConfitma);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    setTabOrder(EditNome, EditSenha);
-    setTabOrder(EditSenha, BtnConfitma);
 
+    users->open();
+    BtnAjuda->setVisible(offerFirstAccessHelp(*users));
+    Input::enterChain({EditNome, EditSenha, BtnConfitma});
+    Input::onEnter(EditNome, [this] { EditNomeEnter(); });
     connect(BtnConfitma, &QPushButton::clicked, this, &TFormProtecao::ConfitmaClick);
     connect(BtnSair, &QPushButton::clicked, this, &TFormProtecao::SairClick);
     connect(BtnAjuda, &QPushButton::clicked, this, &TFormProtecao::AjudaClick);
+    connect(this, &QDialog::finished, this, [this] {
+        users->close();
+        company->close();
+    });
+    EditNome->setFocus();
 }
 
 TFormProtecao::~TFormProtecao() = default;

@@ -1,9 +1,18 @@
 #include "UnitAcessos.h"
 
 #include "Dataset.h"
+#include "Input.h"
 #include "Messages.h"
 #include "Passwords.h"
 #include "SharedState.h"
+#include "UnitTabela.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 bool confirmSupervisor(QWidget *parent)
 {
@@ -13,4 +22,70 @@ bool confirmSupervisor(QWidget *parent)
         dialog.exec();
     }
     return SupervisorOk == QLatin1String("S");
+}
+
+TFormAcessos::TFormAcessos(QWidget *parent)
+    : QDialog(parent)
+    , users(Tabela() ? Tabela()->Tabsenha : nullptr)
+{
+    setWindowTitle(QStringLiteral("Operação Restrita"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("Essa operação precisa de senha master"), this));
+    auto *form = new QFormLayout;
+    EditNome = new QLineEdit(this);
+    EditSenha = new QLineEdit(this);
+    EditSenha->setEchoMode(QLineEdit::Password);
+    Input::upperCase(EditNome);
+    Input::upperCase(EditSenha);
+    form->addRow(QStringLiteral("Nome:"), EditNome);
+    form->addRow(QStringLiteral("Senha:"), EditSenha);
+    layout->addLayout(form);
+    auto *buttons = new QHBoxLayout;
+    BtnOk = new QPushButton(QStringLiteral("&Ok"), this);
+    BtnCancela = new QPushButton(QStringLiteral("Cancela"), this);
+    BtnOk->setAutoDefault(false);
+    BtnCancela->setAutoDefault(false);
+    buttons->addStretch();
+    buttons->addWidget(BtnOk);
+    buttons->addWidget(BtnCancela);
+    layout->addLayout(buttons);
+
+    if (users && !users->active())
+        openedHere = users->open();
+    Input::enterChain({EditNome, EditSenha, BtnOk});
+    connect(BtnOk, &QPushButton::clicked, this, &TFormAcessos::OkClick);
+    connect(BtnCancela, &QPushButton::clicked, this, &QDialog::reject);
+    connect(this, &QDialog::finished, this, &TFormAcessos::closeUsers);
+    EditNome->setFocus();
+}
+
+TFormAcessos::~TFormAcessos() { closeUsers(); }
+
+void TFormAcessos::closeUsers()
+{
+    if (users && openedHere)
+        users->close();
+    openedHere = false;
+}
+
+void TFormAcessos::OkClick()
+{
+    SupervisorOk = QStringLiteral("N");
+    // Read afresh, so an account changed at another counter counts at once.
+    if (!users || !(users->active() ? users->refresh() : users->open())) {
+        Messages::error(users ? users->lastError() : QStringLiteral("Tabela de usuários indisponível."));
+        return;
+    }
+    const Passwords::SupervisorCheck check = Passwords::checkSupervisor(*users, EditNome->text(), EditSenha->text());
+    if (check == Passwords::SupervisorCheck::Supervisor) {
+        SupervisorOk = QStringLiteral("S");
+        accept();
+        return;
+    }
+    Messages::show(QStringLiteral("Usuário ou Senha -> Está Incorreta"), QString(), Messages::Icon::Warning);
+    if (check == Passwords::SupervisorCheck::NotSupervisor) {
+        reject();
+        return;
+    }
+    EditNome->setFocus();
 }

@@ -28,6 +28,7 @@ public:
     void OkClick();
 
 private:
+    void closeUsers();
     Dataset *users = nullptr;
     bool openedHere = false;
 };

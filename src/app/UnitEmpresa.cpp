@@ -1,10 +1,13 @@
 #include "UnitEmpresa.h"
 
+#include "BoundWidgets.h"
 #include "DataFolder.h"
 #include "Dataset.h"
+#include "Input.h"
 #include "LineFile.h"
 #include "Messages.h"
 #include "SharedState.h"
+#include "UnitTabela.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -42,4 +45,91 @@ bool storeCompanyRow(Dataset &empresa, QString *error)
     }
     LoadCompanyFields(empresa);
     return true;
+}
+
+TFormEmpresa::TFormEmpresa(QWidget *parent)
+    : QDialog(parent)
+    , empresa(Tabela() ? Tabela()->TabEmpresa : nullptr)
+{
+    setWindowTitle(QStringLiteral("Cadastro da Empresa"));
+    auto *layout = new QVBoxLayout(this);
+    auto *group = new QGroupBox(QStringLiteral("Cadastro da Empresa"), this);
+    auto *form = new QFormLayout(group);
+    const struct { QLineEdit **edit; const char *caption; const char *field; } boxes[] = {
+        {&EditEmpresa, "Empresa", "EMPRESA"},   {&EditEndereco, "Endereço", "ENDERECO"},
+        {&EditCidade, "Cidade", "CIDADE"},      {&EditEstado, "Estado", "ESTADO"},
+        {&EditCnpj, "CNPJ", "CNPJ"},            {&EditIEstadual, "I Estadual", "IESTADUAL"},
+        {&EditTelefone, "Telefone", nullptr},
+    };
+    if (empresa && !empresa->active())
+        openedHere = empresa->open();
+    QList<QWidget *> chain;
+    for (const auto &b : boxes) {
+        *b.edit = new QLineEdit(group);
+        Input::upperCase(*b.edit);
+        form->addRow(QString::fromUtf8(b.caption), *b.edit);
+        if (b.field && empresa)
+            new BoundLineEdit(*b.edit, empresa, QString::fromLatin1(b.field));
+        chain << *b.edit;
+    }
+    layout->addWidget(group);
+    BtnRetornar = new QPushButton(QStringLiteral("Retornar"), this);
+    BtnRetornar->setAutoDefault(false);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BtnRetornar);
+    layout->addLayout(buttons);
+    chain << BtnRetornar;
+
+    if (empresa && empresa->active()) {
+        // A database that lost its company row gets one back here, or
+        // nothing typed on this screen could be stored.
+        empresa->first();
+        if (empresa->isEmpty() ? !empresa->insert() : !empresa->edit())
+            Messages::error(empresa->lastError());
+    }
+    EditTelefone->setText(readStorePhone());
+    Input::enterChain(chain);
+    Input::onLeave(EditTelefone, [this] { TelefoneExit(); });
+    connect(BtnRetornar, &QPushButton::clicked, this, &TFormEmpresa::RetornarClick);
+    connect(this, &QDialog::finished, this, &TFormEmpresa::closeCompany);
+    EditEmpresa->setFocus();
+}
+
+TFormEmpresa::~TFormEmpresa() { closeCompany(); }
+
+void TFormEmpresa::closeCompany()
+{
+    if (!empresa)
+        return;
+    // Whatever was not stored by "Retornar" is dropped.
+    if (empresa->state() == Dataset::State::Edit || empresa->state() == Dataset::State::Insert)
+        empresa->cancel();
+    if (openedHere)
+        empresa->close();
+    openedHere = false;
+}
+
+void TFormEmpresa::TelefoneExit()
+{
+    QString error;
+    if (!saveStorePhone(EditTelefone->text(), &error))
+        Messages::error(QStringLiteral("** O telefone não foi gravado\n") + error);
+}
+
+void TFormEmpresa::RetornarClick()
+{
+    if (!empresa) {
+        accept();
+        return;
+    }
+    QString error;
+    if (!storeCompanyRow(*empresa, &error)) {
+        // The screen stays, so the operator can correct the data or drop
+        // it by closing the window; a name that was not stored must not
+        // look saved.
+        Messages::error(QStringLiteral("** O cadastro da empresa não foi gravado\n") + error);
+        return;
+    }
+    accept();
 }

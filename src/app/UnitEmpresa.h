@@ -42,10 +42,8 @@ public:
     void RetornarClick();
     void TelefoneExit();
 
-protected:
-    void done(int r) override;
-
 private:
+    void closeCompany();
     Dataset *empresa = nullptr;
     bool openedHere = false;
 };

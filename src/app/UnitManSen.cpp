@@ -1,8 +1,21 @@
 #include "UnitManSen.h"
 
+#include "BoundWidgets.h"
 #include "Dataset.h"
+#include "DatasetModel.h"
+#include "Input.h"
 #include "Messages.h"
 #include "Passwords.h"
+#include "UnitTabela.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
 
 static bool editing(const Dataset &d)
 {
@@ -47,4 +60,118 @@ bool confirmAccount(Dataset &users, const QString &typedPassword, QString *error
     if (!ok && error)
         *error = why;
     return ok;
+}
+
+TFormManSen::TFormManSen(QWidget *parent)
+    : QDialog(parent)
+    , users(Tabela() ? Tabela()->Tabsenha : nullptr)
+{
+    setWindowTitle(QStringLiteral("Manutenção de Senha"));
+    auto *layout = new QHBoxLayout(this);
+    Grid = new QTableView(this);
+    Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    layout->addWidget(Grid, 1);
+
+    auto *side = new QVBoxLayout;
+    auto *form = new QFormLayout;
+    EditNome = new QLineEdit(this);
+    EditSenha = new QLineEdit(this);
+    EditSenha->setEchoMode(QLineEdit::Password);
+    EditMaster = new QLineEdit(this);
+    for (QLineEdit *e : {EditNome, EditSenha, EditMaster})
+        Input::upperCase(e);
+    form->addRow(QStringLiteral("Nome"), EditNome);
+    form->addRow(QStringLiteral("Senha"), EditSenha);
+    form->addRow(QStringLiteral("Master"), EditMaster);
+    side->addLayout(form);
+    BtnNovo = new QPushButton(QStringLiteral("Novo"), this);
+    BtnConfirmar = new QPushButton(QStringLiteral("Confirmar"), this);
+    BtnExcluir = new QPushButton(QStringLiteral("Excluir"), this);
+    BtnRetornar = new QPushButton(QStringLiteral("Retornar"), this);
+    for (QPushButton *b : {BtnNovo, BtnConfirmar, BtnExcluir, BtnRetornar}) {
+        b->setAutoDefault(false);
+        side->addWidget(b);
+    }
+    auto *note = new QLabel(QStringLiteral("Para que as alterações sejam reconhecidas pelo sistema. fazer novo Logon ao programa"), this);
+    note->setWordWrap(true);
+    side->addWidget(note);
+    side->addStretch();
+    layout->addLayout(side);
+
+    if (users) {
+        if (!users->active())
+            openedHere = users->open();
+        auto *model = new DatasetModel(users, this);
+        model->addColumn(QStringLiteral("NOME"), QStringLiteral("Nome"));
+        model->addColumn(QStringLiteral("MASTER"), QStringLiteral("Master"));
+        model->attach(Grid);
+        connect(model, &DatasetModel::refused, this, [](const QString &error) { Messages::error(error); });
+        new BoundLineEdit(EditNome, users, QStringLiteral("NOME"));
+        new BoundLineEdit(EditMaster, users, QStringLiteral("MASTER"));
+        // A password typed for one row must never be stored on another.
+        connect(users, &Dataset::currentChanged, EditSenha, &QLineEdit::clear);
+    }
+    Input::enterChain({EditNome, EditSenha, EditMaster, BtnConfirmar});
+    Input::onKey(BtnNovo, [this](QKeyEvent *event) {
+        if (!event->text().isEmpty())
+            EditNome->setFocus();
+        return false;
+    });
+    connect(BtnNovo, &QPushButton::clicked, this, &TFormManSen::NovoClick);
+    connect(BtnConfirmar, &QPushButton::clicked, this, &TFormManSen::ConfirmarClick);
+    connect(BtnExcluir, &QPushButton::clicked, this, &TFormManSen::ExcluirClick);
+    connect(BtnRetornar, &QPushButton::clicked, this, &QDialog::accept);
+    connect(this, &QDialog::finished, this, &TFormManSen::closeUsers);
+}
+
+TFormManSen::~TFormManSen() { closeUsers(); }
+
+void TFormManSen::closeUsers()
+{
+    if (!users)
+        return;
+    if (editing(*users))
+        users->cancel();
+    if (openedHere)
+        users->close();
+    openedHere = false;
+}
+
+void TFormManSen::NovoClick()
+{
+    if (!users)
+        return;
+    if (editing(*users))
+        users->cancel();
+    EditSenha->clear();
+    if (!users->insert())
+        Messages::error(users->lastError());
+    EditNome->setFocus();
+}
+
+void TFormManSen::ConfirmarClick()
+{
+    if (!users)
+        return;
+    QString error;
+    const bool ok = confirmAccount(*users, EditSenha->text(), &error);
+    EditSenha->clear();
+    if (!ok)
+        Messages::error(QStringLiteral("** O usuário não foi gravado\n") + error);
+}
+
+void TFormManSen::ExcluirClick()
+{
+    if (!users || (users->state() != Dataset::State::Insert && users->isEmpty()))
+        return;
+    if (!Messages::askYesNo(QStringLiteral("Excluir Usuario?"), QStringLiteral("Confirma"), false))
+        return;
+    // A row not yet posted is dropped rather than deleted.
+    const bool inserting = users->state() == Dataset::State::Insert;
+    if (editing(*users))
+        users->cancel();
+    if (!inserting && !users->remove())
+        Messages::error(users->lastError());
 }

@@ -3,7 +3,6 @@
 #include <QString>
 
 class Dataset;
-class DatasetModel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
@@ -38,6 +37,7 @@ public:
     void ExcluirClick();
 
 private:
+    void closeUsers();
     Dataset *users = nullptr;
     bool openedHere = false;
 };
