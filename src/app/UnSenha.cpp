@@ -23,9 +23,23 @@
 
 int LoginFailures = 0;
 
-static bool readAfresh(Dataset &d)
+bool readAfresh(Dataset &accounts)
 {
-    return d.active() ? d.refresh() : d.open();
+    return accounts.active() ? accounts.refresh() : accounts.open();
+}
+
+QFormLayout *accountBoxes(QWidget *parent, const QString &nameCaption, QLineEdit **name,
+                          const QString &passwordCaption, QLineEdit **password)
+{
+    auto *form = new QFormLayout;
+    *name = new QLineEdit(parent);
+    *password = new QLineEdit(parent);
+    (*password)->setEchoMode(QLineEdit::Password);
+    Input::upperCase(*name);
+    Input::upperCase(*password);
+    form->addRow(nameCaption, *name);
+    form->addRow(passwordCaption, *password);
+    return form;
 }
 
 LoginOutcome confirmLogin(Dataset &users, Dataset &company, const QString &typedName,
@@ -83,15 +97,7 @@ TFormProtecao::TFormProtecao(QWidget *parent)
     layout->addWidget(title);
     layout->addWidget(new QLabel(QStringLiteral("Versão 16-013"), this));
 
-    auto *form = new QFormLayout;
-    EditNome = new QLineEdit(this);
-    EditSenha = new QLineEdit(this);
-    EditSenha->setEchoMode(QLineEdit::Password);
-    Input::upperCase(EditNome);
-    Input::upperCase(EditSenha);
-    form->addRow(QStringLiteral("Nome"), EditNome);
-    form->addRow(QStringLiteral("Senha"), EditSenha);
-    layout->addLayout(form);
+    layout->addLayout(accountBoxes(this, QStringLiteral("Nome"), &EditNome, QStringLiteral("Senha"), &EditSenha));
 
     auto *buttons = new QHBoxLayout;
     BtnAjuda = new QPushButton(this);

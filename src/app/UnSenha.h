@@ -4,6 +4,7 @@
 #include <memory>
 
 class Dataset;
+class QFormLayout;
 class QLineEdit;
 class QPushButton;
 
@@ -25,6 +26,16 @@ enum class LoginOutcome {
 // holds the database's message.
 LoginOutcome confirmLogin(Dataset &users, Dataset &company, const QString &typedName,
                           const QString &typedPassword, QString *error);
+
+// Opens the dataset, or reads it again when it is open, so that accounts
+// changed at another counter count at once; false leaves the reason in its
+// lastError().
+bool readAfresh(Dataset &accounts);
+
+// The name and password boxes of the login and of the supervisor
+// confirmation: letters turn to capitals, the password shows "*".
+QFormLayout *accountBoxes(QWidget *parent, const QString &nameCaption, QLineEdit **name,
+                          const QString &passwordCaption, QLineEdit **password);
 
 // Whether the first-access help is offered: only while the first row of the
 // user table is still the delivered initial account.

@@ -5,6 +5,7 @@
 #include "Messages.h"
 #include "Passwords.h"
 #include "SharedState.h"
+#include "UnSenha.h"
 #include "UnitTabela.h"
 
 #include <QFormLayout>
@@ -31,15 +32,7 @@ TFormAcessos::TFormAcessos(QWidget *parent)
     setWindowTitle(QStringLiteral("Operação Restrita"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Essa operação precisa de senha master"), this));
-    auto *form = new QFormLayout;
-    EditNome = new QLineEdit(this);
-    EditSenha = new QLineEdit(this);
-    EditSenha->setEchoMode(QLineEdit::Password);
-    Input::upperCase(EditNome);
-    Input::upperCase(EditSenha);
-    form->addRow(QStringLiteral("Nome:"), EditNome);
-    form->addRow(QStringLiteral("Senha:"), EditSenha);
-    layout->addLayout(form);
+    layout->addLayout(accountBoxes(this, QStringLiteral("Nome:"), &EditNome, QStringLiteral("Senha:"), &EditSenha));
     auto *buttons = new QHBoxLayout;
     BtnOk = new QPushButton(QStringLiteral("&Ok"), this);
     BtnCancela = new QPushButton(QStringLiteral("Cancela"), this);
@@ -71,8 +64,7 @@ void TFormAcessos::closeUsers()
 void TFormAcessos::OkClick()
 {
     SupervisorOk = QStringLiteral("N");
-    // Read afresh, so an account changed at another counter counts at once.
-    if (!users || !(users->active() ? users->refresh() : users->open())) {
+    if (!users || !readAfresh(*users)) {
         Messages::error(users ? users->lastError() : QStringLiteral("Tabela de usuários indisponível."));
         return;
     }

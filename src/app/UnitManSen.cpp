@@ -25,7 +25,7 @@ static bool editing(const Dataset &d)
 static bool storeRow(Dataset &users, const QString &typedPassword, QString *error)
 {
     const bool typed = !typedPassword.trimmed().isEmpty();
-    if (users.state() == Dataset::State::Browse && typed && !users.eof() && !users.edit()) {
+    if (users.state() == Dataset::State::Browse && typed && !users.edit()) {
         *error = users.lastError();
         return false;
     }
