@@ -15,11 +15,19 @@ BufferedDataset::BufferedDataset(const QString &name, QObject *parent)
 void BufferedDataset::reindex()
 {
     m_index.clear();
-    for (int i = 0; i < m_fields.size(); ++i)
+    m_exact.clear();
+    for (int i = 0; i < m_fields.size(); ++i) {
         m_index.insert(m_fields.at(i).name.toUpper(), i);
+        m_exact.insert(m_fields.at(i).name, i);
+    }
 }
 
-int BufferedDataset::fieldIndex(const QString &field) const { return m_index.value(field.toUpper(), -1); }
+int BufferedDataset::fieldIndex(const QString &field) const
+{
+    // Most callers spell the name as declared; the others pay for the case folding.
+    const auto it = m_exact.constFind(field);
+    return it != m_exact.constEnd() ? *it : m_index.value(field.toUpper(), -1);
+}
 
 void BufferedDataset::setDataFields(const QList<FieldDef> &dataFields)
 {
@@ -51,12 +59,15 @@ void BufferedDataset::addLookupField(const QString &name, QMetaType::Type type, 
     m_fields.append(f);
     reindex();
     // What the lookup shows changes when its source opens, closes or is written.
-    auto follow = [this] {
-        if (active())
-            emit dataChanged();
-    };
-    connect(source, &Dataset::stateChanged, this, follow, Qt::UniqueConnection);
-    connect(source, &Dataset::dataChanged, this, follow, Qt::UniqueConnection);
+    if (source && !m_sources.contains(source)) {
+        m_sources.append(source);
+        auto follow = [this] {
+            if (active())
+                emit dataChanged();
+        };
+        connect(source, &Dataset::stateChanged, this, follow);
+        connect(source, &Dataset::dataChanged, this, follow);
+    }
 }
 
 void BufferedDataset::addCalculatedField(const QString &name, QMetaType::Type type, int size, const QString &displayFormat)

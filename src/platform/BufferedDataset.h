@@ -89,9 +89,11 @@ private:
     State m_state = State::Inactive;
     QList<FieldDef> m_fields;
     int m_dataFields = 0;
-    QHash<QString, int> m_index;
+    QHash<QString, int> m_index; // upper-case names
+    QHash<QString, int> m_exact; // names as declared
     QHash<QString, QString> m_formats; // display formats of fields not declared yet
     bool m_readOnly = false;
+    QList<Dataset *> m_sources; // datasets the lookup fields read
     QVariantList m_buffer;
     QVariantList m_before;
     std::vector<bool> m_touched;

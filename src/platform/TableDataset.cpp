@@ -133,6 +133,9 @@ bool TableDataset::loadStructure()
         cols << quoted(f.name);
     }
     m_selectList = cols.join(QStringLiteral(", "));
+    m_source.clear();
+    for (int f = 0; f < fieldCount(); ++f)
+        m_source.append(m_selected.contains(f) ? int(m_selected.indexOf(f)) : (m_blobs.contains(f) ? -1 : -2));
     m_structured = true;
     return true;
 }
@@ -306,20 +309,23 @@ bool TableDataset::fetch(const QList<Sql> &conditions, bool descending, int firs
         m_error = Firebird::errorText(q.lastError());
         return false;
     }
-    const Row blank = emptyRow();
     const QVariant notRead = QVariant::fromValue(BlobNotRead{});
+    const int n = fieldCount();
     while (q.next()) {
-        Row row = blank;
-        for (int j = 0; j < m_selected.size(); ++j) {
-            const int f = m_selected.at(j);
-            QVariant v = q.value(j);
-            const auto type = fieldAt(f).type;
-            if (v.metaType().id() != type)
-                v = FieldValue::coerce(v, type);
-            row[f] = v;
+        Row row;
+        row.reserve(n);
+        for (int f = 0; f < n; ++f) {
+            const int j = m_source.at(f);
+            if (j >= 0) {
+                QVariant v = q.value(j);
+                const auto type = fieldAt(f).type;
+                if (v.metaType().id() != type)
+                    v = FieldValue::coerce(v, type);
+                row.append(std::move(v));
+            } else {
+                row.append(j == -1 ? notRead : QVariant(QMetaType(fieldAt(f).type)));
+            }
         }
-        for (int f : m_blobs)
-            row[f] = notRead;
         out->push_back(std::move(row));
     }
     return true;

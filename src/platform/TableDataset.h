@@ -106,6 +106,7 @@ private:
     QList<int> m_selected; // fields read with the rows, in select order
     QList<int> m_blobs;    // large columns read when asked for (tables with ID)
     QString m_selectList;
+    QList<int> m_source;   // per field: its column in the select list, -1 large, -2 not in the table
 
     QString m_indexNames;
     QList<int> m_order; // fields the rows are ordered by, ID last

@@ -2,6 +2,7 @@
 #include "UnitLogon.h"
 #include "UnitTabela.h"
 
+#include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -87,7 +88,9 @@ private slots:
         Dataset *fic = tabela->TabLocarFic;
         QVERIFY(fic->open());
         QVERIFY(fic->isNull(QStringLiteral("CliNome")));
+        QSignalSpy shown(fic, &Dataset::dataChanged); // grids showing the lookup repaint
         QVERIFY(tabela->TabCliente->open());
+        QVERIFY(shown.count() > 0);
         // The text 42 matches customer 42; the name is cut to the field's 20.
         QCOMPARE(fic->text(QStringLiteral("CliNome")), QStringLiteral("MARIA APARECIDA DOS "));
         tabela->TabCliente->close();

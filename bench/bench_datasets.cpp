@@ -1,0 +1,388 @@
+// bench_datasets [FILE.FDB]: the shared datasets against a bare QSqlQuery
+// doing the same reads, on a store database of 100,000 customers, 50,000
+// copies and 1,000,000 history rows (built once into FILE, by default in the
+// temporary folder, and reused). Prints the median time of each step for
+// both, their ratio, and the peak memory of the process.
+#include "NewDatabase.h"
+#include "TableDataset.h"
+#include "Transaction.h"
+#include "UnitLogon.h"
+#include "UnitTabela.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTextStream>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+constexpr int Customers = 100000;
+constexpr int Copies = 50000;
+constexpr int History = 1000000;
+
+QTextStream out(stdout);
+
+quint32 seed = 12345;
+quint32 random(quint32 n)
+{
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % n;
+}
+
+QString pick(const QStringList &list) { return list.at(int(random(quint32(list.size())))); }
+
+const QStringList firstNames{"MARIA", "JOSE", "ANA", "JOAO", "ANTONIO", "FRANCISCO", "CARLOS", "PAULO", "PEDRO",
+                             "LUCAS", "LUIZ", "MARCOS", "LUIS", "GABRIEL", "RAFAEL", "DANIEL", "MARCELO", "BRUNO",
+                             "EDUARDO", "FELIPE", "RAIMUNDO", "RODRIGO", "MANOEL", "MATEUS", "ANDRE", "FERNANDA",
+                             "PATRICIA", "ALINE", "SANDRA", "CAMILA", "AMANDA", "BRUNA", "JESSICA", "LETICIA",
+                             "JULIANA", "LUCIANA", "VANESSA", "MARIANA", "GABRIELA", "VERA", "VITORIA", "LARISSA"};
+const QStringList surnames{"SILVA", "SANTOS", "OLIVEIRA", "SOUZA", "RODRIGUES", "FERREIRA", "ALVES", "PEREIRA",
+                           "LIMA", "GOMES", "COSTA", "RIBEIRO", "MARTINS", "CARVALHO", "ALMEIDA", "LOPES", "SOARES",
+                           "FERNANDES", "VIEIRA", "BARBOSA", "ROCHA", "DIAS", "NASCIMENTO", "ANDRADE", "MOREIRA",
+                           "NUNES", "MARQUES", "MACHADO", "MENDES", "FREITAS", "CARDOSO", "RAMOS", "GONCALVES"};
+const QStringList cities{"SALVADOR", "ILHEUS", "ITABUNA", "FEIRA DE SANTANA", "VITORIA DA CONQUISTA", "JEQUIE"};
+
+QString personName() { return pick(firstNames) + QLatin1Char(' ') + pick(surnames) + QLatin1Char(' ') + pick(surnames); }
+
+bool execOrWarn(QSqlQuery &q)
+{
+    if (q.exec())
+        return true;
+    out << "falhou: " << q.lastError().text() << '\n';
+    out.flush();
+    return false;
+}
+
+bool fill(QSqlDatabase db)
+{
+    QElapsedTimer t;
+    t.start();
+    if (!db.transaction())
+        return false;
+    {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral(
+            "INSERT INTO CLIENTES (ID, CODIGO, NOME, ENDERECO, CIDADE, ESTADO, CEP, FONE, LIMITE, CNPJ, OPERADOR, "
+            "CONSUMO, BLOQUEIO, NASC, DEPEN1, DEPEN2, RG, EMAIL, CPF, MAE, BAIRRO, CELULAR, PROMOCAO1, PROMOCAO2, PROMOCAO3) "
+            "VALUES (?, ?, ?, ?, ?, 'BA', '45600-000', ?, 100, '', 'BALCAO', 'N', 'N', ?, ?, ?, ?, ?, ?, ?, 'CENTRO', ?, 0, 0, 0)"));
+        for (int i = 1; i <= Customers; ++i) {
+            q.addBindValue(i);
+            q.addBindValue(i);
+            q.addBindValue(personName());
+            q.addBindValue(QStringLiteral("RUA %1, %2").arg(pick(surnames)).arg(random(2000)));
+            q.addBindValue(pick(cities));
+            q.addBindValue(QStringLiteral("(73) 3%1").arg(random(10000000), 7, 10, QLatin1Char('0')));
+            q.addBindValue(QDate(1950, 1, 1).addDays(random(20000)));
+            q.addBindValue(random(3) ? QString() : personName());
+            q.addBindValue(random(5) ? QString() : personName());
+            q.addBindValue(QString::number(random(99999999)));
+            q.addBindValue(QStringLiteral("cliente%1@correio.com.br").arg(i));
+            q.addBindValue(QString::number(random(999999999)));
+            q.addBindValue(personName());
+            q.addBindValue(QStringLiteral("(73) 9%1").arg(random(100000000), 8, 10, QLatin1Char('0')));
+            if (!execOrWarn(q))
+                return false;
+        }
+    }
+    {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("INSERT INTO LOCACAO (ID, CODIGO, TIPO, NOME, VALOR, DIRETOR, ARTISTA, GENERO, LOCACAO, STATUS) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, 'Disponivel')"));
+        for (int i = 1; i <= Copies; ++i) {
+            q.addBindValue(i);
+            q.addBindValue(QString::number(i).rightJustified(6, QLatin1Char('0')));
+            q.addBindValue(int(random(5)) + 1);
+            q.addBindValue(QStringLiteral("O %1 DE %2").arg(pick(surnames), pick(firstNames)));
+            q.addBindValue(int(random(4)) + 1);
+            q.addBindValue(personName());
+            q.addBindValue(personName());
+            q.addBindValue(int(random(12)) + 1);
+            if (!execOrWarn(q))
+                return false;
+        }
+    }
+    {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("INSERT INTO LOCARHIST (ID, CODIGO, DATA, CODFILME, CONTROLE) VALUES (?, ?, ?, ?, ?)"));
+        for (int i = 1; i <= History; ++i) {
+            q.addBindValue(i);
+            q.addBindValue(int(random(Customers)) + 1);
+            q.addBindValue(QDate(2015, 1, 1).addDays(i / 300));
+            q.addBindValue(QString::number(random(Copies) + 1).rightJustified(6, QLatin1Char('0')));
+            q.addBindValue(i / 3);
+            if (!execOrWarn(q))
+                return false;
+        }
+    }
+    if (!db.commit())
+        return false;
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("ALTER SEQUENCE CLIENTE RESTART WITH %1").arg(Customers));
+    q.exec(QStringLiteral("ALTER SEQUENCE LOCACAO RESTART WITH %1").arg(Copies));
+    q.exec(QStringLiteral("ALTER SEQUENCE LOCARHIST RESTART WITH %1").arg(History));
+    out << "banco montado em " << t.elapsed() / 1000.0 << " s\n";
+    return true;
+}
+
+qint64 memoryKb(const char *key)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(int(qstrlen(key))).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Runs both sides in turn, rounds times, and prints the medians.
+void compare(const char *what, int rounds, const std::function<void(int)> &bare, const std::function<void(int)> &dataset)
+{
+    std::vector<double> tb, td;
+    for (int r = 0; r < rounds; ++r) {
+        QElapsedTimer t;
+        t.start();
+        bare(r);
+        tb.push_back(t.nsecsElapsed() / 1e6);
+        t.restart();
+        dataset(r);
+        td.push_back(t.nsecsElapsed() / 1e6);
+    }
+    const double b = median(tb), d = median(td);
+    out << QString::asprintf("%-52s bare %9.3f ms   dataset %9.3f ms   ratio %5.2f\n", what, b, d, b > 0 ? d / b : 0.0);
+    out.flush();
+}
+
+QString columnsOf(QSqlDatabase db, const QString &table)
+{
+    // The columns a table dataset reads with its rows: all but the large ones.
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT TRIM(rf.RDB$FIELD_NAME), f.RDB$FIELD_TYPE FROM RDB$RELATION_FIELDS rf "
+                             "JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
+                             "WHERE rf.RDB$RELATION_NAME = ? ORDER BY rf.RDB$FIELD_POSITION"));
+    q.addBindValue(table);
+    q.exec();
+    QStringList cols;
+    while (q.next())
+        if (q.value(1).toInt() != 261)
+            cols << QLatin1Char('"') + q.value(0).toString() + QLatin1Char('"');
+    return cols.join(QStringLiteral(", "));
+}
+
+int readAll(QSqlQuery &q)
+{
+    int n = 0;
+    const int columns = q.record().count();
+    while (q.next()) {
+        for (int c = 0; c < columns; ++c)
+            q.value(c);
+        ++n;
+    }
+    return n;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::temp().filePath(QStringLiteral("dravune-bench.fdb"));
+
+    TLOGON logon;
+    QString error;
+    if (!QFile::exists(path)) {
+        out << "montando " << path << " ...\n";
+        out.flush();
+        if (!createStoreDatabase(path, &error)) {
+            out << error << '\n';
+            return 1;
+        }
+        logon.setDatabaseName(path);
+        if (!logon.open(&error) || !fill(logon.Logon())) {
+            out << "falhou: " << error << '\n';
+            QFile::remove(path);
+            return 1;
+        }
+    } else {
+        logon.setDatabaseName(path);
+        if (!logon.open(&error)) {
+            out << error << '\n';
+            return 1;
+        }
+    }
+    QSqlDatabase db = logon.Logon();
+    TTabela tabela(logon);
+    const QString clientCols = columnsOf(db, QStringLiteral("CLIENTES"));
+    const QString histCols = columnsOf(db, QStringLiteral("LOCARHIST"));
+    const qint64 rssStart = memoryKb("VmRSS:");
+    const QStringList prefixes{"MA", "JOAO S", "PATRICIA L", "VERA", "ANTONIO C", "LUCAS R", "BRUNA M", "FELIPE G"};
+
+    // The same statements once on each side before measuring.
+    tabela.TabCliente->setIndexFieldNames(QStringLiteral("NOME"));
+    tabela.TabCliente->open();
+    tabela.TabCliente->close();
+
+    compare("abrir TabCliente por nome e localizar prefixo", 41, [&](int r) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        q.exec(QStringLiteral("SELECT FIRST 32 %1 FROM CLIENTES ORDER BY NOME, ID").arg(clientCols));
+        readAll(q);
+        QSqlQuery l(db);
+        l.setForwardOnly(true);
+        l.prepare(QStringLiteral("SELECT FIRST 1 %1 FROM CLIENTES WHERE NOME STARTING WITH ? ORDER BY NOME, ID").arg(clientCols));
+        l.addBindValue(prefixes.at(r % prefixes.size()));
+        l.exec();
+        readAll(l);
+    }, [&](int r) {
+        Dataset *ds = tabela.TabCliente;
+        ds->open();
+        ds->locate(QStringLiteral("NOME"), prefixes.at(r % prefixes.size()), Dataset::PartialKey);
+        ds->close();
+    });
+
+    tabela.TabLocarHist->open();
+    tabela.TabLocarHist->setFilter(Predicate::equal(QStringLiteral("CODIGO"), 1));
+    tabela.TabLocarHist->setFiltered(true);
+    compare("filtrar TabLocarHist a um cliente e percorrer", 41, [&](int r) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        q.prepare(QStringLiteral("SELECT %1 FROM LOCARHIST WHERE CODIGO = ? ORDER BY ID").arg(histCols));
+        q.addBindValue(1000 + r * 997);
+        q.exec();
+        readAll(q);
+    }, [&](int r) {
+        // The screen holds the dataset open and filtered; each customer sets the filter.
+        Dataset *ds = tabela.TabLocarHist;
+        ds->setFilter(Predicate::equal(QStringLiteral("CODIGO"), 1000 + r * 997 + 1));
+        for (ds->first(); !ds->eof(); ds->next())
+            ds->value(QStringLiteral("CODFILME"));
+    });
+    tabela.TabLocarHist->setFiltered(false);
+    tabela.TabLocarHist->close();
+
+    compare("percorrer 10.000 clientes por nome", 11, [&](int) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        q.exec(QStringLiteral("SELECT %1 FROM CLIENTES ORDER BY NOME, ID").arg(clientCols));
+        int n = 0;
+        const int columns = q.record().count();
+        while (n < 10000 && q.next()) {
+            for (int c = 0; c < columns; ++c)
+                q.value(c);
+            ++n;
+        }
+    }, [&](int) {
+        Dataset *ds = tabela.TabCliente;
+        ds->open();
+        int n = 0;
+        for (ds->first(); n < 10000 && !ds->eof(); ds->next()) {
+            ds->value(QStringLiteral("NOME"));
+            ++n;
+        }
+        ds->close();
+    });
+
+    compare("ultimo cliente por nome e 100 anteriores", 21, [&](int) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        q.exec(QStringLiteral("SELECT FIRST 132 %1 FROM CLIENTES ORDER BY NOME DESC, ID DESC").arg(clientCols));
+        readAll(q);
+    }, [&](int) {
+        Dataset *ds = tabela.TabCliente;
+        ds->open();
+        ds->last();
+        for (int i = 0; i < 100; ++i)
+            ds->prior();
+        ds->close();
+    });
+
+    compare("inserir 1.000 linhas (cada uma gravada por si)", 3, [&](int r) {
+        QSqlQuery gen(db), ins(db);
+        ins.prepare(QStringLiteral("INSERT INTO LOCARHIST (ID, CODIGO, DATA, CODFILME, CONTROLE) VALUES (?, ?, ?, ?, ?)"));
+        for (int i = 0; i < 1000; ++i) {
+            gen.exec(QStringLiteral("SELECT GEN_ID(LOCARHIST,1) AS teste FROM GeraID"));
+            gen.next();
+            ins.addBindValue(gen.value(0).toInt());
+            gen.finish();
+            ins.addBindValue(i + 1);
+            ins.addBindValue(QDate(2025, 1, 1));
+            ins.addBindValue(QStringLiteral("B%1").arg(r));
+            ins.addBindValue(i);
+            ins.exec();
+        }
+    }, [&](int r) {
+        Dataset *ds = tabela.TabLocarHist;
+        ds->open();
+        for (int i = 0; i < 1000; ++i) {
+            ds->insert();
+            ds->setValue(QStringLiteral("CODIGO"), i + 1);
+            ds->setValue(QStringLiteral("DATA"), QDate(2025, 1, 1));
+            ds->setValue(QStringLiteral("CODFILME"), QStringLiteral("D%1").arg(r));
+            ds->setValue(QStringLiteral("CONTROLE"), i);
+            if (!ds->post()) {
+                out << ds->lastError() << '\n';
+                break;
+            }
+        }
+        ds->close();
+    });
+
+    compare("inserir 1.000 linhas numa transacao", 3, [&](int r) {
+        QSqlQuery gen(db);
+        db.transaction();
+        {
+            QSqlQuery ins(db);
+            ins.prepare(QStringLiteral("INSERT INTO LOCARHIST (ID, CODIGO, DATA, CODFILME, CONTROLE) VALUES (?, ?, ?, ?, ?)"));
+            for (int i = 0; i < 1000; ++i) {
+                gen.exec(QStringLiteral("SELECT GEN_ID(LOCARHIST,1) AS teste FROM GeraID"));
+                gen.next();
+                ins.addBindValue(gen.value(0).toInt());
+                gen.finish();
+                ins.addBindValue(i + 1);
+                ins.addBindValue(QDate(2025, 1, 1));
+                ins.addBindValue(QStringLiteral("T%1").arg(r));
+                ins.addBindValue(i);
+                ins.exec();
+            }
+        }
+        db.commit();
+    }, [&](int r) {
+        Dataset *ds = tabela.TabLocarHist;
+        ds->open();
+        TransactionScope::run(db, [&] {
+            for (int i = 0; i < 1000; ++i) {
+                ds->insert();
+                ds->setValue(QStringLiteral("CODIGO"), i + 1);
+                ds->setValue(QStringLiteral("DATA"), QDate(2025, 1, 1));
+                ds->setValue(QStringLiteral("CODFILME"), QStringLiteral("U%1").arg(r));
+                ds->setValue(QStringLiteral("CONTROLE"), i);
+                if (!ds->post())
+                    return false;
+            }
+            return true;
+        });
+        ds->close();
+    });
+
+    {
+        // Clean up the rows the insert steps added, so that runs compare.
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("DELETE FROM LOCARHIST WHERE ID > %1").arg(History));
+    }
+    out << QString::asprintf("memoria: residente no inicio %lld kB, pico %lld kB (tabelas de %d, %d e %d linhas)\n",
+                             rssStart, memoryKb("VmHWM:"), Customers, Copies, History);
+    return 0;
+}
