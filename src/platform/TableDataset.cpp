@@ -561,9 +561,9 @@ void TableDataset::first()
     if (!(m_atStart && !m_seg.empty()))
         reload();
     m_cur = m_seg.empty() ? -1 : 0;
-    emit currentChanged();
     m_bof = true;
     m_eof = m_seg.empty();
+    emit currentChanged();
 }
 
 void TableDataset::next()
@@ -614,9 +614,9 @@ void TableDataset::last()
             m_base = count - int(m_seg.size());
     }
     m_cur = int(m_seg.size()) - 1;
-    emit currentChanged();
     m_eof = true;
     m_bof = m_seg.empty();
+    emit currentChanged();
 }
 
 bool TableDataset::eof() const { return m_eof || m_cur < 0; }
