@@ -309,7 +309,9 @@ int main(int argc, char **argv)
         ds->close();
     });
 
-    compare("inserir 1.000 linhas (cada uma gravada por si)", 3, [&](int r) {
+    // 1,000 history rows, each ID drawn from the generator: by a bare
+    // statement prepared once, or through the dataset.
+    auto insertBare = [&](const QString &tag) {
         QSqlQuery gen(db), ins(db);
         ins.prepare(QStringLiteral("INSERT INTO LOCARHIST (ID, CODIGO, DATA, CODFILME, CONTROLE) VALUES (?, ?, ?, ?, ?)"));
         for (int i = 0; i < 1000; ++i) {
@@ -319,63 +321,36 @@ int main(int argc, char **argv)
             gen.finish();
             ins.addBindValue(i + 1);
             ins.addBindValue(QDate(2025, 1, 1));
-            ins.addBindValue(QStringLiteral("B%1").arg(r));
+            ins.addBindValue(tag);
             ins.addBindValue(i);
             ins.exec();
         }
-    }, [&](int r) {
+    };
+    auto insertDataset = [&](const QString &tag) {
         Dataset *ds = tabela.TabLocarHist;
-        ds->open();
         for (int i = 0; i < 1000; ++i) {
             ds->insert();
             ds->setValue(QStringLiteral("CODIGO"), i + 1);
             ds->setValue(QStringLiteral("DATA"), QDate(2025, 1, 1));
-            ds->setValue(QStringLiteral("CODFILME"), QStringLiteral("D%1").arg(r));
+            ds->setValue(QStringLiteral("CODFILME"), tag);
             ds->setValue(QStringLiteral("CONTROLE"), i);
             if (!ds->post()) {
                 out << ds->lastError() << '\n';
-                break;
+                return false;
             }
         }
-        ds->close();
-    });
-
+        return true;
+    };
+    tabela.TabLocarHist->open();
+    compare("inserir 1.000 linhas (cada uma gravada por si)", 3,
+            [&](int r) { insertBare(QStringLiteral("B%1").arg(r)); },
+            [&](int r) { insertDataset(QStringLiteral("D%1").arg(r)); });
     compare("inserir 1.000 linhas numa transacao", 3, [&](int r) {
-        QSqlQuery gen(db);
         db.transaction();
-        {
-            QSqlQuery ins(db);
-            ins.prepare(QStringLiteral("INSERT INTO LOCARHIST (ID, CODIGO, DATA, CODFILME, CONTROLE) VALUES (?, ?, ?, ?, ?)"));
-            for (int i = 0; i < 1000; ++i) {
-                gen.exec(QStringLiteral("SELECT GEN_ID(LOCARHIST,1) AS teste FROM GeraID"));
-                gen.next();
-                ins.addBindValue(gen.value(0).toInt());
-                gen.finish();
-                ins.addBindValue(i + 1);
-                ins.addBindValue(QDate(2025, 1, 1));
-                ins.addBindValue(QStringLiteral("T%1").arg(r));
-                ins.addBindValue(i);
-                ins.exec();
-            }
-        }
+        insertBare(QStringLiteral("T%1").arg(r));
         db.commit();
-    }, [&](int r) {
-        Dataset *ds = tabela.TabLocarHist;
-        ds->open();
-        TransactionScope::run(db, [&] {
-            for (int i = 0; i < 1000; ++i) {
-                ds->insert();
-                ds->setValue(QStringLiteral("CODIGO"), i + 1);
-                ds->setValue(QStringLiteral("DATA"), QDate(2025, 1, 1));
-                ds->setValue(QStringLiteral("CODFILME"), QStringLiteral("U%1").arg(r));
-                ds->setValue(QStringLiteral("CONTROLE"), i);
-                if (!ds->post())
-                    return false;
-            }
-            return true;
-        });
-        ds->close();
-    });
+    }, [&](int r) { TransactionScope::run(db, [&] { return insertDataset(QStringLiteral("U%1").arg(r)); }); });
+    tabela.TabLocarHist->close();
 
     {
         // Clean up the rows the insert steps added, so that runs compare.
