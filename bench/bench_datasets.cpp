@@ -3,6 +3,7 @@
 // copies and 1,000,000 history rows (built once into FILE, by default in the
 // temporary folder, and reused). Prints the median time of each step for
 // both, their ratio, and the peak memory of the process.
+#include "BenchData.h"
 #include "NewDatabase.h"
 #include "TableDataset.h"
 #include "Transaction.h"
@@ -29,27 +30,13 @@ constexpr int History = 1000000;
 
 QTextStream out(stdout);
 
-quint32 seed = 12345;
-quint32 random(quint32 n)
-{
-    seed = seed * 1664525u + 1013904223u;
-    return (seed >> 8) % n;
-}
+using BenchData::pick;
+using BenchData::personName;
+using BenchData::random;
+using BenchData::surnames;
+using BenchData::firstNames;
 
-QString pick(const QStringList &list) { return list.at(int(random(quint32(list.size())))); }
-
-const QStringList firstNames{"MARIA", "JOSE", "ANA", "JOAO", "ANTONIO", "FRANCISCO", "CARLOS", "PAULO", "PEDRO",
-                             "LUCAS", "LUIZ", "MARCOS", "LUIS", "GABRIEL", "RAFAEL", "DANIEL", "MARCELO", "BRUNO",
-                             "EDUARDO", "FELIPE", "RAIMUNDO", "RODRIGO", "MANOEL", "MATEUS", "ANDRE", "FERNANDA",
-                             "PATRICIA", "ALINE", "SANDRA", "CAMILA", "AMANDA", "BRUNA", "JESSICA", "LETICIA",
-                             "JULIANA", "LUCIANA", "VANESSA", "MARIANA", "GABRIELA", "VERA", "VITORIA", "LARISSA"};
-const QStringList surnames{"SILVA", "SANTOS", "OLIVEIRA", "SOUZA", "RODRIGUES", "FERREIRA", "ALVES", "PEREIRA",
-                           "LIMA", "GOMES", "COSTA", "RIBEIRO", "MARTINS", "CARVALHO", "ALMEIDA", "LOPES", "SOARES",
-                           "FERNANDES", "VIEIRA", "BARBOSA", "ROCHA", "DIAS", "NASCIMENTO", "ANDRADE", "MOREIRA",
-                           "NUNES", "MARQUES", "MACHADO", "MENDES", "FREITAS", "CARDOSO", "RAMOS", "GONCALVES"};
 const QStringList cities{"SALVADOR", "ILHEUS", "ITABUNA", "FEIRA DE SANTANA", "VITORIA DA CONQUISTA", "JEQUIE"};
-
-QString personName() { return pick(firstNames) + QLatin1Char(' ') + pick(surnames) + QLatin1Char(' ') + pick(surnames); }
 
 bool execOrWarn(QSqlQuery &q)
 {
@@ -76,7 +63,7 @@ bool fill(QSqlDatabase db)
             q.addBindValue(i);
             q.addBindValue(i);
             q.addBindValue(personName());
-            q.addBindValue(QStringLiteral("RUA %1, %2").arg(pick(surnames)).arg(random(2000)));
+            q.addBindValue(QStringLiteral("RUA %1, %2").arg(pick(surnames())).arg(random(2000)));
             q.addBindValue(pick(cities));
             q.addBindValue(QStringLiteral("(73) 3%1").arg(random(10000000), 7, 10, QLatin1Char('0')));
             q.addBindValue(QDate(1950, 1, 1).addDays(random(20000)));
@@ -99,7 +86,7 @@ bool fill(QSqlDatabase db)
             q.addBindValue(i);
             q.addBindValue(QString::number(i).rightJustified(6, QLatin1Char('0')));
             q.addBindValue(int(random(5)) + 1);
-            q.addBindValue(QStringLiteral("O %1 DE %2").arg(pick(surnames), pick(firstNames)));
+            q.addBindValue(QStringLiteral("O %1 DE %2").arg(pick(surnames()), pick(firstNames())));
             q.addBindValue(int(random(4)) + 1);
             q.addBindValue(personName());
             q.addBindValue(personName());
@@ -166,22 +153,6 @@ void compare(const char *what, int rounds, const std::function<void(int)> &bare,
     out.flush();
 }
 
-QString columnsOf(QSqlDatabase db, const QString &table)
-{
-    // The columns a table dataset reads with its rows: all but the large ones.
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("SELECT TRIM(rf.RDB$FIELD_NAME), f.RDB$FIELD_TYPE FROM RDB$RELATION_FIELDS rf "
-                             "JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
-                             "WHERE rf.RDB$RELATION_NAME = ? ORDER BY rf.RDB$FIELD_POSITION"));
-    q.addBindValue(table);
-    q.exec();
-    QStringList cols;
-    while (q.next())
-        if (q.value(1).toInt() != 261)
-            cols << QLatin1Char('"') + q.value(0).toString() + QLatin1Char('"');
-    return cols.join(QStringLiteral(", "));
-}
-
 int readAll(QSqlQuery &q)
 {
     int n = 0;
@@ -225,8 +196,8 @@ int main(int argc, char **argv)
     }
     QSqlDatabase db = logon.Logon();
     TTabela tabela(logon);
-    const QString clientCols = columnsOf(db, QStringLiteral("CLIENTES"));
-    const QString histCols = columnsOf(db, QStringLiteral("LOCARHIST"));
+    const QString clientCols = BenchData::rowColumns(db, QStringLiteral("CLIENTES"));
+    const QString histCols = BenchData::rowColumns(db, QStringLiteral("LOCARHIST"));
     const qint64 rssStart = memoryKb("VmRSS:");
     const QStringList prefixes{"MA", "JOAO S", "PATRICIA L", "VERA", "ANTONIO C", "LUCAS R", "BRUNA M", "FELIPE G"};
 

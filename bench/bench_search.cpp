@@ -3,6 +3,7 @@
 // temporary folder, and reused), against the bare query that reads the 50
 // rows a grid shows from the typed name on. Prints the median and the 90th
 // percentile of both and their ratio.
+#include "BenchData.h"
 #include "NewDatabase.h"
 #include "TableDataset.h"
 #include "UnitBusca.h"
@@ -27,24 +28,9 @@ constexpr int Customers = 100000;
 
 QTextStream out(stdout);
 
-quint32 seed = 4242;
-quint32 random(quint32 n)
-{
-    seed = seed * 1664525u + 1013904223u;
-    return (seed >> 8) % n;
-}
-
-const QStringList firstNames{"MARIA", "JOSE", "ANA", "JOAO", "ANTONIO", "FRANCISCO", "CARLOS", "PAULO", "PEDRO",
-                             "LUCAS", "LUIZ", "MARCOS", "LUIS", "GABRIEL", "RAFAEL", "DANIEL", "MARCELO", "BRUNO",
-                             "EDUARDO", "FELIPE", "RAIMUNDO", "RODRIGO", "MANOEL", "MATEUS", "ANDRE", "FERNANDA",
-                             "PATRICIA", "ALINE", "SANDRA", "CAMILA", "AMANDA", "BRUNA", "JESSICA", "LETICIA",
-                             "JULIANA", "LUCIANA", "VANESSA", "MARIANA", "GABRIELA", "VERA", "VITORIA", "LARISSA"};
-const QStringList surnames{"SILVA", "SANTOS", "OLIVEIRA", "SOUZA", "RODRIGUES", "FERREIRA", "ALVES", "PEREIRA",
-                           "LIMA", "GOMES", "COSTA", "RIBEIRO", "MARTINS", "CARVALHO", "ALMEIDA", "LOPES", "SOARES",
-                           "FERNANDES", "VIEIRA", "BARBOSA", "ROCHA", "DIAS", "NASCIMENTO", "ANDRADE", "MOREIRA"};
-
-QString pick(const QStringList &list) { return list.at(int(random(quint32(list.size())))); }
-QString personName() { return pick(firstNames) + QLatin1Char(' ') + pick(surnames) + QLatin1Char(' ') + pick(surnames); }
+using BenchData::personName;
+using BenchData::random;
+using BenchData::rowColumns;
 
 bool fill(QSqlDatabase db)
 {
@@ -117,22 +103,6 @@ QStringList keystrokes(int names, int length)
     return typed;
 }
 
-// The columns a table dataset reads with its rows: all but the large ones.
-QString rowColumns(QSqlDatabase db, const QString &table)
-{
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("SELECT TRIM(rf.RDB$FIELD_NAME), f.RDB$FIELD_TYPE FROM RDB$RELATION_FIELDS rf "
-                             "JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
-                             "WHERE rf.RDB$RELATION_NAME = ? ORDER BY rf.RDB$FIELD_POSITION"));
-    q.addBindValue(table);
-    q.exec();
-    QStringList columns;
-    while (q.next())
-        if (q.value(1).toInt() != 261) // blobs
-            columns << q.value(0).toString();
-    return columns.join(QStringLiteral(", "));
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -140,6 +110,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    BenchData::seed() = 4242;
     const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1])
                                   : QDir::temp().filePath(QStringLiteral("dravune-bench-search.fdb"));
     TLOGON logon;

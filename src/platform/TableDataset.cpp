@@ -3,6 +3,7 @@
 #include "FieldValue.h"
 #include "Firebird.h"
 #include "Transaction.h"
+#include "Windows1252.h"
 
 #include <QSqlError>
 #include <QSqlRecord>
@@ -64,6 +65,7 @@ TableDataset::TableDataset(const QString &name, const QString &table, const QStr
     connect(this, &Dataset::dataChanged, this, [this] {
         m_lookups.clear();
         m_pages.clear();
+        m_anchorPos = -1;
     });
     // Rows written inside a transaction that was rolled back are not in the
     // database: read the window again.
@@ -168,6 +170,7 @@ bool TableDataset::compilePredicate(const Predicate &p, Sql *out) const
 // the (field, ID) index of that value.
 void TableDataset::prepareQueries()
 {
+    m_anchorPos = -1;
     m_filterSql = Sql();
     m_filterError.clear();
     QList<int> pinned;
@@ -393,6 +396,10 @@ bool TableDataset::countRows(const QList<Sql> &conditions, int *count) const
 
 void TableDataset::seat(std::vector<Row> rows, bool atStart, bool atEnd, int base) const
 {
+    if (m_base >= 0 && m_cur >= 0 && m_cur < int(m_seg.size())) {
+        m_anchor = m_seg[m_cur];
+        m_anchorPos = m_base + m_cur;
+    }
     m_seg.assign(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
     m_cur = m_seg.empty() ? -1 : 0;
     m_atStart = atStart;
@@ -466,6 +473,7 @@ void TableDataset::invalidate() const
 {
     m_count = -1;
     m_base = -1;
+    m_anchorPos = -1;
     m_pages.clear();
     m_lookups.clear();
 }
@@ -644,14 +652,60 @@ int TableDataset::recNo() const
     if (!active() || m_cur < 0)
         return -1;
     if (m_base < 0) {
-        int before = 0;
-        if (!countRows({keyClause(m_seg[m_cur], false, false, false)}, &before)) {
-            qWarning("%s: %s", qPrintable(name()), qPrintable(m_error));
-            return -1;
+        int place = placeFromAnchor(m_seg[m_cur]);
+        if (place < 0) {
+            if (!countRows({keyClause(m_seg[m_cur], false, false, false)}, &place)) {
+                qWarning("%s: %s", qPrintable(name()), qPrintable(m_error));
+                return -1;
+            }
         }
-        m_base = before - m_cur;
+        m_base = place - m_cur;
     }
     return m_base + m_cur;
+}
+
+int TableDataset::compareInOrder(const Row &a, const Row &b) const
+{
+    for (int f : m_order) {
+        const QVariant &x = a.at(f), &y = b.at(f);
+        int c = 0;
+        if (fieldAt(f).type == QMetaType::QString && !x.isNull() && !y.isNull()) {
+            // As the server compares text: its code page's bytes, trailing blanks ignored.
+            auto key = [](const QVariant &v) {
+                QString t = v.toString();
+                while (t.endsWith(QLatin1Char(' ')))
+                    t.chop(1);
+                return Windows1252::encode(t);
+            };
+            c = key(x).compare(key(y));
+        } else {
+            c = FieldValue::compare(x, y);
+        }
+        if (c)
+            return c < 0 ? -1 : 1;
+    }
+    return 0;
+}
+
+// The place of row counted from the last row whose place was known, so that
+// a locate near it (each letter typed in a search) counts only the rows in
+// between. -1 when there is no such row to count from.
+int TableDataset::placeFromAnchor(const Row &row) const
+{
+    if (m_anchorPos < 0 || m_order.isEmpty())
+        return -1;
+    const int c = compareInOrder(row, m_anchor);
+    if (c == 0)
+        return m_anchorPos;
+    const int lead = m_order.first();
+    if (row.at(lead).isNull() || m_anchor.at(lead).isNull())
+        return -1;
+    const Row &low = c > 0 ? m_anchor : row;
+    const Row &high = c > 0 ? row : m_anchor;
+    int between = 0;
+    if (!countRows({keyClause(low, true, false, true), keyClause(high, false, false, true)}, &between))
+        return -1;
+    return c > 0 ? m_anchorPos + between + 1 : m_anchorPos - between - 1;
 }
 
 bool TableDataset::moveTo(int row)
@@ -695,6 +749,20 @@ const QVariantList *TableDataset::rowAt(int row) const
         return &m_seg[row - m_base];
     if (m_id < 0)
         return nullptr;
+    // Rows near the window (a grid showing the rows around the current one)
+    // are read by key from its edges; only far rows are read by place.
+    if (m_base >= 0 && !m_seg.empty()) {
+        const int end = m_base + int(m_seg.size());
+        if (row >= end && row - end < PageRows * 4) {
+            while (row >= m_base + int(m_seg.size()) && extendForward()) {
+            }
+        } else if (row < m_base && m_base - row < PageRows * 4) {
+            while (row < m_base && extendBackward()) {
+            }
+        }
+        if (row >= m_base && row < m_base + int(m_seg.size()))
+            return &m_seg[row - m_base];
+    }
     const int page = row / PageRows;
     auto it = m_pages.find(page);
     if (it == m_pages.end()) {

@@ -88,6 +88,8 @@ private:
     bool fetch(const QList<Sql> &conditions, bool descending, int first, int skip, std::vector<Row> *out) const;
     bool fetchForward(const Row *anchor, bool inclusive, int n, std::vector<Row> *out) const;
     bool fetchBackward(const Row *anchor, int n, std::vector<Row> *out) const;
+    int compareInOrder(const Row &a, const Row &b) const;
+    int placeFromAnchor(const Row &row) const;
     bool countRows(const QList<Sql> &conditions, int *count) const;
     void seat(std::vector<Row> rows, bool atStart, bool atEnd, int base) const;
     bool extendForward() const;
@@ -122,6 +124,8 @@ private:
     mutable int m_base = -1;  // place of the window's first row, -1 until needed
     mutable int m_count = -1; // rows in the order and filter, -1 until needed
     mutable int m_block = 0;
+    mutable Row m_anchor;        // a row whose place was known when the window moved away
+    mutable int m_anchorPos = -1;
     bool m_eof = true;
     bool m_bof = true;
 

@@ -170,6 +170,31 @@ private slots:
         QVERIFY(!ds.moveTo(3000));
     }
 
+    void placesAfterSuccessiveLocates()
+    {
+        // Names the server orders by its code page, blanks at the end ignored.
+        QStringList names = manyNames(3000);
+        const QStringList odd{QStringLiteral("ANA"), QStringLiteral("ANA "), QStringLiteral("ÉDSON"), QStringLiteral("ZÉ"),
+                              QStringLiteral("Œ"), QStringLiteral("N00100 "), QStringLiteral("ÿ")};
+        for (int i = 0; i < odd.size(); ++i)
+            names[100 + i * 400] = odd.at(i);
+        addCustomers(names);
+        TableDataset ds(QStringLiteral("TabCliente"), QStringLiteral("CLIENTES"), QStringLiteral("A"));
+        ds.setIndexFieldNames(QStringLiteral("NOME"));
+        QVERIFY(ds.open());
+        const QList<int> expected = idsByQuery(QString(), QStringLiteral("NOME, ID"));
+        // Forward and backward jumps, neighbours, the odd names and the nulls.
+        QList<int> places{1500, 1501, 1700, 900, 2999, 0, 2500, 2499};
+        // Each odd name from its neighbour in the server's order and back
+        // (Œ sorts before ÿ in the code page, after it in Unicode).
+        for (int id : {101, 501, 101, 901, 1301, 1701, 2501, 1701, 2501, 2101, 6, 103, 5})
+            places << expected.indexOf(id);
+        for (int place : places) {
+            QVERIFY(ds.locate(QStringLiteral("ID"), expected.at(place)));
+            QCOMPARE(ds.recNo(), place);
+        }
+    }
+
     void partialKeyLocateInNameOrder()
     {
         addCustomers({QStringLiteral("JOAO"), QStringLiteral("MARIA"), QStringLiteral("MARCOS"), QStringLiteral("maria")});

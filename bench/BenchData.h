@@ -1,0 +1,66 @@
+#pragma once
+// What the benchmarks share: the same made-up names on every run, and the
+// columns a table dataset reads with its rows.
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace BenchData {
+
+inline quint32 &seed()
+{
+    static quint32 s = 12345;
+    return s;
+}
+
+inline quint32 random(quint32 n)
+{
+    seed() = seed() * 1664525u + 1013904223u;
+    return (seed() >> 8) % n;
+}
+
+inline const QStringList &firstNames()
+{
+    static const QStringList names{"MARIA", "JOSE", "ANA", "JOAO", "ANTONIO", "FRANCISCO", "CARLOS", "PAULO", "PEDRO",
+                                   "LUCAS", "LUIZ", "MARCOS", "LUIS", "GABRIEL", "RAFAEL", "DANIEL", "MARCELO", "BRUNO",
+                                   "EDUARDO", "FELIPE", "RAIMUNDO", "RODRIGO", "MANOEL", "MATEUS", "ANDRE", "FERNANDA",
+                                   "PATRICIA", "ALINE", "SANDRA", "CAMILA", "AMANDA", "BRUNA", "JESSICA", "LETICIA",
+                                   "JULIANA", "LUCIANA", "VANESSA", "MARIANA", "GABRIELA", "VERA", "VITORIA", "LARISSA"};
+    return names;
+}
+
+inline const QStringList &surnames()
+{
+    static const QStringList names{"SILVA", "SANTOS", "OLIVEIRA", "SOUZA", "RODRIGUES", "FERREIRA", "ALVES", "PEREIRA",
+                                   "LIMA", "GOMES", "COSTA", "RIBEIRO", "MARTINS", "CARVALHO", "ALMEIDA", "LOPES", "SOARES",
+                                   "FERNANDES", "VIEIRA", "BARBOSA", "ROCHA", "DIAS", "NASCIMENTO", "ANDRADE", "MOREIRA",
+                                   "NUNES", "MARQUES", "MACHADO", "MENDES", "FREITAS", "CARDOSO", "RAMOS", "GONCALVES"};
+    return names;
+}
+
+inline QString pick(const QStringList &list) { return list.at(int(random(quint32(list.size())))); }
+
+inline QString personName()
+{
+    return pick(firstNames()) + QLatin1Char(' ') + pick(surnames()) + QLatin1Char(' ') + pick(surnames());
+}
+
+// The columns a table dataset reads with its rows: all but the large ones.
+inline QString rowColumns(QSqlDatabase db, const QString &table)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT TRIM(rf.RDB$FIELD_NAME), f.RDB$FIELD_TYPE FROM RDB$RELATION_FIELDS rf "
+                             "JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
+                             "WHERE rf.RDB$RELATION_NAME = ? ORDER BY rf.RDB$FIELD_POSITION"));
+    q.addBindValue(table);
+    q.exec();
+    QStringList columns;
+    while (q.next())
+        if (q.value(1).toInt() != 261) // blobs
+            columns << q.value(0).toString();
+    return columns.join(QStringLiteral(", "));
+}
+
+}
