@@ -1,0 +1,222 @@
+#include "SchemaUpgrade.h"
+#include "TestDb.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString Conn = QStringLiteral("upgrade");
+
+QStringList rows(QSqlDatabase &db, const QString &sql)
+{
+    QStringList out;
+    QSqlQuery q(db);
+    if (!q.exec(sql)) {
+        qWarning("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+        return {QStringLiteral("<error>")};
+    }
+    while (q.next()) {
+        QStringList cols;
+        for (int i = 0; i < q.record().count(); ++i)
+            cols << q.value(i).toString().trimmed();
+        out << cols.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+bool run(QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery q(db);
+    if (q.exec(sql))
+        return true;
+    qWarning("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+    return false;
+}
+
+// Everything the upgrade may touch: columns with their types, triggers, the
+// generator, and the format versions that each ALTER of a table adds.
+QStringList schemaSnapshot(QSqlDatabase &db)
+{
+    return rows(db, QStringLiteral("SELECT r.RDB$RELATION_NAME, r.RDB$FIELD_NAME, f.RDB$FIELD_TYPE, f.RDB$CHARACTER_LENGTH,"
+                                   " f.RDB$CHARACTER_SET_ID FROM RDB$RELATION_FIELDS r"
+                                   " JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = r.RDB$FIELD_SOURCE"
+                                   " JOIN RDB$RELATIONS t ON t.RDB$RELATION_NAME = r.RDB$RELATION_NAME"
+                                   " WHERE t.RDB$SYSTEM_FLAG = 0 ORDER BY 1, 2"))
+        + rows(db, QStringLiteral("SELECT RDB$TRIGGER_NAME, RDB$RELATION_NAME FROM RDB$TRIGGERS"
+                                  " WHERE RDB$SYSTEM_FLAG = 0 ORDER BY 1"))
+        + rows(db, QStringLiteral("SELECT RDB$RELATION_ID, MAX(RDB$FORMAT) FROM RDB$FORMATS GROUP BY 1 ORDER BY 1"))
+        + rows(db, QStringLiteral("SELECT GEN_ID(FOTOS, 0) FROM RDB$DATABASE"));
+}
+
+QString columnType(QSqlDatabase &db, const QString &table, const QString &column)
+{
+    const QStringList r = rows(db, QStringLiteral("SELECT f.RDB$FIELD_TYPE, f.RDB$CHARACTER_LENGTH, f.RDB$CHARACTER_SET_ID"
+                                                  " FROM RDB$RELATION_FIELDS r JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = r.RDB$FIELD_SOURCE"
+                                                  " WHERE r.RDB$RELATION_NAME = '%1' AND r.RDB$FIELD_NAME = '%2'")
+                                       .arg(table, column));
+    return r.join(QLatin1Char(';'));
+}
+
+qint64 fotos(QSqlDatabase &db)
+{
+    return rows(db, QStringLiteral("SELECT GEN_ID(FOTOS, 0) FROM RDB$DATABASE")).value(0).toLongLong();
+}
+
+}
+
+class TestSchemaUpgrade : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup() { TestDb::close(Conn); }
+    void secondRunChangesNothing();
+    void printAddedOnceWhenMissing();
+    void fotosTriggerAndNumber_data();
+    void fotosTriggerAndNumber();
+    void codeDomain_data();
+    void codeDomain();
+    void passwordColumnWidened();
+    void failuresWithoutRights();
+};
+
+void TestSchemaUpgrade::secondRunChangesNothing()
+{
+    QTemporaryDir dir;
+    QSqlDatabase db = TestDb::open(TestDb::copyPristine(dir), Conn);
+    QVERIFY(SchemaUpgrade::run(db).ok);
+    const QStringList first = schemaSnapshot(db);
+    const SchemaUpgrade::Result again = SchemaUpgrade::run(db);
+    QVERIFY(again.ok);
+    QVERIFY(again.warnings.isEmpty());
+    QCOMPARE(schemaSnapshot(db), first);
+}
+
+void TestSchemaUpgrade::printAddedOnceWhenMissing()
+{
+    QTemporaryDir dir;
+    QSqlDatabase db = TestDb::open(TestDb::copyPristine(dir), Conn);
+    QVERIFY(run(db, QStringLiteral("ALTER TABLE SETPROM DROP PRINT")));
+    QCOMPARE(columnType(db, QStringLiteral("SETPROM"), QStringLiteral("PRINT")), QString());
+
+    QVERIFY(SchemaUpgrade::run(db).ok);
+    QCOMPARE(columnType(db, QStringLiteral("SETPROM"), QStringLiteral("PRINT")), QStringLiteral("37|50|53"));
+    QCOMPARE(rows(db, QStringLiteral("SELECT COUNT(*) FROM SETPROM")), QStringList{QStringLiteral("1")});
+
+    const QStringList after = schemaSnapshot(db);
+    QVERIFY(SchemaUpgrade::run(db).ok);
+    QCOMPARE(schemaSnapshot(db), after);
+}
+
+void TestSchemaUpgrade::fotosTriggerAndNumber_data()
+{
+    QTest::addColumn<qint64>("before");
+    QTest::addColumn<qint64>("afterFirstStart");
+    QTest::newRow("new database") << qint64(0) << qint64(500);
+    QTest::newRow("below 500") << qint64(37) << qint64(500);
+    QTest::newRow("already past 500") << qint64(812) << qint64(812);
+}
+
+void TestSchemaUpgrade::fotosTriggerAndNumber()
+{
+    QFETCH(qint64, before);
+    QFETCH(qint64, afterFirstStart);
+    QTemporaryDir dir;
+    QSqlDatabase db = TestDb::open(TestDb::copyPristine(dir), Conn);
+    QVERIFY(run(db, QStringLiteral("SET GENERATOR FOTOS TO %1").arg(before)));
+
+    QVERIFY(SchemaUpgrade::run(db).ok);
+    QCOMPARE(fotos(db), afterFirstStart);
+    QVERIFY(run(db, QStringLiteral("INSERT INTO FOTOS (ID) VALUES (NULL)")));
+    QCOMPARE(rows(db, QStringLiteral("SELECT ID FROM FOTOS")), QStringList{QString::number(afterFirstStart + 1)});
+
+    // Later starts leave the numbering where the counter has taken it.
+    QVERIFY(SchemaUpgrade::run(db).ok);
+    QCOMPARE(fotos(db), afterFirstStart + 1);
+}
+
+void TestSchemaUpgrade::codeDomain_data()
+{
+    QTest::addColumn<QString>("newType");
+    QTest::addColumn<bool>("widened");
+    // In a new database RDB$199 is the domain of some column of this
+    // schema's own (an integer, as it happens), not a code domain.
+    QTest::newRow("column of a new database kept") << QString() << false;
+    QTest::newRow("narrow text widened") << "VARCHAR(11)" << true;
+    QTest::newRow("wider text kept") << "VARCHAR(20)" << false;
+}
+
+void TestSchemaUpgrade::codeDomain()
+{
+    QFETCH(QString, newType);
+    QFETCH(bool, widened);
+    QTemporaryDir dir;
+    QSqlDatabase db = TestDb::open(TestDb::copyPristine(dir), Conn);
+    const QStringList owner = rows(db, QStringLiteral("SELECT RDB$RELATION_NAME, RDB$FIELD_NAME FROM RDB$RELATION_FIELDS"
+                                                      " WHERE RDB$FIELD_SOURCE = 'RDB$199'"));
+    QCOMPARE(owner.size(), 1);
+    const QString table = owner.first().section(QLatin1Char('|'), 0, 0);
+    const QString column = owner.first().section(QLatin1Char('|'), 1, 1);
+    if (!newType.isEmpty())
+        QVERIFY(run(db, QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3").arg(table, column, newType)));
+    const QString before = columnType(db, table, column);
+    QVERIFY(SchemaUpgrade::run(db).ok);
+    QCOMPARE(columnType(db, table, column), widened ? QStringLiteral("37|14|53") : before);
+}
+
+void TestSchemaUpgrade::passwordColumnWidened()
+{
+    QTemporaryDir dir;
+    QSqlDatabase db = TestDb::open(TestDb::copyPristine(dir), Conn);
+    const QStringList accounts = rows(db, QStringLiteral("SELECT NOME, SENHA FROM DRAVUNE ORDER BY ID"));
+    QVERIFY(SchemaUpgrade::run(db).ok);
+    const int width = SchemaUpgrade::passwordColumnWidth();
+    QCOMPARE(columnType(db, QStringLiteral("DRAVUNE"), QStringLiteral("SENHA")), QStringLiteral("37|%1|53").arg(width));
+    QCOMPARE(rows(db, QStringLiteral("SELECT NOME, SENHA FROM DRAVUNE ORDER BY ID")), accounts);
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("UPDATE DRAVUNE SET SENHA = ?"));
+    q.addBindValue(QString(width, QLatin1Char('x')));
+    QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+}
+
+// A database the connected account may not alter: a column that is missing
+// ends the start-up with the database's message, a password column that
+// stays narrow is said, and the rest of the upgrade is skipped quietly.
+void TestSchemaUpgrade::failuresWithoutRights()
+{
+    QTemporaryDir dir;
+    const QString path = TestDb::copyPristine(dir);
+    {
+        QSqlDatabase owner = TestDb::open(path, QStringLiteral("owner"));
+        QVERIFY(run(owner, QStringLiteral("ALTER TABLE SETPROM DROP PRINT")));
+    }
+    TestDb::close(QStringLiteral("owner"));
+
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), Conn);
+    db.setDatabaseName(path);
+    db.setUserName(QStringLiteral("OPERADOR"));
+    QVERIFY2(db.open(), qPrintable(db.lastError().text()));
+    const SchemaUpgrade::Result missing = SchemaUpgrade::run(db);
+    QVERIFY(!missing.ok);
+    QVERIFY2(missing.error.contains(QLatin1String("SETPROM")), qPrintable(missing.error));
+    db.close();
+
+    {
+        QSqlDatabase owner = TestDb::open(path, QStringLiteral("owner"));
+        QVERIFY(run(owner, QStringLiteral("ALTER TABLE SETPROM ADD PRINT VARCHAR(50)")));
+    }
+    TestDb::close(QStringLiteral("owner"));
+    QVERIFY(db.open());
+    const SchemaUpgrade::Result narrow = SchemaUpgrade::run(db);
+    QVERIFY(narrow.ok);
+    QCOMPARE(narrow.warnings.size(), 1);
+    QVERIFY(narrow.warnings.first().contains(QLatin1String("SENHA")));
+    QCOMPARE(rows(db, QStringLiteral("SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = 'FOTOS_BI0'")),
+             QStringList{QStringLiteral("0")});
+}
+
+QTEST_GUILESS_MAIN(TestSchemaUpgrade)
+#include "tst_schemaupgrade.moc"
