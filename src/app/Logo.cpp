@@ -1,11 +1,9 @@
 #include "Logo.h"
 
 #include "DataFolder.h"
+#include "Picture.h"
+#include "UnitBiblioteca.h"
 
-#include <QImageReader>
-#include <QImageWriter>
-#include <QPainter>
-#include <QSaveFile>
 #include <cmath>
 
 namespace Logo {
@@ -42,35 +40,20 @@ QSize shownSize(const QSize &picture, const QSize &area)
     return picture.scaled(area, Qt::KeepAspectRatio);
 }
 
-QImage load(const QString &path)
-{
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    return reader.read();
-}
+QImage load(const QString &path) { return Picture::load(path).image(); }
 
 bool change(const QString &chosenFile, const QString &logoPath, QImage *stored)
 {
-    const QImage picture = load(chosenFile);
+    const Picture picture = Picture::load(chosenFile);
     if (picture.isNull())
         return false;
-    const QSize size = storedSize(picture.size());
-    // Drawn stretched onto an opaque canvas: JPEG keeps no transparency.
-    QImage resized(size, QImage::Format_RGB32);
-    resized.fill(Qt::white);
-    {
-        QPainter p(&resized);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawImage(QRect(QPoint(0, 0), size), picture);
-    }
-    QSaveFile out(logoPath);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    QImageWriter writer(&out, "jpg");
-    if (!writer.write(resized) || !out.commit())
+    const QSize size = storedSize(QSize(picture.width(), picture.height()));
+    const Picture resized = ResizeGraphic(picture, size.width(), size.height(), PictureKind::Jpeg);
+    // Written over the old file only once complete.
+    if (resized.isNull() || !resized.save(logoPath))
         return false;
     if (stored)
-        *stored = resized;
+        *stored = resized.image();
     return true;
 }
 
