@@ -1,3 +1,5 @@
+#include "RentalScreens.h"
+#include "ShopScreens.h"
 #include "UnitLogon.h"
 
 #include <QApplication>
@@ -5,5 +7,7 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    registerRentalScreens();
+    registerShopScreens();
     return runDravune(app);
 }

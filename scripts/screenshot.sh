@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Starts the program under a virtual X server on a new database, logs in with
+# the initial account and saves a picture of the main window.
+#   bash scripts/screenshot.sh [OUT.png]      (default: <build dir>/mainwindow.png)
+# The initial password is $DRAVUNE_INITIAL_PASSWORD, else the one a new
+# database comes with (db/settings.ini).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${DRAVUNE_BUILD:-$root/build}
+out=$(realpath -m "${1:-$build/mainwindow.png}")
+
+if [ "${DRAVUNE_SCREENSHOT_INNER:-}" != 1 ]; then
+  "$root/scripts/setup.sh"
+  "$root/scripts/build.sh"
+  data=$(mktemp -d)
+  trap 'rm -rf "$data"' EXIT
+  mkdir -p "$data/imagens"
+  "$build/src/dravune-createdb" "$data/DRAVLOCAR16.FDB"
+  DRAVUNE_SCREENSHOT_INNER=1 DRAVUNE_DATA="$data" DRAVUNE_BUILD="$build" \
+    xvfb-run -a -s "-screen 0 1366x768x24" bash "$0" "$out"
+  echo "$out"
+  exit 0
+fi
+
+name=$(sed -n 's/^nome=//p' "$root/db/settings.ini")
+password=${DRAVUNE_INITIAL_PASSWORD:-$(sed -n 's/^senha=//p' "$root/db/settings.ini")}
+
+"$build/src/dravune" &
+program=$!
+stop() { kill "$program" 2>/dev/null || true; wait "$program" 2>/dev/null || true; }
+trap stop EXIT
+
+# The login: name, Enter to the password, Enter to "Confitma", Enter on it.
+login=$(timeout 60 xdotool search --sync --onlyvisible --name '^\.: Ziraroda  :\.$' | head -n1)
+xdotool windowactivate --sync "$login" 2>/dev/null || xdotool windowfocus --sync "$login"
+sleep 0.5
+xdotool type --delay 40 "$name"
+xdotool key Return
+xdotool type --delay 40 "$password"
+xdotool key Return
+sleep 0.3
+xdotool key Return
+
+timeout 60 xdotool search --sync --onlyvisible --name '^\.: Ziraroda Dravune 16:\.' >/dev/null
+sleep 1.5 # let the window paint
+import -window root "$out"

@@ -1,0 +1,7 @@
+#include "RentalScreens.h"
+
+#include "Screens.h"
+
+void registerRentalScreens()
+{
+}

@@ -1,0 +1,7 @@
+#include "ShopScreens.h"
+
+#include "Screens.h"
+
+void registerShopScreens()
+{
+}
