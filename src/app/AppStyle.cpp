@@ -8,8 +8,9 @@
 
 void installAppLanguageAndStyle(QApplication &app)
 {
+    // The name only: a display name would be appended by Qt to every
+    // window's title, and the captions are to read exactly as given.
     QApplication::setApplicationName(QStringLiteral("Ziraroda Dravune"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Ziraroda Dravune"));
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
 
     const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
