@@ -1,7 +1,9 @@
 #include "ShopScreens.h"
 
 #include "Screens.h"
+#include "UnitFecDia.h"
 
 void registerShopScreens()
 {
+    Screens::add(QStringLiteral("TFormFecDia"), Screens::modal<TFormFecDia>());
 }
