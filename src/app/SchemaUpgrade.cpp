@@ -1,6 +1,7 @@
 #include "SchemaUpgrade.h"
 
 #include "Firebird.h"
+#include "Passwords.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -166,7 +167,7 @@ void widenPasswordColumn(QSqlDatabase &db, QStringList *warnings)
 
 } // namespace
 
-int passwordColumnWidth() { return 128; }
+int passwordColumnWidth() { return Passwords::PasswordColumnWidth; }
 
 Result run(QSqlDatabase &db)
 {

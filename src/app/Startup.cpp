@@ -1,12 +1,23 @@
 #include "Startup.h"
 
-#include <QLabel>
-#include <QMainWindow>
+#include "UnitLogon.h"
+#include "UnitPrincipal.h"
+#include "UnitTabela.h"
 
-std::unique_ptr<QWidget> startShell(QString *)
+std::unique_ptr<QWidget> startShell(QString *error)
 {
-    auto window = std::make_unique<QMainWindow>();
-    window->setWindowTitle(QStringLiteral(".: Ziraroda Dravune 16:."));
-    window->setCentralWidget(new QLabel(QStringLiteral("Ziraroda Dravune"), window.get()));
-    return window;
+    registerShellScreens();
+    TLOGON *logon = TLOGON::instance();
+    if (!logon) {
+        if (error)
+            *error = QStringLiteral("Sem conexão com o banco de dados");
+        return nullptr;
+    }
+    auto tabela = std::make_unique<TTabela>(*logon);
+    std::unique_ptr<TForm1> form = TForm1::create(error);
+    if (!form)
+        return nullptr;
+    // The data module lives as long as the main window, that is for the run.
+    tabela.release()->setParent(form.get());
+    return form;
 }

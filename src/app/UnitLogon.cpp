@@ -147,9 +147,15 @@ int runDravune(QApplication &app)
                        QString(), Messages::Icon::Warning);
     }
 
+    error.clear();
     std::unique_ptr<QWidget> mainWindow = startShell(&error);
-    if (!mainWindow || ProgramExit::requested())
-        return ProgramExit::requested() ? ProgramExit::code() : 1;
+    if (!mainWindow || ProgramExit::requested()) {
+        if (!error.isEmpty()) {
+            Messages::error(error);
+            return 1;
+        }
+        return ProgramExit::code();
+    }
     QObject::connect(&guard, &SingleInstance::activationRequested, mainWindow.get(), [w = mainWindow.get()] {
         w->setWindowState((w->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
         w->show();

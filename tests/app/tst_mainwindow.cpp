@@ -1,0 +1,345 @@
+// The main window: its start-up with the login, the gates of its commands,
+// the hand-over of the function keys and the calendar opened once.
+#include "KeyHandlers.h"
+#include "MainCommands.h"
+#include "Messages.h"
+#include "ProgramExit.h"
+#include "Screens.h"
+#include "SharedState.h"
+#include "TestDb.h"
+#include "UnSenha.h"
+#include "UnitAcessos.h"
+#include "UnitCalender.h"
+#include "UnitLogon.h"
+#include "UnitPrincipal.h"
+#include "UnitTabela.h"
+#include "AppSettings.h"
+#include "LineFile.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+#include <memory>
+
+namespace {
+
+// Runs act on the next modal window to appear, from inside its event loop.
+void whenModal(std::function<void(QWidget *)> act)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
+        if (QWidget *w = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            act(w);
+        }
+    });
+    timer->start();
+}
+
+QList<TFormCalender *> openCalendars()
+{
+    QList<TFormCalender *> found;
+    const QWidgetList all = QApplication::topLevelWidgets();
+    for (QWidget *w : all)
+        if (auto *c = qobject_cast<TFormCalender *>(w); c && c->isVisible())
+            found << c;
+    return found;
+}
+
+bool activate(QWidget *w)
+{
+    w->show();
+    w->activateWindow();
+    return QTest::qWaitFor([w] { return QApplication::activeWindow() == w; });
+}
+
+void type(QWidget *w, Qt::Key key) { QTest::keyClick(w->window()->windowHandle(), key); }
+
+}
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<TLOGON> logon;
+    std::unique_ptr<TTabela> tabela;
+    QStringList messages;
+    QStringList opened;
+
+    void registerFakes()
+    {
+        auto all = MainCommands::pictures();
+        for (const MainCommands::Menu &m : MainCommands::menus())
+            all.insert(all.end(), m.entries.begin(), m.entries.end());
+        for (const MainCommands::Entry &e : all)
+            if (!e.screen.isEmpty())
+                Screens::add(e.screen, [this, name = e.screen](QWidget *) { opened << name; });
+    }
+
+private slots:
+    void init()
+    {
+        dir = std::make_unique<QTemporaryDir>();
+        TestDb::useDataFolder(*dir);
+        const QString path = TestDb::copyPristine(*dir);
+        logon = std::make_unique<TLOGON>();
+        logon->setDatabaseName(path);
+        QString error;
+        QVERIFY2(logon->open(&error), qPrintable(error));
+        tabela = std::make_unique<TTabela>(*logon);
+        messages.clear();
+        opened.clear();
+        Messages::setResponder([this](const Messages::Request &r) {
+            messages << r.text;
+            return QMessageBox::Ok;
+        });
+        ProgramExit::reset();
+        ProgramExit::setHandler([](int) {});
+        OperatorName.clear();
+        OperatorMaster.clear();
+        LoginUser.clear();
+        LoginMaster.clear();
+        LoginFailures = 0;
+        CalendarOpen.clear();
+        qputenv("DRAVUNE_CALCULATOR", "true");
+    }
+    void cleanup()
+    {
+        const QWidgetList all = QApplication::topLevelWidgets();
+        for (QWidget *w : all)
+            w->close();
+        tabela.reset();
+        logon.reset();
+        Messages::setResponder({});
+        ProgramExit::setHandler({});
+    }
+
+    void leavingTheLoginEndsWithoutMainWindow()
+    {
+        whenModal([](QWidget *w) {
+            auto *login = qobject_cast<TFormProtecao *>(w);
+            QVERIFY(login);
+            login->BtnSair->click();
+        });
+        QString error;
+        std::unique_ptr<TForm1> form = TForm1::create(&error);
+        QVERIFY(!form);
+        QVERIFY(error.isEmpty());
+        QVERIFY(ProgramExit::requested());
+        // The upgrade and the reader settings ran before the login.
+        QVERIFY(LineFile::exists(dir->filePath(QStringLiteral("PORTA.INI"))));
+        const QWidgetList all = QApplication::topLevelWidgets();
+        for (QWidget *w : all)
+            QVERIFY(!qobject_cast<TForm1 *>(w) || !w->isVisible());
+    }
+
+    void loginOpensTheMainWindow()
+    {
+        whenModal([](QWidget *w) {
+            auto *login = qobject_cast<TFormProtecao *>(w);
+            QVERIFY(login);
+            login->EditNome->setText(AppSettings::initialAccountName());
+            login->EditSenha->setText(AppSettings::initialAccountPassword());
+            login->BtnConfitma->click();
+        });
+        QString error;
+        std::unique_ptr<TForm1> form = TForm1::create(&error);
+        QVERIFY2(form, qPrintable(error));
+        QCOMPARE(OperatorName, AppSettings::initialAccountName());
+        QCOMPARE(form->StatusLabel->text(),
+                 QStringLiteral("Operador: %1    /    F2-Calculadora  F3-Calendario").arg(OperatorName));
+        QCOMPARE(form->windowTitle(), QStringLiteral(".: Ziraroda Dravune 16:."));
+        QCOMPARE(form->Figuras.size(), 10);
+        QVERIFY(form->functionKeysInForce());
+        QCOMPARE(SerialEnabled, QStringLiteral("N"));
+    }
+
+    void masterGates_data()
+    {
+        QTest::addColumn<QString>("master");
+        QTest::newRow("B") << "B";
+        QTest::newRow("empty") << "";
+        QTest::newRow("S") << "S";
+    }
+
+    void masterGates()
+    {
+        QFETCH(QString, master);
+        registerFakes();
+        OperatorMaster = master;
+        TForm1 form;
+        int masterEntries = 0;
+        for (const MainCommands::Menu &m : MainCommands::menus()) {
+            for (const MainCommands::Entry &e : m.entries) {
+                if (e.action != MainCommands::Action::Screen || (e.gates & MainCommands::Supervisor))
+                    continue;
+                messages.clear();
+                opened.clear();
+                QAction *a = form.entry(m.caption, e.caption);
+                QVERIFY2(a, qPrintable(e.caption));
+                a->trigger();
+                const bool refused = (e.gates & MainCommands::Master) && master != QLatin1String("S");
+                masterEntries += (e.gates & MainCommands::Master) ? 1 : 0;
+                QCOMPARE(opened, refused ? QStringList() : QStringList{e.screen});
+                QCOMPARE(messages, refused ? QStringList{QStringLiteral("       Acesso não autorizado         ")} : QStringList());
+            }
+        }
+        QCOMPARE(masterEntries, 8);
+    }
+
+    void cancelledSupervisorConfirmationOpensNothing()
+    {
+        registerFakes();
+        OperatorMaster = QStringLiteral("S");
+        TForm1 form;
+        bool asked = false;
+        whenModal([&asked](QWidget *w) {
+            auto *confirm = qobject_cast<TFormAcessos *>(w);
+            QVERIFY(confirm);
+            asked = true;
+            confirm->BtnCancela->click();
+        });
+        form.entry(QStringLiteral("&B-Cadastros"), QStringLiteral("&Manutenção de Senha"))->trigger();
+        QVERIFY(asked);
+        QVERIFY(opened.isEmpty());
+        QCOMPARE(messages, QStringList{QStringLiteral("       Acesso não autorizado         ")});
+    }
+
+    void unregisteredScreenOpensNothing()
+    {
+        TForm1 form;
+        OperatorMaster = QStringLiteral("B");
+        Screens::remove(QStringLiteral("TFormFilme"));
+        QAction *a = form.entry(QStringLiteral("&B-Cadastros"), QStringLiteral("&1-Cadastro [Filmes/DVD/CD/Games]"));
+        QVERIFY(a && a->isVisible());
+        a->trigger();
+        QVERIFY(messages.isEmpty());
+    }
+
+    // A rental screen with keys of its own (F3 consumed); after it closes
+    // from picture 2 the main window's F3 opens the calendar again and the
+    // datasets the screen left open are closed.
+    void keysAndDatasetsAfterAPictureScreen()
+    {
+        TForm1 form;
+        form.installFunctionKeys();
+        QVERIFY(activate(&form));
+        int screenF3 = 0;
+        Screens::add(QStringLiteral("TFormLocar"), [&screenF3](QWidget *parent) {
+            QDialog screen(parent);
+            KeyHandlers::Registration keys = KeyHandlers::install(&screen, [&screenF3](QKeyEvent &e) {
+                if (e.key() != Qt::Key_F3)
+                    return false;
+                ++screenF3;
+                return true;
+            });
+            whenModal([&screen](QWidget *w) {
+                QCOMPARE(w, &screen);
+                QVERIFY(QTest::qWaitFor([&screen] { return QApplication::activeWindow() == &screen; }));
+                type(&screen, Qt::Key_F3);
+                QVERIFY(openCalendars().isEmpty());
+                screen.accept();
+            });
+            QVERIFY(Tabela()->TabCliente->open());
+            screen.exec();
+        });
+        form.Figuras.at(1)->click();
+        QCOMPARE(screenF3, 1);
+        QVERIFY(!Tabela()->TabCliente->active());
+        QVERIFY(form.functionKeysInForce());
+
+        QVERIFY(activate(&form));
+        int seen = 0;
+        whenModal([&seen](QWidget *w) {
+            seen = openCalendars().size();
+            QVERIFY(qobject_cast<TFormCalender *>(w));
+            static_cast<QDialog *>(w)->accept();
+        });
+        type(&form, Qt::Key_F3);
+        QCOMPARE(seen, 1);
+        QCOMPARE(CalendarOpen, QString());
+    }
+
+    void secondF3OpensNoSecondCalendar()
+    {
+        TForm1 form;
+        form.installFunctionKeys();
+        QVERIFY(activate(&form));
+        int during = -1;
+        whenModal([&during](QWidget *w) {
+            QVERIFY(QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }));
+            QCOMPARE(CalendarOpen, QStringLiteral("S"));
+            // Were a second calendar to open, this press would not return
+            // before the check below had closed both.
+            QTimer::singleShot(0, w, [&during] {
+                during = openCalendars().size();
+                const QList<TFormCalender *> all = openCalendars();
+                for (TFormCalender *c : all)
+                    c->accept();
+            });
+            type(w, Qt::Key_F3);
+        });
+        type(&form, Qt::Key_F3);
+        QCOMPARE(during, 1);
+        QVERIFY(openCalendars().isEmpty());
+        QCOMPARE(CalendarOpen, QString());
+    }
+
+    void f2StartsTheCalculator_data()
+    {
+        QTest::addColumn<bool>("installed");
+        QTest::newRow("configured command") << true;
+        QTest::newRow("none on this computer") << false;
+    }
+
+    void f2StartsTheCalculator()
+    {
+        QFETCH(bool, installed);
+        const QString marker = dir->filePath(QStringLiteral("calculadora"));
+        const QByteArray path = qgetenv("PATH");
+        if (installed) {
+            qputenv("DRAVUNE_CALCULATOR", QByteArray("touch \"") + marker.toUtf8() + '"');
+        } else {
+            qputenv("DRAVUNE_CALCULATOR", "");
+            qputenv("PATH", dir->path().toUtf8());
+        }
+        TForm1 form;
+        form.installFunctionKeys();
+        auto *edit = new QLineEdit(&form);
+        form.setCentralWidget(edit);
+        QVERIFY(activate(&form));
+        edit->setFocus();
+        type(&form, Qt::Key_F2);
+        qputenv("PATH", path);
+        if (installed) {
+            QTRY_VERIFY(QFile::exists(marker));
+            QVERIFY(messages.isEmpty());
+        } else {
+            QCOMPARE(messages, QStringList{noCalculatorMessage()});
+        }
+    }
+
+    void closingShowsTheReminder()
+    {
+        TForm1 form;
+        form.show();
+        form.entry(QStringLiteral("&H-Sair do Programa"), QStringLiteral("&1-Sair do Programa"))->trigger();
+        QVERIFY(!form.isVisible());
+        QCOMPARE(messages, QStringList{MainCommands::closingReminder()});
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
