@@ -25,9 +25,12 @@ fi
 name=$(sed -n 's/^nome=//p' "$root/db/settings.ini")
 password=${DRAVUNE_INITIAL_PASSWORD:-$(sed -n 's/^senha=//p' "$root/db/settings.ini")}
 
-"$build/src/dravune" &
+# A store's computer runs in Brazilian Portuguese, with dates as dd/mm/yyyy.
+LANG=pt_BR.UTF-8 LC_ALL= "$build/src/dravune" &
 program=$!
-stop() { kill "$program" 2>/dev/null || true; wait "$program" 2>/dev/null || true; }
+# The embedded database engine takes SIGTERM for itself and the program stays
+# up; the database is a throw-away copy, so it is killed outright.
+stop() { kill -KILL "$program" 2>/dev/null || true; wait "$program" 2>/dev/null || true; }
 trap stop EXIT
 
 # The login: name, Enter to the password, Enter to "Confitma", Enter on it.

@@ -1,5 +1,6 @@
 #include "Logo.h"
 #include "MainStartup.h"
+#include "UnitCalender.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -21,7 +22,27 @@ private slots:
     void logoShownSize();
     void logoChangeStoresResizedJpeg();
     void logoChangeKeepsOldLogoOnUnreadablePicture();
+    void calendarTitle_data();
+    void calendarTitle();
 };
+
+void TestMainStartup::calendarTitle_data()
+{
+    QTest::addColumn<int>("year");
+    QTest::addColumn<int>("month");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("december") << 2026 << 12 << QStringLiteral("dezembro, 2026");
+    QTest::newRow("accented month") << 2027 << 3 << QStringLiteral("março, 2027");
+    QTest::newRow("january") << 2009 << 1 << QStringLiteral("janeiro, 2009");
+}
+
+void TestMainStartup::calendarTitle()
+{
+    QFETCH(int, year);
+    QFETCH(int, month);
+    QFETCH(QString, title);
+    QCOMPARE(::calendarTitle(year, month), title);
+}
 
 static QByteArray contents(const QString &path)
 {
