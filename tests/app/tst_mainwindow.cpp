@@ -1,5 +1,6 @@
 // The main window: its start-up with the login, the gates of its commands,
 // the hand-over of the function keys and the calendar opened once.
+#include "AccountsFixture.h"
 #include "KeyHandlers.h"
 #include "MainCommands.h"
 #include "Messages.h"
@@ -33,21 +34,6 @@
 
 namespace {
 
-// Runs act on the next modal window to appear, from inside its event loop.
-void whenModal(std::function<void(QWidget *)> act)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
-        if (QWidget *w = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            act(w);
-        }
-    });
-    timer->start();
-}
-
 QList<TFormCalender *> openCalendars()
 {
     QList<TFormCalender *> found;
@@ -72,10 +58,8 @@ void type(QWidget *w, Qt::Key key) { QTest::keyClick(w->window()->windowHandle()
 class TestMainWindow : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<TLOGON> logon;
-    std::unique_ptr<TTabela> tabela;
-    QStringList messages;
+    AccountsFixture db;
+    QStringList &messages = db.messages;
     QStringList opened;
 
     void registerFakes()
@@ -91,22 +75,9 @@ class TestMainWindow : public QObject
 private slots:
     void init()
     {
-        dir = std::make_unique<QTemporaryDir>();
-        TestDb::useDataFolder(*dir);
-        const QString path = TestDb::copyPristine(*dir);
-        logon = std::make_unique<TLOGON>();
-        logon->setDatabaseName(path);
-        QString error;
-        QVERIFY2(logon->open(&error), qPrintable(error));
-        tabela = std::make_unique<TTabela>(*logon);
-        messages.clear();
+        // A new database: the start-up upgrade widens the password column itself.
+        QVERIFY(db.setUp(false));
         opened.clear();
-        Messages::setResponder([this](const Messages::Request &r) {
-            messages << r.text;
-            return QMessageBox::Ok;
-        });
-        ProgramExit::reset();
-        ProgramExit::setHandler([](int) {});
         OperatorName.clear();
         OperatorMaster.clear();
         LoginUser.clear();
@@ -120,26 +91,19 @@ private slots:
         const QWidgetList all = QApplication::topLevelWidgets();
         for (QWidget *w : all)
             w->close();
-        tabela.reset();
-        logon.reset();
-        Messages::setResponder({});
-        ProgramExit::setHandler({});
+        db.tearDown();
     }
 
     void leavingTheLoginEndsWithoutMainWindow()
     {
-        whenModal([](QWidget *w) {
-            auto *login = qobject_cast<TFormProtecao *>(w);
-            QVERIFY(login);
-            login->BtnSair->click();
-        });
+        whenModal<TFormProtecao>([](TFormProtecao *login) { login->BtnSair->click(); });
         QString error;
         std::unique_ptr<TForm1> form = TForm1::create(&error);
         QVERIFY(!form);
         QVERIFY(error.isEmpty());
         QVERIFY(ProgramExit::requested());
         // The upgrade and the reader settings ran before the login.
-        QVERIFY(LineFile::exists(dir->filePath(QStringLiteral("PORTA.INI"))));
+        QVERIFY(LineFile::exists(db.dir->filePath(QStringLiteral("PORTA.INI"))));
         const QWidgetList all = QApplication::topLevelWidgets();
         for (QWidget *w : all)
             QVERIFY(!qobject_cast<TForm1 *>(w) || !w->isVisible());
@@ -147,9 +111,7 @@ private slots:
 
     void loginOpensTheMainWindow()
     {
-        whenModal([](QWidget *w) {
-            auto *login = qobject_cast<TFormProtecao *>(w);
-            QVERIFY(login);
+        whenModal<TFormProtecao>([](TFormProtecao *login) {
             login->EditNome->setText(AppSettings::initialAccountName());
             login->EditSenha->setText(AppSettings::initialAccountPassword());
             login->BtnConfitma->click();
@@ -205,9 +167,7 @@ private slots:
         OperatorMaster = QStringLiteral("S");
         TForm1 form;
         bool asked = false;
-        whenModal([&asked](QWidget *w) {
-            auto *confirm = qobject_cast<TFormAcessos *>(w);
-            QVERIFY(confirm);
+        whenModal<TFormAcessos>([&asked](TFormAcessos *confirm) {
             asked = true;
             confirm->BtnCancela->click();
         });
@@ -245,7 +205,7 @@ private slots:
                 ++screenF3;
                 return true;
             });
-            whenModal([&screen](QWidget *w) {
+            whenModal<QDialog>([&screen](QDialog *w) {
                 QCOMPARE(w, &screen);
                 QVERIFY(QTest::qWaitFor([&screen] { return QApplication::activeWindow() == &screen; }));
                 type(&screen, Qt::Key_F3);
@@ -262,10 +222,9 @@ private slots:
 
         QVERIFY(activate(&form));
         int seen = 0;
-        whenModal([&seen](QWidget *w) {
+        whenModal<TFormCalender>([&seen](TFormCalender *calendar) {
             seen = openCalendars().size();
-            QVERIFY(qobject_cast<TFormCalender *>(w));
-            static_cast<QDialog *>(w)->accept();
+            calendar->accept();
         });
         type(&form, Qt::Key_F3);
         QCOMPARE(seen, 1);
@@ -278,7 +237,7 @@ private slots:
         form.installFunctionKeys();
         QVERIFY(activate(&form));
         int during = -1;
-        whenModal([&during](QWidget *w) {
+        whenModal<TFormCalender>([&during](TFormCalender *w) {
             QVERIFY(QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }));
             QCOMPARE(CalendarOpen, QStringLiteral("S"));
             // Were a second calendar to open, this press would not return
@@ -307,13 +266,13 @@ private slots:
     void f2StartsTheCalculator()
     {
         QFETCH(bool, installed);
-        const QString marker = dir->filePath(QStringLiteral("calculadora"));
+        const QString marker = db.dir->filePath(QStringLiteral("calculadora"));
         const QByteArray path = qgetenv("PATH");
         if (installed) {
             qputenv("DRAVUNE_CALCULATOR", QByteArray("touch \"") + marker.toUtf8() + '"');
         } else {
             qputenv("DRAVUNE_CALCULATOR", "");
-            qputenv("PATH", dir->path().toUtf8());
+            qputenv("PATH", db.dir->path().toUtf8());
         }
         TForm1 form;
         form.installFunctionKeys();

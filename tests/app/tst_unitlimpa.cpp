@@ -1,5 +1,6 @@
 // The clear-all: which tables each group empties, a table that cannot be
 // emptied, and the screen with its second login.
+#include "AccountsFixture.h"
 #include "AppSettings.h"
 #include "Messages.h"
 #include "ProgramExit.h"
@@ -31,25 +32,9 @@ const QStringList Tables = {
     "CONTCAIXA", "CONTDATA", "VENDEDOR", "TIPOS",   "FORNECEDOR", "PAGARQ",   "PAGFIC",   "RECARQ",
     "TIPBAIXA", "FATURA",   "AJUDA",     "PROMOCAO", "EMPRESA",  "SETPROM",    "GERAID"};
 
-void whenModal(std::function<void(QWidget *)> act)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
-        if (QWidget *w = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            act(w);
-        }
-    });
-    timer->start();
-}
-
 void logIn(const QString &name, const QString &password)
 {
-    whenModal([name, password](QWidget *w) {
-        auto *login = qobject_cast<TFormProtecao *>(w);
-        QVERIFY(login);
+    whenModal<TFormProtecao>([name, password](TFormProtecao *login) {
         login->EditNome->setText(name);
         login->EditSenha->setText(password);
         login->BtnConfitma->click();
@@ -61,15 +46,13 @@ void logIn(const QString &name, const QString &password)
 class TestUnitLimpa : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<TLOGON> logon;
-    std::unique_ptr<TTabela> tabela;
-    QStringList messages;
+    AccountsFixture db;
+    QStringList &messages = db.messages;
 
     QMap<QString, int> counts()
     {
         QMap<QString, int> out;
-        QSqlQuery q(logon->Logon());
+        QSqlQuery q(db.logon->Logon());
         for (const QString &t : Tables) {
             if (q.exec(QStringLiteral("SELECT COUNT(*) FROM ") + t) && q.next())
                 out.insert(t, q.value(0).toInt());
@@ -80,34 +63,14 @@ class TestUnitLimpa : public QObject
 private slots:
     void init()
     {
-        dir = std::make_unique<QTemporaryDir>();
-        TestDb::useDataFolder(*dir);
-        logon = std::make_unique<TLOGON>();
-        logon->setDatabaseName(TestDb::copyPristine(*dir));
-        QString error;
-        QVERIFY2(logon->open(&error), qPrintable(error));
-        QSqlQuery q(logon->Logon());
+        QVERIFY(db.setUp());
         for (const QString &t : Tables)
             if (t != QLatin1String("EMPRESA") && t != QLatin1String("SETPROM"))
-                QVERIFY2(q.exec(QStringLiteral("INSERT INTO %1 (ID) VALUES (900)").arg(t)), qPrintable(t));
-        QVERIFY(q.exec(QStringLiteral("INSERT INTO DRAVUNE (ID, NOME, SENHA, MASTER) VALUES (901, 'JOSE', '123', 'N')")));
-        tabela = std::make_unique<TTabela>(*logon);
-        messages.clear();
-        Messages::setResponder([this](const Messages::Request &r) {
-            messages << r.text;
-            return QMessageBox::Ok;
-        });
-        ProgramExit::reset();
-        ProgramExit::setHandler([](int) {});
+                QVERIFY(db.exec(QStringLiteral("INSERT INTO %1 (ID) VALUES (900)").arg(t)));
+        QVERIFY(db.addUser(QStringLiteral("JOSE"), QStringLiteral("123"), QStringLiteral("N")));
         LoginFailures = 0;
     }
-    void cleanup()
-    {
-        tabela.reset();
-        logon.reset();
-        Messages::setResponder({});
-        ProgramExit::setHandler({});
-    }
+    void cleanup() { db.tearDown(); }
 
     void eachGroupEmptiesExactlyItsTables_data()
     {
@@ -127,7 +90,7 @@ private slots:
         QFETCH(QList<ClearGroup>, groups);
         QFETCH(QStringList, emptied);
         const QMap<QString, int> before = counts();
-        QCOMPARE(clearTables(logon->Logon(), groups), QStringList());
+        QCOMPARE(clearTables(db.logon->Logon(), groups), QStringList());
         const QMap<QString, int> after = counts();
         for (const QString &t : Tables)
             QCOMPARE(after.value(t), emptied.contains(t) ? 0 : before.value(t));
@@ -135,11 +98,11 @@ private slots:
 
     void aTableThatCannotBeEmptiedIsNamed()
     {
-        QSqlQuery q(logon->Logon());
+        QSqlQuery q(db.logon->Logon());
         QVERIFY(q.exec(QStringLiteral("CREATE EXCEPTION KEEP_HISTORY 'history is kept'")));
         QVERIFY(q.exec(QStringLiteral("CREATE TRIGGER LOCARHIST_KEEP FOR LOCARHIST BEFORE DELETE AS BEGIN EXCEPTION KEEP_HISTORY; END")));
         const QMap<QString, int> before = counts();
-        QCOMPARE(clearTables(logon->Logon(), {ClearGroup::Histories}), QStringList{"LOCARHIST"});
+        QCOMPARE(clearTables(db.logon->Logon(), {ClearGroup::Histories}), QStringList{"LOCARHIST"});
         const QMap<QString, int> after = counts();
         QCOMPARE(after.value("LOCARHIST"), before.value("LOCARHIST"));
         for (const char *t : {"LOCARFIC", "LOCARCAIXA", "PRODUTOS", "ESTFIC", "RECARQ", "FATURA"})
@@ -196,7 +159,7 @@ private slots:
         OperatorMaster = QStringLiteral("S");
         TFormLimpa screen;
         screen.EditFilmes->setText(QStringLiteral("S"));
-        whenModal([](QWidget *w) { qobject_cast<TFormProtecao *>(w)->BtnSair->click(); });
+        whenModal<TFormProtecao>([](TFormProtecao *login) { login->BtnSair->click(); });
         screen.BtnConfirmar->click();
         QVERIFY(ProgramExit::requested());
         QVERIFY(messages.isEmpty());
