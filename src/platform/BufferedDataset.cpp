@@ -170,22 +170,7 @@ QVariant BufferedDataset::valueAt(int row, const QString &field) const
 
 QString BufferedDataset::format(int i, const QVariant &v) const
 {
-    if (v.isNull())
-        return QString();
-    const FieldDef &f = m_fields.at(i);
-    const auto type = QMetaType::Type(v.metaType().id());
-    if (FieldValue::isNumeric(type)) {
-        if (!f.displayFormat.isEmpty())
-            return Format::formatFloat(f.displayFormat, v.toDouble());
-        if (type == QMetaType::Double || type == QMetaType::Float)
-            return Format::shortest(v.toDouble());
-        return v.toString();
-    }
-    if (type == QMetaType::QDate)
-        return Format::formatDate(v.toDate());
-    if (type == QMetaType::QByteArray)
-        return QString();
-    return v.toString();
+    return FieldValue::displayText(v, m_fields.at(i).displayFormat);
 }
 
 QString BufferedDataset::displayText(const QString &field) const

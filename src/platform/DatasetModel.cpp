@@ -100,21 +100,7 @@ int DatasetModel::columnCount(const QModelIndex &parent) const { return parent.i
 
 QString DatasetModel::textOf(const Shown &s, const QVariant &v) const
 {
-    if (v.isNull())
-        return QString();
-    const auto type = QMetaType::Type(v.metaType().id());
-    if (FieldValue::isNumeric(type)) {
-        if (!s.format.isEmpty())
-            return Format::formatFloat(s.format, v.toDouble());
-        if (type == QMetaType::Double || type == QMetaType::Float)
-            return Format::shortest(v.toDouble());
-        return v.toString();
-    }
-    if (type == QMetaType::QDate)
-        return Format::formatDate(v.toDate());
-    if (type == QMetaType::QByteArray)
-        return QString();
-    return v.toString();
+    return FieldValue::displayText(v, s.format);
 }
 
 QVariant DatasetModel::data(const QModelIndex &index, int role) const

@@ -1,5 +1,7 @@
 #include "FieldValue.h"
 
+#include "Format.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <cmath>
@@ -158,6 +160,26 @@ std::optional<int> compareByValue(const QVariant &rowValue, const QVariant &sear
     if (!ok || v.isNull())
         return std::nullopt;
     return compare(rowValue, v);
+}
+
+
+QString displayText(const QVariant &v, const QString &displayFormat)
+{
+    if (v.isNull())
+        return QString();
+    const auto type = QMetaType::Type(v.metaType().id());
+    if (isNumeric(type)) {
+        if (!displayFormat.isEmpty())
+            return Format::formatFloat(displayFormat, v.toDouble());
+        if (type == QMetaType::Double || type == QMetaType::Float)
+            return Format::shortest(v.toDouble());
+        return v.toString();
+    }
+    if (type == QMetaType::QDate)
+        return Format::formatDate(v.toDate());
+    if (type == QMetaType::QByteArray)
+        return QString();
+    return v.toString();
 }
 
 }

@@ -9,6 +9,9 @@
 namespace FieldValue {
 
 bool isNumeric(QMetaType::Type type);
+// The text the operator sees for a value: numbers through the display format
+// (the shortest decimal form without one), dates as dd/mm/yy, blobs as nothing.
+QString displayText(const QVariant &value, const QString &displayFormat);
 bool isText(QMetaType::Type type);
 
 // The value as the given field type: numbers from numeric text ("42", "3,5"
