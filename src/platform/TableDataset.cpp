@@ -271,6 +271,20 @@ TableDataset::Sql TableDataset::keyClause(const Row &anchor, bool forward, bool 
     return out;
 }
 
+bool TableDataset::runSelect(QSqlQuery &q, const QString &sql, const QVariantList &params) const
+{
+    q.setForwardOnly(true);
+    bool ok = q.prepare(sql);
+    if (ok) {
+        for (const QVariant &p : params)
+            q.addBindValue(p);
+        ok = TransactionScope::exec(q);
+    }
+    if (!ok)
+        m_error = Firebird::errorText(q.lastError());
+    return ok;
+}
+
 bool TableDataset::fetch(const QList<Sql> &conditions, bool descending, int first, int skip, std::vector<Row> *out) const
 {
     if (!m_filterError.isEmpty()) {
@@ -301,17 +315,8 @@ bool TableDataset::fetch(const QList<Sql> &conditions, bool descending, int firs
         sql += QStringLiteral(" ORDER BY ") + orderBy(descending);
 
     QSqlQuery q(db());
-    q.setForwardOnly(true);
-    if (!q.prepare(sql)) {
-        m_error = Firebird::errorText(q.lastError());
+    if (!runSelect(q, sql, params))
         return false;
-    }
-    for (const QVariant &p : params)
-        q.addBindValue(p);
-    if (!TransactionScope::exec(q)) {
-        m_error = Firebird::errorText(q.lastError());
-        return false;
-    }
     const QVariant notRead = QVariant::fromValue(BlobNotRead{});
     const int n = fieldCount();
     while (q.next()) {
@@ -379,14 +384,9 @@ bool TableDataset::countRows(const QList<Sql> &conditions, int *count) const
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     QSqlQuery q(db());
-    q.setForwardOnly(true);
-    if (!q.prepare(sql)) {
-        m_error = Firebird::errorText(q.lastError());
+    if (!runSelect(q, sql, params))
         return false;
-    }
-    for (const QVariant &p : params)
-        q.addBindValue(p);
-    if (!TransactionScope::exec(q) || !q.next()) {
+    if (!q.next()) {
         m_error = Firebird::errorText(q.lastError());
         return false;
     }

@@ -91,6 +91,8 @@ private:
     int compareInOrder(const Row &a, const Row &b) const;
     int placeFromAnchor(const Row &row) const;
     bool countRows(const QList<Sql> &conditions, int *count) const;
+    // Prepares, binds and runs a read-only statement; false leaves the reason in m_error.
+    bool runSelect(QSqlQuery &q, const QString &sql, const QVariantList &params) const;
     void seat(std::vector<Row> rows, bool atStart, bool atEnd, int base) const;
     bool extendForward() const;
     bool extendBackward() const;
