@@ -19,7 +19,7 @@ class TestNetworkServer : public QObject
     QSqlDatabase connect(const QString &name)
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), name);
-        db.setDatabaseName(QStringLiteral("127.0.0.1:") + serverDb);
+        db.setDatabaseName(TestDb::serverAddress() + QLatin1Char(':') + serverDb);
         db.setUserName(QStringLiteral("SYSDBA"));
         db.setPassword(TestDb::serverPassword());
         if (!db.open())
@@ -37,7 +37,7 @@ private slots:
 
     void programConnectsThroughTheServer()
     {
-        QVERIFY(LineFile::save(dir.filePath(QStringLiteral("SetupRede.Ini")), {QStringLiteral("127.0.0.1")}));
+        QVERIFY(LineFile::save(dir.filePath(QStringLiteral("SetupRede.Ini")), {TestDb::serverAddress()}));
         QVERIFY(LineFile::save(AppSettings::connectionSettingsFile(), {serverDb}));
         qputenv("DRAVUNE_DB_PASSWORD", TestDb::serverPassword().toUtf8());
         ServerAddress = decideServerAddress(dir.filePath(QStringLiteral("SetupRede.Ini")));
@@ -47,14 +47,14 @@ private slots:
         QCOMPARE(connectAtStartup(logon, [&] { asked = true; return false; }, &error), ConnectOutcome::Connected);
         QVERIFY2(!asked, qPrintable(error));
         QVERIFY(!logon.isEmbedded());
-        QCOMPARE(logon.databaseName(), QStringLiteral("127.0.0.1:") + serverDb);
+        QCOMPARE(logon.databaseName(), TestDb::serverAddress() + QLatin1Char(':') + serverDb);
         qunsetenv("DRAVUNE_DB_PASSWORD");
     }
 
     void wrongPasswordIsRefused()
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("wrong"));
-        db.setDatabaseName(QStringLiteral("127.0.0.1:") + serverDb);
+        db.setDatabaseName(TestDb::serverAddress() + QLatin1Char(':') + serverDb);
         db.setUserName(QStringLiteral("SYSDBA"));
         db.setPassword(TestDb::serverPassword() + QStringLiteral("x"));
         QVERIFY(!db.open());

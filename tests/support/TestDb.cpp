@@ -58,6 +58,14 @@ QString serverPassword()
     return QString::fromUtf8(f.readAll()).trimmed();
 }
 
+QString serverAddress()
+{
+    QFile f(serverDir() + QStringLiteral("/port"));
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    return QStringLiteral("127.0.0.1/") + QString::fromUtf8(f.readAll()).trimmed();
+}
+
 QString copyPristineForServer(const QString &fileName)
 {
     const QString dir = serverDir() + QStringLiteral("/db");

@@ -18,5 +18,7 @@ void useDataFolder(const QTemporaryDir &dir);
 // the server may read and write for database copies.
 bool serverAvailable();
 QString serverPassword();
+// "127.0.0.1/port": the test server listens on a port of its own.
+QString serverAddress();
 QString copyPristineForServer(const QString &fileName);
 }
