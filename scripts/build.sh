@@ -7,4 +7,4 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${DRAVUNE_BUILD_TYPE:-R
 # Sources are globbed: a new header with Q_OBJECT is not always seen by the
 # moc step of an existing build, so let each build re-scan (cheap when nothing changed).
 rm -f "$build"/src/*_autogen/timestamp
-cmake --build "$build" --parallel "$(nproc)"
+cmake --build "$build" --parallel "${DRAVUNE_JOBS:-$(nproc)}"

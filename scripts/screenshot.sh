@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
-# Starts the program under a virtual X server on a new database, logs in with
-# the initial account and saves a picture of the main window.
+# Starts the program under a virtual X server of 1024x768 with a window
+# manager, logs in with the initial account and saves a picture of the screen.
 #   bash scripts/screenshot.sh [OUT.png]      (default: <build dir>/mainwindow.png)
+# DRAVUNE_SCREENSHOT_DB     a database to start on (copied); a new one when unset
+# DRAVUNE_SCREENSHOT_KEYS   xdotool key names typed once the main window shows,
+#                           separated by spaces, to reach a screen ("alt+b 6")
+# DRAVUNE_SCREENSHOT_SIZE   the screen, 1024x768 when unset
 # The initial password is $DRAVUNE_INITIAL_PASSWORD, else the one a new
 # database comes with (db/settings.ini).
 set -euo pipefail
@@ -15,9 +19,13 @@ if [ "${DRAVUNE_SCREENSHOT_INNER:-}" != 1 ]; then
   data=$(mktemp -d)
   trap 'rm -rf "$data"' EXIT
   mkdir -p "$data/imagens"
-  "$build/src/dravune-createdb" "$data/DRAVLOCAR16.FDB"
+  if [ -n "${DRAVUNE_SCREENSHOT_DB:-}" ]; then
+    cp "$DRAVUNE_SCREENSHOT_DB" "$data/DRAVLOCAR16.FDB"
+  else
+    "$build/src/dravune-createdb" "$data/DRAVLOCAR16.FDB"
+  fi
   DRAVUNE_SCREENSHOT_INNER=1 DRAVUNE_DATA="$data" DRAVUNE_BUILD="$build" \
-    xvfb-run -a -s "-screen 0 1366x768x24" bash "$0" "$out"
+    xvfb-run -a -s "-screen 0 ${DRAVUNE_SCREENSHOT_SIZE:-1024x768}x24" bash "$0" "$out"
   echo "$out"
   exit 0
 fi
@@ -25,12 +33,16 @@ fi
 name=$(sed -n 's/^nome=//p' "$root/db/settings.ini")
 password=${DRAVUNE_INITIAL_PASSWORD:-$(sed -n 's/^senha=//p' "$root/db/settings.ini")}
 
+openbox >/dev/null 2>&1 &
+wm=$!
+sleep 0.5
+
 # A store's computer runs in Brazilian Portuguese, with dates as dd/mm/yyyy.
 LANG=pt_BR.UTF-8 LC_ALL= "$build/src/dravune" &
 program=$!
 # The embedded database engine takes SIGTERM for itself and the program stays
 # up; the database is a throw-away copy, so it is killed outright.
-stop() { kill -KILL "$program" 2>/dev/null || true; wait "$program" 2>/dev/null || true; }
+stop() { kill -KILL "$program" "$wm" 2>/dev/null || true; wait "$program" 2>/dev/null || true; }
 trap stop EXIT
 
 # The login: name, Enter to the password, Enter to "Confitma", Enter on it.
@@ -46,4 +58,9 @@ xdotool key Return
 
 timeout 60 xdotool search --sync --onlyvisible --name '^\.: Ziraroda Dravune 16:\.' >/dev/null
 sleep 1.5 # let the window paint
+for k in ${DRAVUNE_SCREENSHOT_KEYS:-}; do
+  xdotool key --delay 60 "$k"
+  sleep 0.4
+done
+[ -n "${DRAVUNE_SCREENSHOT_KEYS:-}" ] && sleep 1.5
 import -window root "$out"

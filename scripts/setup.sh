@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libqt6sql6-ibase
   firebird3.0-server-core firebird3.0-utils firebird3.0-server firebird-dev
   libjpeg-dev libzint-dev libxlsxwriter-dev libsodium-dev
-  poppler-utils socat xvfb xauth imagemagick xdotool fonts-dejavu-core libgl-dev
+  poppler-utils socat xvfb xauth imagemagick xdotool openbox fonts-dejavu-core libgl-dev
 )
 missing=()
 for p in "${packages[@]}"; do
