@@ -1,6 +1,7 @@
 #include "report/ReportExporter.h"
 
 #include "Rtf.h"
+#include "SafeFile.h"
 #include "report/ReportPainter.h"
 
 #include <QBuffer>
@@ -8,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QTemporaryFile>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -30,16 +30,6 @@ void setError(QString *error, const QString &text)
 {
     if (error)
         *error = text;
-}
-
-bool saveWhole(const QString &path, const QByteArray &bytes, QString *error)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        setError(error, QStringLiteral("Não foi possível gravar %1: %2").arg(path, file.errorString()));
-        return false;
-    }
-    return true;
 }
 
 QString mm(double v)
@@ -211,24 +201,13 @@ QString fileFilter(ExportFormat format)
 
 bool toPdf(const ReportDocument &doc, const QString &path, QString *error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        setError(error, QStringLiteral("Não foi possível gravar %1: %2").arg(path, file.errorString()));
-        return false;
-    }
-    {
+    return SafeFile::write(path, [&doc](QIODevice &file, QString *error) {
         QPdfWriter writer(&file);
         writer.setResolution(600);
         writer.setTitle(doc.title);
         writer.setPageLayout(doc.page.pageLayout());
-        if (!ReportPainter::paint(writer, doc, error))
-            return false;
-    }
-    if (!file.commit()) {
-        setError(error, QStringLiteral("Não foi possível gravar %1: %2").arg(path, file.errorString()));
-        return false;
-    }
-    return true;
+        return ReportPainter::paint(writer, doc, error);
+    }, error);
 }
 
 QString toHtml(const ReportDocument &doc)
@@ -411,18 +390,21 @@ bool toXlsx(const ReportDocument &doc, const QString &path, QString *error)
     const lxw_error rc = workbook_close(book);
     if (rc != LXW_NO_ERROR) {
         QFile::remove(tempPath);
-        setError(error, QStringLiteral("Não foi possível gravar %1: %2").arg(path, QString::fromUtf8(lxw_strerror(rc))));
+        setError(error, SafeFile::failureText(path, QString::fromUtf8(lxw_strerror(rc))));
         return false;
     }
-    QFile::remove(path);
-    if (!QFile::rename(tempPath, path)) {
-        QFile::remove(tempPath);
+    // From the workbook beside it, the export takes the old file's place as
+    // every whole file does: only once it is complete.
+    QFile written(tempPath);
+    const bool read = written.open(QIODevice::ReadOnly);
+    const QByteArray bytes = read ? written.readAll() : QByteArray();
+    written.close();
+    QFile::remove(tempPath);
+    if (!read) {
         setError(error, QStringLiteral("Não foi possível gravar %1").arg(path));
         return false;
     }
-    // The temporary file was private to its owner; the export is an ordinary file.
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    return true;
+    return SafeFile::write(path, bytes, error);
 }
 
 bool write(const ReportDocument &doc, ExportFormat format, const QString &path, QString *error)
@@ -431,13 +413,13 @@ bool write(const ReportDocument &doc, ExportFormat format, const QString &path, 
     case ExportFormat::Pdf:
         return toPdf(doc, path, error);
     case ExportFormat::Html:
-        return saveWhole(path, toHtml(doc).toUtf8(), error);
+        return SafeFile::write(path, toHtml(doc).toUtf8(), error);
     case ExportFormat::Text:
-        return saveWhole(path, toText(doc).toUtf8(), error);
+        return SafeFile::write(path, toText(doc).toUtf8(), error);
     case ExportFormat::Spreadsheet:
         return toXlsx(doc, path, error);
     case ExportFormat::RichText:
-        return saveWhole(path, Rtf::toRtf(*toTextDocument(doc)), error);
+        return SafeFile::write(path, Rtf::toRtf(*toTextDocument(doc)), error);
     }
     return false;
 }
