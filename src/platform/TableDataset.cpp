@@ -2,6 +2,7 @@
 
 #include "FieldValue.h"
 #include "Firebird.h"
+#include "ReadRows.h"
 #include "Transaction.h"
 #include "Windows1252.h"
 
@@ -21,6 +22,19 @@ constexpr int PageRows = 64;     // rows read at once for a grid away from the w
 constexpr int MaxPages = 32;
 
 bool isNotRead(const QVariant &v) { return v.metaType() == QMetaType::fromType<BlobNotRead>(); }
+
+// The first character of text that the database's code page cannot keep
+// (both halves of one outside the basic plane); empty when there is none.
+QString unkeptCharacter(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (Windows1252::canEncode(text.at(i)))
+            continue;
+        const bool pair = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+        return text.mid(i, pair ? 2 : 1);
+    }
+    return QString();
+}
 
 QString quoted(const QString &name)
 {
@@ -96,17 +110,13 @@ bool TableDataset::loadStructure()
     if (m_structured)
         return true;
     QSqlQuery q(db());
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral(
+    const QString sql = QStringLiteral(
         "SELECT TRIM(rf.RDB$FIELD_NAME), f.RDB$FIELD_TYPE, f.RDB$FIELD_SUB_TYPE, f.RDB$FIELD_SCALE, "
         "f.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS rf "
         "JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
-        "WHERE rf.RDB$RELATION_NAME = ? ORDER BY rf.RDB$FIELD_POSITION"));
-    q.addBindValue(m_table);
-    if (!q.exec())
-        return fail(Firebird::errorText(q.lastError()));
+        "WHERE rf.RDB$RELATION_NAME = ? ORDER BY rf.RDB$FIELD_POSITION");
     QList<FieldDef> defs;
-    while (q.next()) {
+    const bool read = ReadRows::run(q, sql, {m_table}, [&defs](const QSqlQuery &q) {
         FieldDef f;
         f.name = q.value(0).toString();
         const int fbType = q.value(1).toInt();
@@ -114,7 +124,10 @@ bool TableDataset::loadStructure()
         if (fbType == 14 || fbType == 37)
             f.size = q.value(4).toInt();
         defs.append(f);
-    }
+        return true;
+    }, &m_error);
+    if (!read)
+        return false;
     if (defs.isEmpty())
         return fail(QStringLiteral("A tabela %1 não existe no banco de dados.").arg(m_table));
     setDataFields(defs);
@@ -161,6 +174,15 @@ bool TableDataset::compilePredicate(const Predicate &p, Sql *out) const
     if (!p.toSql([this](const QString &f) { return resolve(f); }, &out->text, &out->params, &error)) {
         m_error = error;
         return false;
+    }
+    for (const QVariant &v : std::as_const(out->params)) {
+        if (v.metaType().id() != QMetaType::QString)
+            continue;
+        const QString c = unkeptCharacter(v.toString());
+        if (!c.isEmpty()) {
+            m_error = QStringLiteral("O texto procurado tem o caractere \u201c%1\u201d, que o banco de dados não guarda.").arg(c);
+            return false;
+        }
     }
     return true;
 }
@@ -273,6 +295,7 @@ TableDataset::Sql TableDataset::keyClause(const Row &anchor, bool forward, bool 
 
 bool TableDataset::runSelect(QSqlQuery &q, const QString &sql, const QVariantList &params) const
 {
+    Firebird::StatementWatch watch(q);
     q.setForwardOnly(true);
     bool ok = q.prepare(sql);
     if (ok) {
@@ -319,7 +342,8 @@ bool TableDataset::fetch(const QList<Sql> &conditions, bool descending, int firs
         return false;
     const QVariant notRead = QVariant::fromValue(BlobNotRead{});
     const int n = fieldCount();
-    while (q.next()) {
+    const size_t had = out->size();
+    const bool read = ReadRows::rows(q, [&](const QSqlQuery &q) {
         Row row;
         row.reserve(n);
         for (int f = 0; f < n; ++f) {
@@ -335,6 +359,12 @@ bool TableDataset::fetch(const QList<Sql> &conditions, bool descending, int firs
             }
         }
         out->push_back(std::move(row));
+        return true;
+    }, &m_error);
+    if (!read) {
+        // Rows up to a failed one are not the rows asked for.
+        out->resize(had);
+        return false;
     }
     return true;
 }
@@ -386,12 +416,16 @@ bool TableDataset::countRows(const QList<Sql> &conditions, int *count) const
     QSqlQuery q(db());
     if (!runSelect(q, sql, params))
         return false;
-    if (!q.next()) {
-        m_error = Firebird::errorText(q.lastError());
+    bool got = false;
+    if (!ReadRows::rows(q, [&](const QSqlQuery &q) {
+            *count = q.value(0).toInt();
+            got = true;
+            return false;
+        }, &m_error))
         return false;
-    }
-    *count = q.value(0).toInt();
-    return true;
+    if (!got)
+        m_error = QStringLiteral("A contagem de %1 não deu resultado.").arg(m_table);
+    return got;
 }
 
 void TableDataset::seat(std::vector<Row> rows, bool atStart, bool atEnd, int base) const
@@ -418,7 +452,7 @@ bool TableDataset::extendForward() const
     m_block = qMin(MaxBlock, m_block * 4);
     std::vector<Row> rows;
     if (!fetchForward(&m_seg.back(), false, m_block, &rows)) {
-        qWarning("%s: %s", qPrintable(name()), qPrintable(m_error));
+        readFailed();
         return false;
     }
     if (int(rows.size()) < m_block)
@@ -446,7 +480,7 @@ bool TableDataset::extendBackward() const
     m_block = qMin(MaxBlock, m_block * 4);
     std::vector<Row> rows;
     if (!fetchBackward(&m_seg.front(), m_block, &rows)) {
-        qWarning("%s: %s", qPrintable(name()), qPrintable(m_error));
+        readFailed();
         return false;
     }
     if (int(rows.size()) < m_block) {
@@ -469,6 +503,13 @@ bool TableDataset::extendBackward() const
     return !rows.empty();
 }
 
+// A read on the way failed: the rows at hand stop short of the real end.
+void TableDataset::readFailed() const
+{
+    m_readError = m_error;
+    qWarning("%s: %s", qPrintable(name()), qPrintable(m_error));
+}
+
 void TableDataset::invalidate() const
 {
     m_count = -1;
@@ -485,7 +526,7 @@ void TableDataset::reload()
     const int n = m_id >= 0 ? FirstBlock : 0;
     m_count = -1;
     if (!fetch({}, false, n, 0, &rows))
-        qWarning("%s: %s", qPrintable(name()), qPrintable(m_error));
+        readFailed();
     const bool whole = n == 0 || int(rows.size()) < n;
     seat(std::move(rows), true, whole, 0);
     m_bof = true;
@@ -499,13 +540,13 @@ void TableDataset::reseatAt(const Row &anchor)
     invalidate();
     std::vector<Row> rows;
     if (!fetchForward(&anchor, true, FirstBlock, &rows))
-        qWarning("%s: %s", qPrintable(name()), qPrintable(m_error));
+        readFailed();
     if (!rows.empty()) {
         const bool end = int(rows.size()) < FirstBlock;
         seat(std::move(rows), false, end, -1);
     } else {
         if (!fetchBackward(&anchor, FirstBlock, &rows))
-            qWarning("%s: %s", qPrintable(name()), qPrintable(m_error));
+            readFailed();
         std::reverse(rows.begin(), rows.end());
         const bool start = int(rows.size()) < FirstBlock;
         seat(std::move(rows), start, true, -1);
@@ -525,6 +566,7 @@ bool TableDataset::open()
         return false;
     prepareQueries();
     m_error.clear();
+    m_readError.clear();
     invalidate();
     std::vector<Row> rows;
     const int n = m_id >= 0 ? FirstBlock : 0;
@@ -550,6 +592,7 @@ void TableDataset::close()
     m_eof = m_bof = true;
     m_log.clear();
     m_statements.clear();
+    m_readError.clear();
     invalidate();
     setState(State::Inactive);
     emit dataChanged();
@@ -566,6 +609,7 @@ void TableDataset::first()
 {
     if (!active() || !checkBrowse())
         return;
+    m_readError.clear(); // a new walk
     if (!(m_atStart && !m_seg.empty()))
         reload();
     m_cur = m_seg.empty() ? -1 : 0;
@@ -613,7 +657,7 @@ void TableDataset::last()
     if (!(m_atEnd && !m_seg.empty())) {
         std::vector<Row> rows;
         if (!fetchBackward(nullptr, FirstBlock, &rows))
-            qWarning("%s: %s", qPrintable(name()), qPrintable(m_error));
+            readFailed();
         std::reverse(rows.begin(), rows.end());
         const bool start = int(rows.size()) < FirstBlock;
         const int count = m_count;
@@ -639,7 +683,7 @@ int TableDataset::recordCount() const
     if (m_count < 0) {
         int n = 0;
         if (!countRows({}, &n)) {
-            qWarning("%s: %s", qPrintable(name()), qPrintable(m_error));
+            readFailed();
             return int(m_seg.size());
         }
         m_count = n;
@@ -655,7 +699,7 @@ int TableDataset::recNo() const
         int place = placeFromAnchor(m_seg[m_cur]);
         if (place < 0) {
             if (!countRows({keyClause(m_seg[m_cur], false, false, false)}, &place)) {
-                qWarning("%s: %s", qPrintable(name()), qPrintable(m_error));
+                readFailed();
                 return -1;
             }
         }
@@ -727,7 +771,11 @@ bool TableDataset::moveTo(int row)
         if (m_id < 0)
             return false;
         std::vector<Row> rows;
-        if (!fetch({}, false, FirstBlock, row, &rows) || rows.empty())
+        if (!fetch({}, false, FirstBlock, row, &rows)) {
+            readFailed();
+            return false;
+        }
+        if (rows.empty())
             return false;
         const bool atEnd = int(rows.size()) < FirstBlock;
         seat(std::move(rows), row == 0, atEnd, row);
@@ -769,8 +817,10 @@ const QVariantList *TableDataset::rowAt(int row) const
         if (int(m_pages.size()) >= MaxPages)
             m_pages.clear();
         std::vector<Row> rows;
-        if (!fetch({}, false, PageRows, page * PageRows, &rows))
+        if (!fetch({}, false, PageRows, page * PageRows, &rows)) {
+            readFailed();
             return nullptr;
+        }
         it = m_pages.emplace(page, std::move(rows)).first;
     }
     const int at = row - page * PageRows;
@@ -787,16 +837,22 @@ QVariant TableDataset::storedValue(const QVariantList &row, int field) const
     for (int f : m_blobs)
         cols << column(f);
     QSqlQuery q(db());
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(cols.join(QStringLiteral(", ")), quoted(m_table), column(m_id)));
-    q.addBindValue(row.value(m_id));
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(cols.join(QStringLiteral(", ")), quoted(m_table), column(m_id));
     auto &writable = const_cast<QVariantList &>(row);
-    if (TransactionScope::exec(q) && q.next()) {
-        for (int j = 0; j < m_blobs.size(); ++j) {
-            const int f = m_blobs.at(j);
-            writable[f] = FieldValue::coerce(q.value(j), fieldAt(f).type);
-        }
-    } else {
+    bool found = false;
+    if (!ReadRows::run(q, sql, {row.value(m_id)}, [&](const QSqlQuery &q) {
+            for (int j = 0; j < m_blobs.size(); ++j) {
+                const int f = m_blobs.at(j);
+                writable[f] = FieldValue::coerce(q.value(j), fieldAt(f).type);
+            }
+            found = true;
+            return false;
+        }, &m_error)) {
+        // Left unread, so that it is read again rather than taken for empty.
+        readFailed();
+        return QVariant(QMetaType(fieldAt(field).type));
+    }
+    if (!found) {
         for (int f : m_blobs)
             writable[f] = QVariant(QMetaType(fieldAt(f).type));
     }
@@ -811,8 +867,12 @@ void TableDataset::editStarted()
 
 bool TableDataset::prepareEdit()
 {
-    if (!m_blobs.isEmpty() && currentRow())
+    if (!m_blobs.isEmpty() && currentRow()) {
         storedValue(*currentRow(), m_blobs.first());
+        // An edit must start from the whole row, its large columns included.
+        if (isNotRead(currentRow()->value(m_blobs.first())))
+            return false;
+    }
     return true;
 }
 
@@ -925,8 +985,11 @@ bool TableDataset::locate(const QString &field, const QVariant &value, LocateOpt
     if (!compilePredicate(p, &match))
         return false;
     std::vector<Row> rows;
-    if (!fetch({match}, false, 1, 0, &rows))
+    if (!fetch({match}, false, 1, 0, &rows)) {
+        // Not a miss: the caller must not take the row for missing.
+        readFailed();
         return false;
+    }
     if (rows.empty())
         return false;
     const int inWindow = findId(rows.front().at(m_id));
@@ -963,7 +1026,12 @@ QVariant TableDataset::lookupValue(const QString &keyField, const QVariant &key,
         if (!compilePredicate(Predicate::equal(keyField, key), &match))
             return QVariant();
         std::vector<Row> rows;
-        if (fetch({match}, false, 1, 0, &rows) && !rows.empty())
+        if (!fetch({match}, false, 1, 0, &rows)) {
+            // Shown empty this time, read again the next.
+            readFailed();
+            return QVariant();
+        }
+        if (!rows.empty())
             result = fieldValue(rows.front(), r);
     }
     m_lookups.insert(cacheKey, result);
@@ -977,6 +1045,7 @@ bool TableDataset::refresh()
     if (!m_log.empty() && !applyUpdates())
         return false;
     m_error.clear();
+    m_readError.clear();
     invalidate();
     const QVariantList *cur = currentRow();
     if (m_id < 0 || !cur) {
@@ -1013,6 +1082,7 @@ bool TableDataset::execWrite(const Sql &sql, int *affected)
         m_statementEpoch = epoch;
     }
     QSqlError err;
+    Firebird::StatementWatch watch(d);
     for (int attempt = 0; attempt < 3; ++attempt) {
         auto it = m_statements.find(sql.text);
         if (it == m_statements.end()) {
@@ -1048,6 +1118,16 @@ bool TableDataset::writeRow(bool inserting, const QVariantList &before, const QV
     for (int i : changed)
         if (i < dataFieldCount())
             cols.append(i);
+    for (int i : cols) {
+        // The database keeps its text in Windows-1252: say which field holds
+        // what it cannot keep, rather than the engine's words.
+        if (fieldAt(i).type != QMetaType::QString)
+            continue;
+        const QString c = unkeptCharacter(after.at(i).toString());
+        if (!c.isEmpty())
+            return fail(QStringLiteral("O campo %1 não aceita o caractere \u201c%2\u201d: o banco de dados guarda "
+                                       "só as letras e sinais do português.").arg(fieldAt(i).name, c));
+    }
     Sql sql;
     if (inserting) {
         QStringList names, marks;

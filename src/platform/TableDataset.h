@@ -61,6 +61,7 @@ public:
     bool locate(const QString &field, const QVariant &value, LocateOptions options = NoOptions) override;
     QVariant lookupValue(const QString &keyField, const QVariant &key, const QString &resultField) const override;
     bool refresh() override;
+    QString readError() const override { return m_readError; }
 
 protected:
     const QVariantList *currentRow() const override;
@@ -101,6 +102,7 @@ private:
     int findId(const QVariant &id) const;
     bool execWrite(const Sql &sql, int *affected);
     void invalidate() const;
+    void readFailed() const;
     void moved();
 
     QString m_table;
@@ -130,6 +132,8 @@ private:
     mutable int m_anchorPos = -1;
     bool m_eof = true;
     bool m_bof = true;
+
+    mutable QString m_readError;
 
     mutable QHash<QString, QVariant> m_lookups;
     mutable std::map<int, std::vector<Row>> m_pages; // rows away from the window, shown by grids

@@ -335,6 +335,9 @@ void ReportRunner::runSection(ReportSection &section)
             break;
         ds->next();
     }
+    if (!ds->readError().isEmpty() && m_doc.readError.isEmpty())
+        m_doc.readError = QStringLiteral("O relatório não pôde ser feito: as linhas de %1 não foram todas lidas.\n%2")
+                              .arg(ds->name(), ds->readError());
     if (!any)
         return;
     if (ds->eof())

@@ -81,3 +81,12 @@ QList<QList<ReportTextPiece>> reportTextLines(const ReportPage &page)
 {
     return groupLines(page);
 }
+
+bool ReportDocument::complete(QString *error) const
+{
+    if (readError.isEmpty())
+        return true;
+    if (error)
+        *error = readError;
+    return false;
+}

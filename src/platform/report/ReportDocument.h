@@ -62,6 +62,11 @@ struct ReportDocument
     PageSetup page;
     QList<ReportPage> pages;
     QStringList warnings; // what could not be drawn (a barcode of invalid data)
+    // Why the rows stop short: a read on the way failed, and the pages are
+    // not the report (their totals would look right). Empty when complete.
+    QString readError;
+    // False, with readError in error, when the rows stop short.
+    bool complete(QString *error = nullptr) const;
 
     int pageCount() const { return int(pages.size()); }
     QStringList lines(const QString &separator = QStringLiteral("\t")) const; // every page, in order

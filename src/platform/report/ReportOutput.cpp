@@ -10,7 +10,8 @@ namespace ReportOutput {
 
 bool exportTo(Report &report, ExportFormat format, const QString &path, QString *error)
 {
-    return ReportExporter::write(report.run(), format, path, error);
+    const ReportDocument doc = report.run();
+    return doc.complete(error) && ReportExporter::write(doc, format, path, error);
 }
 
 void preparePrinter(const Report &report, QPrinter &printer)
@@ -24,7 +25,7 @@ bool print(Report &report, QPrinter &printer, QString *error, int first, int las
 {
     preparePrinter(report, printer);
     const ReportDocument doc = report.run();
-    return ReportPainter::paint(printer, doc, error, first, last);
+    return doc.complete(error) && ReportPainter::paint(printer, doc, error, first, last);
 }
 
 bool printNow(Report &report, QString *error)

@@ -85,6 +85,11 @@ ReportPreview::~ReportPreview() = default;
 void ReportPreview::preview(Report &report, QWidget *parent, const Options &options)
 {
     ReportPreview dialog(report, parent, options);
+    QString error;
+    if (!dialog.m_doc.complete(&error)) {
+        Messages::error(error);
+        return;
+    }
     dialog.exec();
 }
 
@@ -137,7 +142,7 @@ bool ReportPreview::printTo(QPrinter &printer, QString *error, int first, int la
 {
     ReportOutput::preparePrinter(m_report, printer);
     m_doc = m_report.run();
-    const bool ok = ReportPainter::paint(printer, m_doc, error, first, last);
+    const bool ok = m_doc.complete(error) && ReportPainter::paint(printer, m_doc, error, first, last);
     showPage(m_page);
     return ok;
 }
@@ -146,7 +151,7 @@ bool ReportPreview::exportTo(ExportFormat format, const QString &path, QString *
 {
     m_doc = m_report.run();
     showPage(m_page);
-    return ReportExporter::write(m_doc, format, path, error);
+    return m_doc.complete(error) && ReportExporter::write(m_doc, format, path, error);
 }
 
 void ReportPreview::printClicked()
