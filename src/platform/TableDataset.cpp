@@ -522,6 +522,7 @@ void TableDataset::invalidate() const
 // The first rows of the order and filter; a table without ID whole.
 void TableDataset::reload()
 {
+    m_readError.clear(); // the rows are read anew
     std::vector<Row> rows;
     const int n = m_id >= 0 ? FirstBlock : 0;
     m_count = -1;
@@ -537,6 +538,7 @@ void TableDataset::reload()
 // order and filter), or ending before it when nothing follows.
 void TableDataset::reseatAt(const Row &anchor)
 {
+    m_readError.clear();
     invalidate();
     std::vector<Row> rows;
     if (!fetchForward(&anchor, true, FirstBlock, &rows))
