@@ -17,7 +17,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
@@ -191,8 +190,8 @@ QWidget *TFormPromocao::buildSettings()
     BtnAjuda->setText(QStringLiteral("?"));
     BtnAjuda->setToolTip(QStringLiteral("Veja aqui como configurar a tabela de promoção"));
     grid->addWidget(BtnConfirma, 2, 3);
-    grid->addWidget(BtnAjuda, 0, 4, Qt::AlignRight | Qt::AlignTop);
-    grid->setColumnStretch(3, 1);
+    grid->addWidget(BtnAjuda, 0, 5, Qt::AlignRight | Qt::AlignTop);
+    grid->setColumnStretch(4, 1);
 
     Input::enterChain({EditAtivar, EditValor, EditTodos, BtnConfirma});
     Input::onLeave(EditAtivar, [this] { EditAtivar->setText(PromotionPrice::flagLeft(EditAtivar->text())); });
@@ -250,13 +249,12 @@ QWidget *TFormPromocao::buildHelp(QWidget *parent)
     PanelAjuda = new QGroupBox(QStringLiteral("| Ajuda / Promoção |"), parent);
     PanelAjuda->setAutoFillBackground(true);
     auto *lines = new QVBoxLayout(PanelAjuda);
-    auto *memo = new QPlainTextEdit(helpText(), PanelAjuda);
-    memo->setReadOnly(true);
-    memo->setFocusPolicy(Qt::NoFocus);
-    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-    const QFontMetrics fm(memo->font());
-    memo->setMinimumSize(fm.horizontalAdvance(QStringLiteral("   opção estiver  em N, todos os filmes do acervo entrará na ")) + 30,
-                         fm.lineSpacing() * 14);
+    auto *memo = new QLabel(helpText(), PanelAjuda);
+    memo->setTextFormat(Qt::PlainText);
+    memo->setFrameShape(QFrame::StyledPanel);
+    memo->setBackgroundRole(QPalette::Base);
+    memo->setAutoFillBackground(true);
+    memo->setMargin(8);
     lines->addWidget(memo);
     BtnFechaAjuda = button(QStringLiteral("Fechar"), PanelAjuda);
     lines->addWidget(BtnFechaAjuda, 0, Qt::AlignRight);
