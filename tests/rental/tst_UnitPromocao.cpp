@@ -2,9 +2,13 @@
 // "&C-Confirma" stores, the list of promoted copies and its grid.
 #include "../app/AccountsFixture.h"
 #include "DatasetModel.h"
+#include "MainCommands.h"
+#include "RentalScreens.h"
+#include "Screens.h"
 #include "SharedState.h"
 #include "UnitFilmeBusca.h"
 #include "UnitPromocao.h"
+#include "UnitPromocao2.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -83,6 +87,7 @@ private slots:
     void deletingAsksFirst();
     void gridCellsPostedAtOnce();
     void helpPanel();
+    void pictureButtonsOpenTheScreens();
 };
 
 void TestUnitPromocao::openingShowsTheSettings()
@@ -310,6 +315,20 @@ void TestUnitPromocao::helpPanel()
     screen.BtnFechaAjuda->click();
     QVERIFY(!screen.PanelAjuda->isVisible());
     QCOMPARE(QApplication::focusWidget(), screen.EditCodigo);
+}
+
+// Picture buttons 7 and 8 name the screens by their class; the rental
+// area's registration must answer to those names.
+void TestUnitPromocao::pictureButtonsOpenTheScreens()
+{
+    registerRentalScreens();
+    const std::vector<MainCommands::Entry> &pictures = MainCommands::pictures();
+    bool shown7 = false, shown8 = false;
+    whenModal<TFormPromocao>([&shown7](TFormPromocao *f) { shown7 = true; f->close(); });
+    QVERIFY(Screens::open(pictures.at(6).screen, nullptr));
+    whenModal<TFormPromocao2>([&shown8](TFormPromocao2 *f) { shown8 = true; f->close(); });
+    QVERIFY(Screens::open(pictures.at(7).screen, nullptr));
+    QVERIFY(shown7 && shown8);
 }
 
 QTEST_MAIN(TestUnitPromocao)
