@@ -5,6 +5,8 @@
 // database, with the day fixed.
 #include "../app/AccountsFixture.h"
 #include "Clock.h"
+#include "PrintBuffer.h"
+#include "UnitVisao.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -122,3 +124,42 @@ public:
             && exec(QStringLiteral("CREATE TRIGGER TEST_FAIL FOR %1 BEFORE %2 AS BEGIN EXCEPTION TEST_FAILURE; END").arg(table, kind));
     }
 };
+
+// Closes every text viewer that opens while it lives, keeping the text each
+// one showed, in order.
+class ViewerWatch
+{
+public:
+    ViewerWatch()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto *viewer = qobject_cast<TFormVisao *>(QApplication::activeModalWidget());
+            if (!viewer)
+                return;
+            shown << viewer->impvorim->toPlainText();
+            viewer->close();
+        });
+        m_timer.start(5);
+    }
+    QStringList shown;
+
+private:
+    QTimer m_timer;
+};
+
+// Acts on the next modal dialog of class Dialog once it is the active modal
+// window, however many windows open and close before it.
+template <typename Dialog, typename Act>
+void onModal(Act act)
+{
+    auto *timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        act(dialog);
+    });
+    timer->start(5);
+}
