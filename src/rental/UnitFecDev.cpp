@@ -156,8 +156,12 @@ TFormFecDev::TFormFecDev(MemDataset &returnList, QWidget *parent)
 
 void TFormFecDev::amountsLeft()
 {
-    for (QLineEdit *e : {EditDesconto, EditRecebido})
+    for (QLineEdit *e : {EditDesconto, EditRecebido}) {
         e->setText(Format::formatFloat(Cents, number(e)));
+        // The box just entered keeps its text selected, so typing replaces it.
+        if (e->hasFocus())
+            e->selectAll();
+    }
     const ReturnBalanceLine line =
         returnBalanceLine(number(EditDebito), -number(EditAtraso), number(EditDesconto), number(EditRecebido));
     LabelTrocoFalta->setText(line.caption);

@@ -127,7 +127,10 @@ private slots:
         showActive(pay);
         retype(pay.EditDesconto, QStringLiteral("abc"));
         QCOMPARE(pay.EditDesconto->text(), QStringLiteral("0,00"));
-        retype(pay.EditRecebido, QStringLiteral("4"));
+        // Enter from the discount lands on the amount with its text selected.
+        QCOMPARE(QApplication::focusWidget(), pay.EditRecebido);
+        QTest::keyClicks(pay.EditRecebido, QStringLiteral("4"));
+        QTest::keyClick(pay.EditRecebido, Qt::Key_Return);
         QCOMPARE(pay.EditRecebido->text(), QStringLiteral("4,00"));
         QCOMPARE(QApplication::focusWidget(), pay.BtnConfirmar);
         QCOMPARE(pay.LabelTrocoValor->text(), QStringLiteral("-10,00"));
