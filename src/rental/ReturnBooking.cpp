@@ -1,14 +1,12 @@
 #include "ReturnBooking.h"
 
-#include "Firebird.h"
 #include "Format.h"
+#include "RentalSql.h"
 #include "ReturnDesk.h"
 #include "Transaction.h"
 #include "UnitBiblioteca.h"
 #include "UnitTabela.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace ReturnPaymentKind {
 
@@ -37,46 +35,13 @@ namespace {
 
 const QString Cents = QStringLiteral("0.00");
 
-bool fail(const QSqlQuery &q, QString *error)
-{
-    if (error)
-        *error = q.lastError().isValid() ? Firebird::errorText(q.lastError()) : QStringLiteral("Sem resposta do banco de dados.");
-    return false;
-}
-
-bool exec(const QSqlDatabase &db, const QString &sql, const QVariantList &values, QString *error, int *affected = nullptr)
-{
-    QSqlQuery q(db);
-    if (!q.prepare(sql))
-        return fail(q, error);
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!TransactionScope::exec(q))
-        return fail(q, error);
-    if (affected)
-        *affected = q.numRowsAffected();
-    return true;
-}
-
-QString firstText(const QSqlDatabase &db, const QString &sql, const QVariant &key)
-{
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        return QString();
-    q.addBindValue(key);
-    if (!TransactionScope::exec(q) || !q.next())
-        return QString();
-    return q.value(0).toString();
-}
-
 bool account(const QSqlDatabase &db, const ReturnPayment &p, const char *column, double amount, const QString &history,
              QString *error)
 {
-    return exec(db,
-                QStringLiteral("INSERT INTO LOCARCC (ID, CODIGO, DATA, %1, HISTORICO) VALUES (GEN_ID(LOCARCC, 1), ?, ?, ?, ?)")
-                    .arg(QLatin1String(column)),
-                {p.customer, p.date, amount, history}, error);
+    const QString sql =
+        QStringLiteral("INSERT INTO LOCARCC (ID, CODIGO, DATA, %1, HISTORICO) VALUES (GEN_ID(LOCARCC, 1), ?, ?, ?, ?)")
+            .arg(QLatin1String(column));
+    return RentalSql::exec(db, sql, {p.customer, p.date, amount, history}, error);
 }
 
 struct Unit {
@@ -95,11 +60,10 @@ struct Unit {
         const double R = p.received;
         if (L != 0 && !account(db, p, "DEBITO", L, QStringLiteral("Atrasos"), &error))
             return false;
-        if (R != 0
-            && !exec(db,
-                     QStringLiteral("INSERT INTO LOCARCAIXA (ID, DATA, %1, DESCONTO, CLIENTE) VALUES (GEN_ID(LOCARCAIXA, 1), ?, ?, ?, ?)")
-                         .arg(ReturnPaymentKind::column(p.kind)),
-                     {p.date, R, D, p.customer}, &error))
+        const QString cashRow = QStringLiteral("INSERT INTO LOCARCAIXA (ID, DATA, %1, DESCONTO, CLIENTE) "
+                                               "VALUES (GEN_ID(LOCARCAIXA, 1), ?, ?, ?, ?)")
+                                    .arg(ReturnPaymentKind::column(p.kind));
+        if (R != 0 && !RentalSql::exec(db, cashRow, {p.date, R, D, p.customer}, &error))
             return false;
         if (D > 0 && !account(db, p, "CREDITO", D, QStringLiteral("Cred Ref Desconto"), &error))
             return false;
@@ -115,7 +79,7 @@ struct Unit {
             // The row looked up on the return screen, and no other: gone means
             // another counter took this copy back (or cancelled its rental).
             int deleted = 0;
-            if (!exec(db, QStringLiteral("DELETE FROM LOCARFIC WHERE ID = ?"), {c.openRentalId}, &error, &deleted))
+            if (!RentalSql::exec(db, QStringLiteral("DELETE FROM LOCARFIC WHERE ID = ?"), {c.openRentalId}, &error, &deleted))
                 return false;
             if (deleted != 1) {
                 copyGone = true;
@@ -124,12 +88,12 @@ struct Unit {
                             .arg(c.code);
                 return false;
             }
-            if (!exec(db, QStringLiteral("UPDATE LOCACAO SET STATUS = 'Disponivel' WHERE CODIGO = ?"), {c.code}, &error))
+            if (!RentalSql::exec(db, QStringLiteral("UPDATE LOCACAO SET STATUS = 'Disponivel' WHERE CODIGO = ?"), {c.code}, &error))
                 return false;
-            booked->titles << firstText(db, QStringLiteral("SELECT FIRST 1 NOME FROM LOCACAO WHERE CODIGO = ? ORDER BY ID"), c.code);
+            booked->titles << RentalSql::firstText(db, QStringLiteral("SELECT FIRST 1 NOME FROM LOCACAO WHERE CODIGO = ? ORDER BY ID"), c.code);
         }
         booked->customerName =
-            firstText(db, QStringLiteral("SELECT FIRST 1 NOME FROM CLIENTES WHERE CODIGO = ? ORDER BY ID"), p.customer);
+            RentalSql::firstText(db, QStringLiteral("SELECT FIRST 1 NOME FROM CLIENTES WHERE CODIGO = ? ORDER BY ID"), p.customer);
         const std::optional<double> balance = ReturnAccount::balance(db, QString::number(p.customer), &error);
         if (!balance)
             return false;

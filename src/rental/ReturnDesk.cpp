@@ -1,33 +1,15 @@
 #include "ReturnDesk.h"
 
 #include "Clock.h"
-#include "Firebird.h"
 #include "Format.h"
 #include "MemDataset.h"
-#include "Transaction.h"
+#include "RentalSql.h"
 #include "UnitBiblioteca.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 
 namespace {
-
-bool failed(const QSqlQuery &q, QString *error)
-{
-    if (error)
-        *error = q.lastError().isValid() ? Firebird::errorText(q.lastError()) : QStringLiteral("Sem resposta do banco de dados.");
-    return false;
-}
-
-bool run(QSqlQuery &q, const QString &sql, const QVariantList &values)
-{
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        return false;
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    return TransactionScope::exec(q);
-}
 
 std::optional<int> wholeNumber(const QString &code)
 {
@@ -60,12 +42,12 @@ bool daysNotCharged(const QSqlDatabase &db, const QDate &first, const QDate &las
 {
     days->clear();
     QSqlQuery q(db);
-    if (!run(q, QStringLiteral("SELECT DISTINCT DATA FROM LOCARDATA WHERE DATA BETWEEN ? AND ?"), {first, last}))
-        return failed(q, error);
+    if (!RentalSql::run(q, QStringLiteral("SELECT DISTINCT DATA FROM LOCARDATA WHERE DATA BETWEEN ? AND ?"), {first, last}))
+        return RentalSql::failed(q, error);
     while (q.next())
         days->insert(q.value(0).toDate());
     if (q.lastError().isValid())
-        return failed(q, error);
+        return RentalSql::failed(q, error);
     return true;
 }
 
@@ -79,8 +61,8 @@ std::optional<double> balance(const QSqlDatabase &db, const QString &customer, Q
     if (!code)
         return 0.0;
     QSqlQuery q(db);
-    if (!run(q, QStringLiteral("SELECT SUM(CREDITO), SUM(DEBITO) FROM LOCARCC WHERE CODIGO = ?"), {*code}) || !q.next()) {
-        failed(q, error);
+    if (!RentalSql::run(q, QStringLiteral("SELECT SUM(CREDITO), SUM(DEBITO) FROM LOCARCC WHERE CODIGO = ?"), {*code}) || !q.next()) {
+        RentalSql::failed(q, error);
         return std::nullopt;
     }
     // Doubles summed on the server carry binary noise; the balance is in cents.
@@ -96,8 +78,8 @@ std::optional<int> copiesHeld(const QSqlDatabase &db, const QString &customer, Q
         return 0;
     QSqlQuery q(db);
     // The open rentals hold the customer code as text without leading zeros.
-    if (!run(q, QStringLiteral("SELECT COUNT(*) FROM LOCARFIC WHERE CLIENTE = ?"), {QString::number(*code)}) || !q.next()) {
-        failed(q, error);
+    if (!RentalSql::run(q, QStringLiteral("SELECT COUNT(*) FROM LOCARFIC WHERE CLIENTE = ?"), {QString::number(*code)}) || !q.next()) {
+        RentalSql::failed(q, error);
         return std::nullopt;
     }
     return q.value(0).toInt();
@@ -140,13 +122,13 @@ ReturnDesk::~ReturnDesk() = default;
 bool ReturnDesk::openRentals(const QString &sql, const QVariantList &values, QList<OpenRental> *rows, QString *error) const
 {
     QSqlQuery q(m_db);
-    if (!run(q, sql, values))
-        return failed(q, error);
+    if (!RentalSql::run(q, sql, values))
+        return RentalSql::failed(q, error);
     while (q.next())
         rows->append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString().trimmed(), q.value(3).toDate(),
                       q.value(4).toDouble()});
     if (q.lastError().isValid())
-        return failed(q, error);
+        return RentalSql::failed(q, error);
     return true;
 }
 
@@ -285,16 +267,10 @@ QString ReturnDesk::customerName(const QString &customer) const
     const std::optional<int> code = wholeNumber(customer);
     if (!code)
         return QString();
-    QSqlQuery q(m_db);
-    if (!run(q, QStringLiteral("SELECT FIRST 1 NOME FROM CLIENTES WHERE CODIGO = ? ORDER BY ID"), {*code}) || !q.next())
-        return QString();
-    return q.value(0).toString();
+    return RentalSql::firstText(m_db, QStringLiteral("SELECT FIRST 1 NOME FROM CLIENTES WHERE CODIGO = ? ORDER BY ID"), *code);
 }
 
 QString ReturnDesk::titleName(const QString &code) const
 {
-    QSqlQuery q(m_db);
-    if (!run(q, QStringLiteral("SELECT FIRST 1 NOME FROM LOCACAO WHERE CODIGO = ? ORDER BY ID"), {code}) || !q.next())
-        return QString();
-    return q.value(0).toString();
+    return RentalSql::firstText(m_db, QStringLiteral("SELECT FIRST 1 NOME FROM LOCACAO WHERE CODIGO = ? ORDER BY ID"), code);
 }

@@ -1,10 +1,10 @@
 #include "UnitCancel.h"
 
 #include "Clock.h"
-#include "Firebird.h"
 #include "Format.h"
 #include "Input.h"
 #include "Messages.h"
+#include "RentalSql.h"
 #include "Transaction.h"
 #include "UnitLogon.h"
 
@@ -26,41 +26,13 @@ namespace {
 // LOCARCC.HISTORICO holds 20 characters.
 const QString CancelHistory = QStringLiteral("Cancelamento de Locacao").left(20);
 
-bool fail(const QSqlQuery &q, QString *error)
-{
-    if (error)
-        *error = q.lastError().isValid() ? Firebird::errorText(q.lastError()) : QStringLiteral("Sem resposta do banco de dados.");
-    return false;
-}
-
-bool run(QSqlQuery &q, const QString &sql, const QVariantList &values, QString *error)
-{
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        return fail(q, error);
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!TransactionScope::exec(q))
-        return fail(q, error);
-    return true;
-}
-
 // Reads every row; a failure after the last one is a failure too.
 template <typename Row>
 bool readAll(QSqlQuery &q, QString *error, Row row)
 {
     while (q.next())
         row(q);
-    return !q.lastError().isValid() || fail(q, error);
-}
-
-QString firstName(const QSqlDatabase &db, const QString &sql, const QVariant &key)
-{
-    QSqlQuery q(db);
-    QString ignored;
-    if (!run(q, sql, {key}, &ignored) || !q.next())
-        return QString();
-    return q.value(0).toString();
+    return !q.lastError().isValid() || RentalSql::failed(q, error);
 }
 
 struct OpenCopy {
@@ -86,11 +58,11 @@ QString cancelledMessage() { return QStringLiteral("       venda Extornada      
 bool show(const QSqlDatabase &db, int control, Shown *shown, QString *error)
 {
     *shown = Shown();
+    const QString sql =
+        QStringLiteral("SELECT F.DATA, F.CLIENTE, (SELECT FIRST 1 L.NOME FROM LOCACAO L WHERE L.CODIGO = F.CODIGO ORDER BY L.ID) "
+                       "FROM LOCARFIC F WHERE F.CONTROLE = ? ORDER BY F.ID");
     QSqlQuery q(db);
-    if (!run(q,
-             QStringLiteral("SELECT F.DATA, F.CLIENTE, (SELECT FIRST 1 L.NOME FROM LOCACAO L WHERE L.CODIGO = F.CODIGO ORDER BY L.ID) "
-                            "FROM LOCARFIC F WHERE F.CONTROLE = ? ORDER BY F.ID"),
-             {control}, error))
+    if (!RentalSql::run(q, sql, {control}, error))
         return false;
     QString customer;
     bool first = true;
@@ -109,7 +81,7 @@ bool show(const QSqlDatabase &db, int control, Shown *shown, QString *error)
     const int code = Format::parseInt(customer, &numeric);
     if (numeric)
         shown->customerName =
-            firstName(db, QStringLiteral("SELECT FIRST 1 NOME FROM CLIENTES WHERE CODIGO = ? ORDER BY ID"), code);
+            RentalSql::firstText(db, QStringLiteral("SELECT FIRST 1 NOME FROM CLIENTES WHERE CODIGO = ? ORDER BY ID"), code);
     return true;
 }
 
@@ -122,14 +94,14 @@ Outcome cancel(const QSqlDatabase &db, int control, const QDate &today, QString 
         unitError.clear();
         QList<OpenCopy> out;
         QSqlQuery copies(db);
-        if (!run(copies, QStringLiteral("SELECT ID, CODIGO FROM LOCARFIC WHERE CONTROLE = ? ORDER BY ID"), {control}, &unitError)
+        if (!RentalSql::run(copies, QStringLiteral("SELECT ID, CODIGO FROM LOCARFIC WHERE CONTROLE = ? ORDER BY ID"), {control}, &unitError)
             || !readAll(copies, &unitError, [&](QSqlQuery &r) { out.append({r.value(0).toInt(), r.value(1).toString()}); }))
             return false;
 
         QVariant historyCustomer;
         QSqlQuery history(db);
         int historyRows = 0;
-        if (!run(history, QStringLiteral("SELECT CODIGO FROM LOCARHIST WHERE CONTROLE = ? ORDER BY ID"), {control}, &unitError)
+        if (!RentalSql::run(history, QStringLiteral("SELECT CODIGO FROM LOCARHIST WHERE CONTROLE = ? ORDER BY ID"), {control}, &unitError)
             || !readAll(history, &unitError, [&](QSqlQuery &r) {
                    ++historyRows;
                    historyCustomer = r.value(0);
@@ -141,7 +113,7 @@ Outcome cancel(const QSqlDatabase &db, int control, const QDate &today, QString 
         QMap<int, double> onAccount;
         int cashRows = 0;
         QSqlQuery cash(db);
-        if (!run(cash, QStringLiteral("SELECT CLIENTE, FIADO FROM LOCARCAIXA WHERE CONTROLE = ? ORDER BY ID"), {control}, &unitError)
+        if (!RentalSql::run(cash, QStringLiteral("SELECT CLIENTE, FIADO FROM LOCARCAIXA WHERE CONTROLE = ? ORDER BY ID"), {control}, &unitError)
             || !readAll(cash, &unitError, [&](QSqlQuery &r) {
                    ++cashRows;
                    const QVariant customer = r.value(0).isNull() ? historyCustomer : r.value(0);
@@ -153,32 +125,25 @@ Outcome cancel(const QSqlDatabase &db, int control, const QDate &today, QString 
         if (!found)
             return false;
 
+        const QString freeCopy =
+            QStringLiteral("UPDATE LOCACAO SET STATUS = 'Disponivel', LOCACAO = COALESCE(LOCACAO, 0) - 1 WHERE CODIGO = ?");
         for (const OpenCopy &c : std::as_const(out)) {
-            QSqlQuery del(db);
-            if (!run(del, QStringLiteral("DELETE FROM LOCARFIC WHERE ID = ?"), {c.id}, &unitError))
+            int deleted = 0;
+            if (!RentalSql::exec(db, QStringLiteral("DELETE FROM LOCARFIC WHERE ID = ?"), {c.id}, &unitError, &deleted))
                 return false;
             // Taken back at another counter since it was read: the return
             // has already made it available.
-            if (del.numRowsAffected() != 1)
-                continue;
-            QSqlQuery release(db);
-            if (!run(release,
-                     QStringLiteral("UPDATE LOCACAO SET STATUS = 'Disponivel', LOCACAO = COALESCE(LOCACAO, 0) - 1 WHERE CODIGO = ?"),
-                     {c.code}, &unitError))
+            if (deleted == 1 && !RentalSql::exec(db, freeCopy, {c.code}, &unitError))
                 return false;
         }
-        QSqlQuery delHistory(db), delCash(db);
-        if (!run(delHistory, QStringLiteral("DELETE FROM LOCARHIST WHERE CONTROLE = ?"), {control}, &unitError)
-            || !run(delCash, QStringLiteral("DELETE FROM LOCARCAIXA WHERE CONTROLE = ?"), {control}, &unitError))
+        if (!RentalSql::exec(db, QStringLiteral("DELETE FROM LOCARHIST WHERE CONTROLE = ?"), {control}, &unitError)
+            || !RentalSql::exec(db, QStringLiteral("DELETE FROM LOCARCAIXA WHERE CONTROLE = ?"), {control}, &unitError))
             return false;
+        const QString credit =
+            QStringLiteral("INSERT INTO LOCARCC (ID, CODIGO, DATA, CREDITO, HISTORICO) VALUES (GEN_ID(LOCARCC, 1), ?, ?, ?, ?)");
         for (auto it = onAccount.cbegin(); it != onAccount.cend(); ++it) {
             const double amount = Format::roundHalfAway(it.value(), 2);
-            if (amount <= 0)
-                continue;
-            QSqlQuery credit(db);
-            if (!run(credit,
-                     QStringLiteral("INSERT INTO LOCARCC (ID, CODIGO, DATA, CREDITO, HISTORICO) VALUES (GEN_ID(LOCARCC, 1), ?, ?, ?, ?)"),
-                     {it.key(), today, amount, CancelHistory}, &unitError))
+            if (amount > 0 && !RentalSql::exec(db, credit, {it.key(), today, amount, CancelHistory}, &unitError))
                 return false;
         }
         return true;

@@ -6,6 +6,7 @@
 #include "MemDataset.h"
 #include "Messages.h"
 #include "PrintBuffer.h"
+#include "RentalSql.h"
 #include "ReturnBooking.h"
 #include "SharedState.h"
 #include "TicketOutput.h"
@@ -22,7 +23,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 QString StorePhone;
@@ -51,16 +51,6 @@ QLineEdit *amountBox(QWidget *parent, bool readOnly)
     return e;
 }
 
-QString customerName(int code)
-{
-    QSqlQuery q(TLOGON::instance()->Logon());
-    q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral("SELECT FIRST 1 NOME FROM CLIENTES WHERE CODIGO = ? ORDER BY ID")))
-        return QString();
-    q.addBindValue(code);
-    return q.exec() && q.next() ? q.value(0).toString() : QString();
-}
-
 }
 
 ReturnBalanceLine returnBalanceLine(double balance, double lateTotal, double discount, double received)
@@ -77,7 +67,9 @@ TFormFecDev::TFormFecDev(MemDataset &returnList, QWidget *parent)
 {
     setObjectName(QStringLiteral("FormFecDev"));
     setWindowTitle(QStringLiteral(".: Pagamento Devolução :."));
-    m_customerName = customerName(ReturnCustomerCode);
+    m_customerName = RentalSql::firstText(TLOGON::instance()->Logon(),
+                                         QStringLiteral("SELECT FIRST 1 NOME FROM CLIENTES WHERE CODIGO = ? ORDER BY ID"),
+                                         ReturnCustomerCode);
 
     auto *layout = new QVBoxLayout(this);
     LabelCliente = new QLabel(QStringLiteral("Cliente ") + m_customerName, this);

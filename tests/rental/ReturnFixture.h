@@ -35,6 +35,14 @@ public:
         AccountsFixture::tearDown();
     }
 
+    // A window shown and made the active one, as the operator has it.
+    static void showActive(QWidget &w)
+    {
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+    }
+
     bool addCustomer(int code, const QString &name)
     {
         return exec(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (GEN_ID(CLIENTE, 1), ?, ?)"), {code, name});

@@ -21,12 +21,6 @@ class TestUnitFecDev : public QObject
     ReturnFixture db;
     std::unique_ptr<ReturnDesk> desk;
 
-    static void showActive(QWidget &w)
-    {
-        w.show();
-        QApplication::setActiveWindow(&w);
-        QVERIFY(QTest::qWaitForWindowActive(&w));
-    }
     static void retype(QLineEdit *edit, const QString &text)
     {
         edit->setFocus();
@@ -124,7 +118,7 @@ private slots:
     void paidInCash()
     {
         TFormFecDev pay(desk->list());
-        showActive(pay);
+        ReturnFixture::showActive(pay);
         retype(pay.EditDesconto, QStringLiteral("abc"));
         QCOMPARE(pay.EditDesconto->text(), QStringLiteral("0,00"));
         // Enter from the discount lands on the amount with its text selected.
@@ -205,7 +199,7 @@ private slots:
     {
         QVERIFY(db.failOn(QStringLiteral("LOCACAO"), QStringLiteral("UPDATE")));
         TFormFecDev pay(desk->list());
-        showActive(pay);
+        ReturnFixture::showActive(pay);
         pay.BtnConfirmar->click();
         QCOMPARE(db.messages.size(), 1);
         QVERIFY(db.messages.first().contains(QStringLiteral("forced failure")));
@@ -222,7 +216,7 @@ private slots:
     {
         QVERIFY(db.exec(QStringLiteral("DELETE FROM LOCARFIC WHERE CODIGO = ?"), {QStringLiteral("A2")}));
         TFormFecDev pay(desk->list());
-        showActive(pay);
+        ReturnFixture::showActive(pay);
         pay.BtnConfirmar->click();
         QCOMPARE(db.messages.size(), 1);
         QVERIFY(db.messages.first().contains(QStringLiteral("A2")));
@@ -235,7 +229,7 @@ private slots:
     void leavingWritesNothing()
     {
         TFormFecDev pay(desk->list());
-        showActive(pay);
+        ReturnFixture::showActive(pay);
         pay.BtnRetornar->click();
         QVERIFY(!pay.isVisible());
         QCOMPARE(db.count(QStringLiteral("LOCARCC")), 1);

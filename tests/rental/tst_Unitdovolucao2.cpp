@@ -32,12 +32,6 @@ class TestUnitdovolucao2 : public QObject
     Q_OBJECT
     ReturnFixture db;
 
-    static void showActive(QWidget &w)
-    {
-        w.show();
-        QApplication::setActiveWindow(&w);
-        QVERIFY(QTest::qWaitForWindowActive(&w));
-    }
     static void typeCode(TFormDevolucao2 &s, const QString &code)
     {
         s.EditCodigo->setFocus();
@@ -97,7 +91,7 @@ private slots:
         if (file != QStringList{"missing"})
             QVERIFY(LineFile::save(::lateFeeFile(), file));
         TFormDevolucao2 screen;
-        showActive(screen);
+        ReturnFixture::showActive(screen);
         QCOMPARE(screen.EditTaxa->text(), fee);
         screen.EditTaxa->setFocus();
         screen.EditTaxa->clear();
@@ -112,7 +106,7 @@ private slots:
     void lookUpByCode()
     {
         TFormDevolucao2 screen;
-        showActive(screen);
+        ReturnFixture::showActive(screen);
         QCOMPARE(screen.EditCliente->text(), QStringLiteral("00"));
         typeCode(screen, QStringLiteral("a1"));
         QCOMPARE(db.messages, QStringList{"Confirma essa devolução ?"});
@@ -133,7 +127,7 @@ private slots:
     void lookUpRefusals()
     {
         TFormDevolucao2 screen;
-        showActive(screen);
+        ReturnFixture::showActive(screen);
         db.answer = QMessageBox::No;
         typeCode(screen, QStringLiteral("A1"));
         QCOMPARE(codes(screen), QStringList());
@@ -160,7 +154,7 @@ private slots:
     void customerPathAllTitles()
     {
         TFormDevolucao2 screen;
-        showActive(screen);
+        ReturnFixture::showActive(screen);
         typeCode(screen, QStringLiteral("A1"));
         db.messages.clear();
         pickCustomer(42);
@@ -184,7 +178,7 @@ private slots:
     void customerPathOneTitle()
     {
         TFormDevolucao2 screen;
-        showActive(screen);
+        ReturnFixture::showActive(screen);
         pickCustomer(42);
         onModal<TFormSelfilme>([](TFormSelfilme *pick) {
             QVERIFY(Tabela()->TabLocarFic->locate(QStringLiteral("CODIGO"), QStringLiteral("A2")));
@@ -199,7 +193,7 @@ private slots:
     void customerPathRefusesASecondCustomer()
     {
         TFormDevolucao2 screen;
-        showActive(screen);
+        ReturnFixture::showActive(screen);
         typeCode(screen, QStringLiteral("A1"));
         db.messages.clear();
         pickCustomer(43);
@@ -212,7 +206,7 @@ private slots:
     void removal()
     {
         TFormDevolucao2 screen;
-        showActive(screen);
+        ReturnFixture::showActive(screen);
         typeCode(screen, QStringLiteral("A1"));
         typeCode(screen, QStringLiteral("A3"));
         db.messages.clear();
@@ -232,7 +226,7 @@ private slots:
     void functionKeys()
     {
         TFormDevolucao2 screen;
-        showActive(screen);
+        ReturnFixture::showActive(screen);
         screen.EditCodigo->setFocus();
         screen.EditCodigo->setText(QStringLiteral("A1"));
         QTest::keyClick(screen.windowHandle(), Qt::Key_F3);
@@ -268,7 +262,7 @@ private slots:
         QFETCH(double, late);
         QFETCH(QString, atraso);
         TFormDevolucao2 screen;
-        showActive(screen);
+        ReturnFixture::showActive(screen);
         for (const QString &c : copies)
             typeCode(screen, c);
         int listed = -1;
