@@ -1,7 +1,17 @@
 #include "RentalScreens.h"
 
 #include "Screens.h"
+#include "UnitGenero.h"
+#include "UnitTabLocar.h"
+#include "UnitTabdata.h"
+#include "UnitTipos.h"
+#include "Unitforne.h"
 
 void registerRentalScreens()
 {
+    Screens::add(QStringLiteral("TFormTabData"), Screens::modal<TFormTabData>());
+    Screens::add(QStringLiteral("TFormTipos"), Screens::modal<TFormTipos>());
+    Screens::add(QStringLiteral("TFormGenero"), Screens::modal<TFormGenero>());
+    Screens::add(QStringLiteral("TFormTabLocar"), Screens::modal<TFormTabLocar>());
+    Screens::add(QStringLiteral("TFormForne"), Screens::modal<TFormForne>());
 }
