@@ -1,8 +1,8 @@
 #pragma once
-// A store database of its own for each test of the login, user and company
-// screens: the connection module and the data module of a run over a copy
-// of the pristine database, message boxes answered and recorded, and the
-// end of the program recorded instead of done.
+// A store database of its own for each test of a screen over the data
+// module (login, users, company, registries): the connection module and the
+// data module of a run over a copy of the pristine database, message boxes
+// answered and recorded, and the end of the program recorded instead of done.
 #include "Messages.h"
 #include "Passwords.h"
 #include "ProgramExit.h"
