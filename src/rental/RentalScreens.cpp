@@ -2,6 +2,8 @@
 
 #include "Screens.h"
 #include "UnitGenero.h"
+#include "UnitPromocao.h"
+#include "UnitPromocao2.h"
 #include "UnitTabLocar.h"
 #include "UnitTabdata.h"
 #include "UnitTipos.h"
@@ -9,6 +11,8 @@
 
 void registerRentalScreens()
 {
+    Screens::add(QStringLiteral("TFormPromocao"), Screens::modal<TFormPromocao>());
+    Screens::add(QStringLiteral("TFormPromocao2"), Screens::modal<TFormPromocao2>());
     Screens::add(QStringLiteral("TFormTabData"), Screens::modal<TFormTabData>());
     Screens::add(QStringLiteral("TFormTipos"), Screens::modal<TFormTipos>());
     Screens::add(QStringLiteral("TFormGenero"), Screens::modal<TFormGenero>());
