@@ -110,6 +110,9 @@ void TestReportExport::pdfReadsBackWithTotals_data()
     QTest::newRow("letter") << PageSetup::letter() << "612 x 792";
     QTest::newRow("a4") << PageSetup::a4() << "595 x 842";
     QTest::newRow("receipt roll") << PageSetup::custom(84.9, 279.4) << "241 x 792";
+    PageSetup landscape = PageSetup::letter();
+    landscape.orientation = QPageLayout::Landscape;
+    QTest::newRow("letter landscape") << landscape << "792 x 612";
 }
 
 void TestReportExport::pdfReadsBackWithTotals()
