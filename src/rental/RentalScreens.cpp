@@ -1,7 +1,21 @@
 #include "RentalScreens.h"
 
 #include "Screens.h"
+#include "UnitHist.h"
+#include "UnitLocados.h"
+#include "UnitMasiLoc.h"
+#include "UnitRelCli.h"
+#include "UnitRelFor.h"
+#include "UnitRelLOc.h"
+#include "UnitRelPro.h"
 
 void registerRentalScreens()
 {
+    Screens::add(QStringLiteral("TFormHist"), Screens::modal<TFormHist>());
+    Screens::add(QStringLiteral("TFormRelLoc"), Screens::modal<TFormRelLoc>());
+    Screens::add(QStringLiteral("TFormMaisLoc"), Screens::modal<TFormMaisLoc>());
+    Screens::add(QStringLiteral("TFormLocados"), Screens::modal<TFormLocados>());
+    Screens::add(QStringLiteral("TFormRelPro"), Screens::modal<TFormRelPro>());
+    Screens::add(QStringLiteral("TFormRelCli"), Screens::modal<TFormRelCli>());
+    Screens::add(QStringLiteral("TFormRelFor"), Screens::modal<TFormRelFor>());
 }
