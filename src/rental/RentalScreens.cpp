@@ -4,6 +4,8 @@
 #include "UnitHist.h"
 #include "UnitLocados.h"
 #include "UnitMasiLoc.h"
+#include "UnitPromocao.h"
+#include "UnitPromocao2.h"
 #include "UnitRelCli.h"
 #include "UnitRelFor.h"
 #include "UnitRelLOc.h"
@@ -11,6 +13,8 @@
 
 void registerRentalScreens()
 {
+    Screens::add(QStringLiteral("TFormPromocao"), Screens::modal<TFormPromocao>());
+    Screens::add(QStringLiteral("TFormPromocao2"), Screens::modal<TFormPromocao2>());
     Screens::add(QStringLiteral("TFormHist"), Screens::modal<TFormHist>());
     Screens::add(QStringLiteral("TFormRelLoc"), Screens::modal<TFormRelLoc>());
     Screens::add(QStringLiteral("TFormMaisLoc"), Screens::modal<TFormMaisLoc>());
