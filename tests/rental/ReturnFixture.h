@@ -3,7 +3,7 @@
 // inserted as the rental counter writes them (the open rental holds the
 // customer code as text without leading zeros), on a copy of the pristine
 // database, with the day fixed.
-#include "../app/AccountsFixture.h"
+#include "AccountsFixture.h"
 #include "Clock.h"
 #include "PrintBuffer.h"
 #include "UnitVisao.h"
