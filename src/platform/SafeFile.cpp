@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStorageInfo>
 
 namespace SafeFile {
@@ -17,39 +16,68 @@ QString failureText(const QString &path, const QString &systemText)
         .arg(QDir::toNativeSeparators(path), systemText);
 }
 
-bool write(const QString &path, const QByteArray &bytes, QString *error)
+Writer::Writer(const QString &path) : m_path(path), m_file(path) {}
+
+// A QSaveFile gone without commit() drops what was written to it.
+Writer::~Writer() = default;
+
+bool Writer::open(QString *error)
 {
-    return write(path, [&bytes](QIODevice &device, QString *) {
-        return device.write(bytes) == bytes.size();
-    }, error);
+    if (m_file.open(QIODevice::WriteOnly))
+        return true;
+    if (error)
+        *error = failure();
+    return false;
 }
 
-bool write(const QString &path, const Filler &fill, QString *error)
+bool Writer::put(const QByteArray &bytes, QString *error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = failureText(path, file.errorString());
-        return false;
-    }
-    QString fillError;
-    const bool filled = fill(file, &fillError);
+    if (m_file.write(bytes) == bytes.size())
+        return true;
+    if (error)
+        *error = failure();
+    return false;
+}
+
+bool Writer::commit(QString *error)
+{
     // The buffer's last bytes reach the disk here; a failure must be seen
     // before commit(), which would put the short file in place.
-    const bool flushed = filled && file.flush() && file.error() == QFileDevice::NoError;
-    if (!flushed) {
-        const QString text = !filled && !fillError.isEmpty() ? fillError : failureText(path, file.errorString());
-        file.cancelWriting();
+    if (!m_file.flush() || m_file.error() != QFileDevice::NoError) {
+        const QString text = failure();
+        m_file.cancelWriting();
         if (error)
             *error = text;
         return false;
     }
-    if (!file.commit()) {
+    if (!m_file.commit()) {
         if (error)
-            *error = failureText(path, file.errorString());
+            *error = failure();
         return false;
     }
     return true;
+}
+
+QString Writer::failure() const { return failureText(m_path, m_file.errorString()); }
+
+bool write(const QString &path, const QByteArray &bytes, QString *error)
+{
+    Writer file(path);
+    return file.open(error) && file.put(bytes, error) && file.commit(error);
+}
+
+bool write(const QString &path, const Filler &fill, QString *error)
+{
+    Writer file(path);
+    if (!file.open(error))
+        return false;
+    QString fillError;
+    if (!fill(file.device(), &fillError)) {
+        if (error)
+            *error = fillError.isEmpty() ? file.failure() : fillError;
+        return false; // the writer's end leaves the old file
+    }
+    return file.commit(error);
 }
 
 }

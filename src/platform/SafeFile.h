@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QIODevice>
+#include <QSaveFile>
 #include <QString>
 #include <functional>
 
@@ -18,6 +19,28 @@ bool write(const QString &path, const QByteArray &bytes, QString *error);
 // returns false, with its reason in error, to leave the old file alone.
 using Filler = std::function<bool(QIODevice &device, QString *error)>;
 bool write(const QString &path, const Filler &fill, QString *error);
+
+// The same for writers that write a piece at a time (the pages of a report
+// as they come): the old file stays until commit() succeeds, and going
+// without commit() leaves it too.
+class Writer
+{
+public:
+    explicit Writer(const QString &path);
+    ~Writer();
+    Writer(const Writer &) = delete;
+    Writer &operator=(const Writer &) = delete;
+
+    bool open(QString *error);
+    QIODevice &device() { return m_file; }
+    bool put(const QByteArray &bytes, QString *error);
+    bool commit(QString *error);
+    QString failure() const; // why the last write failed, in the operator's words
+
+private:
+    QString m_path;
+    QSaveFile m_file;
+};
 
 // Why writing path failed, for writers that must write by name beside it:
 // a full disk said so, else systemText.
