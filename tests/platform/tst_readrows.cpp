@@ -1,4 +1,7 @@
+#include "LineFile.h"
 #include "ReadRows.h"
+#include "report/Report.h"
+#include "report/ReportOutput.h"
 #include "TableDataset.h"
 #include "TestDb.h"
 
@@ -123,6 +126,24 @@ private slots:
         QVERIFY(q.exec(QStringLiteral("UPDATE FALHA SET ID = 380 WHERE ID = 38")));
         QCOMPARE(ds.lookupValue(QStringLiteral("NOME"), QStringLiteral("N38"), QStringLiteral("ID")).toInt(), 380);
         QVERIFY(ds.locate(QStringLiteral("ID"), 380));
+    }
+
+    // A report over a walk that fails half way is no report: its export
+    // fails with the reason and the file of the last good run stays.
+    void reportOverAFailingWalkIsNoReport()
+    {
+        makeTable(100, 70);
+        TableDataset ds(QStringLiteral("TabFalha"), QStringLiteral("FALHA"), conn);
+        QVERIFY(ds.open());
+        Report report;
+        report.setDataset(&ds);
+        report.detail()->addField({0, 0, 20, 4}, &ds, QStringLiteral("NOME"));
+        const QString path = dir->filePath(QStringLiteral("relatorio.txt"));
+        QVERIFY(LineFile::save(path, {QStringLiteral("o relatório anterior")}));
+        QString error;
+        QVERIFY(!ReportOutput::exportTo(report, ExportFormat::Text, path, &error));
+        QVERIFY2(error.contains(u"não foram todas lidas") && error.contains(QLatin1String("divide by zero")), qPrintable(error));
+        QCOMPARE(LineFile::load(path), QStringList{QStringLiteral("o relatório anterior")});
     }
 };
 
