@@ -1,11 +1,14 @@
 #include "RentalScreens.h"
 
 #include "Screens.h"
+#include "UnitEtiqueta.h"
 #include "UnitHist.h"
 #include "UnitLocados.h"
+#include "UnitMalaDir.h"
 #include "UnitMasiLoc.h"
 #include "UnitPromocao.h"
 #include "UnitPromocao2.h"
+#include "UnitRelAniCas.h"
 #include "UnitRelCli.h"
 #include "UnitRelFor.h"
 #include "UnitRelLOc.h"
@@ -22,4 +25,7 @@ void registerRentalScreens()
     Screens::add(QStringLiteral("TFormRelPro"), Screens::modal<TFormRelPro>());
     Screens::add(QStringLiteral("TFormRelCli"), Screens::modal<TFormRelCli>());
     Screens::add(QStringLiteral("TFormRelFor"), Screens::modal<TFormRelFor>());
+    Screens::add(QStringLiteral("TFormEtiqueta"), Screens::modal<TFormEtiqueta>());
+    Screens::add(QStringLiteral("TFormMalaDir"), Screens::modal<TFormMalaDir>());
+    Screens::add(QStringLiteral("TFormRelAniCas"), Screens::modal<TFormRelAniCas>());
 }
