@@ -269,6 +269,7 @@ void TFormMalaDir::BitBtn1Click()
         Messages::error(QStringLiteral("  Não foi possível montar as etiquetas: %1  ").arg(error));
         return;
     }
+    ProgressBar1->setValue(100);
     {
         TFormMalDirQui form(TabBalancete);
         form.SetLabelHeight(height);
