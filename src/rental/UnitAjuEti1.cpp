@@ -1,7 +1,7 @@
 #include "UnitAjuEti1.h"
 
 #include "Input.h"
-#include "LineFile.h"
+#include "LabelFields.h"
 #include "Messages.h"
 #include "UnitEtiqBar.h"
 
@@ -14,19 +14,12 @@
 
 QStringList LoadTitleLabelFields(const QString &path)
 {
-    QStringList fields = TitleLabelLayout::defaultLines();
-    const QStringList lines = LineFile::load(path);
-    for (int i = 0; i < fields.size() && i < lines.size(); ++i)
-        fields[i] = lines[i];
-    return fields;
+    return LabelFields::load(path, TitleLabelLayout::defaultLines());
 }
 
 bool SaveTitleLabelFields(const QString &path, const QStringList &fields, QString *error)
 {
-    QStringList lines;
-    for (const QString &f : fields)
-        lines.append(f.trimmed());
-    return LineFile::save(path, lines, error);
+    return LabelFields::save(path, fields, error);
 }
 
 namespace {

@@ -4,7 +4,7 @@
 #include "Dataset.h"
 #include "Format.h"
 #include "Input.h"
-#include "LineFile.h"
+#include "LabelFields.h"
 #include "MemDataset.h"
 #include "Messages.h"
 #include "UnitMalDirQui.h"
@@ -72,22 +72,9 @@ bool append(const Dataset &clientes, MemDataset &rows, QString *error)
 
 QString file() { return DataFolder::file(QStringLiteral("etiqueta3.INI")); }
 
-QStringList loadFields(const QString &path)
-{
-    QStringList fields = Defaults;
-    const QStringList lines = LineFile::load(path);
-    for (int i = 0; i < fields.size() && i < lines.size(); ++i)
-        fields[i] = lines[i];
-    return fields;
-}
+QStringList loadFields(const QString &path) { return LabelFields::load(path, Defaults); }
 
-bool saveFields(const QString &path, const QStringList &fields, QString *error)
-{
-    QStringList lines;
-    for (const QString &f : fields)
-        lines.append(f.trimmed());
-    return LineFile::save(path, lines, error);
-}
+bool saveFields(const QString &path, const QStringList &fields, QString *error) { return LabelFields::save(path, fields, error); }
 
 int labelHeight(const QString &field) { return wholeOr(field, 95); }
 int topMargin(const QString &field) { return wholeOr(field, 7); }
