@@ -1,7 +1,9 @@
 #include "RentalScreens.h"
 
 #include "Screens.h"
+#include "UnitCancel.h"
 #include "UnitEtiqueta.h"
+#include "UnitGenero.h"
 #include "UnitHist.h"
 #include "UnitLocados.h"
 #include "UnitMalaDir.h"
@@ -13,6 +15,11 @@
 #include "UnitRelFor.h"
 #include "UnitRelLOc.h"
 #include "UnitRelPro.h"
+#include "UnitTabLocar.h"
+#include "UnitTabdata.h"
+#include "UnitTipos.h"
+#include "Unitdovolucao2.h"
+#include "Unitforne.h"
 
 void registerRentalScreens()
 {
@@ -28,4 +35,11 @@ void registerRentalScreens()
     Screens::add(QStringLiteral("TFormEtiqueta"), Screens::modal<TFormEtiqueta>());
     Screens::add(QStringLiteral("TFormMalaDir"), Screens::modal<TFormMalaDir>());
     Screens::add(QStringLiteral("TFormRelAniCas"), Screens::modal<TFormRelAniCas>());
+    Screens::add(QStringLiteral("TFormTabData"), Screens::modal<TFormTabData>());
+    Screens::add(QStringLiteral("TFormTipos"), Screens::modal<TFormTipos>());
+    Screens::add(QStringLiteral("TFormGenero"), Screens::modal<TFormGenero>());
+    Screens::add(QStringLiteral("TFormTabLocar"), Screens::modal<TFormTabLocar>());
+    Screens::add(QStringLiteral("TFormForne"), Screens::modal<TFormForne>());
+    Screens::add(QStringLiteral("TFormDevolucao2"), Screens::modal<TFormDevolucao2>());
+    Screens::add(QStringLiteral("TFormCancel"), Screens::modal<TFormCancel>());
 }
