@@ -3,8 +3,7 @@
 // copies and 1,000,000 history rows (built once into FILE, by default in the
 // temporary folder, and reused). Prints the median time of each step for
 // both, their ratio, and the peak memory of the process.
-#include "BenchData.h"
-#include "NewDatabase.h"
+#include "BenchStore.h"
 #include "TableDataset.h"
 #include "Transaction.h"
 #include "UnitLogon.h"
@@ -29,94 +28,6 @@ constexpr int Copies = 50000;
 constexpr int History = 1000000;
 
 QTextStream out(stdout);
-
-using BenchData::pick;
-using BenchData::personName;
-using BenchData::random;
-using BenchData::surnames;
-using BenchData::firstNames;
-
-const QStringList cities{"SALVADOR", "ILHEUS", "ITABUNA", "FEIRA DE SANTANA", "VITORIA DA CONQUISTA", "JEQUIE"};
-
-bool execOrWarn(QSqlQuery &q)
-{
-    if (q.exec())
-        return true;
-    out << "falhou: " << q.lastError().text() << '\n';
-    out.flush();
-    return false;
-}
-
-bool fill(QSqlDatabase db)
-{
-    QElapsedTimer t;
-    t.start();
-    if (!db.transaction())
-        return false;
-    {
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral(
-            "INSERT INTO CLIENTES (ID, CODIGO, NOME, ENDERECO, CIDADE, ESTADO, CEP, FONE, LIMITE, CNPJ, OPERADOR, "
-            "CONSUMO, BLOQUEIO, NASC, DEPEN1, DEPEN2, RG, EMAIL, CPF, MAE, BAIRRO, CELULAR, PROMOCAO1, PROMOCAO2, PROMOCAO3) "
-            "VALUES (?, ?, ?, ?, ?, 'BA', '45600-000', ?, 100, '', 'BALCAO', 'N', 'N', ?, ?, ?, ?, ?, ?, ?, 'CENTRO', ?, 0, 0, 0)"));
-        for (int i = 1; i <= Customers; ++i) {
-            q.addBindValue(i);
-            q.addBindValue(i);
-            q.addBindValue(personName());
-            q.addBindValue(QStringLiteral("RUA %1, %2").arg(pick(surnames())).arg(random(2000)));
-            q.addBindValue(pick(cities));
-            q.addBindValue(QStringLiteral("(73) 3%1").arg(random(10000000), 7, 10, QLatin1Char('0')));
-            q.addBindValue(QDate(1950, 1, 1).addDays(random(20000)));
-            q.addBindValue(random(3) ? QString() : personName());
-            q.addBindValue(random(5) ? QString() : personName());
-            q.addBindValue(QString::number(random(99999999)));
-            q.addBindValue(QStringLiteral("cliente%1@correio.com.br").arg(i));
-            q.addBindValue(QString::number(random(999999999)));
-            q.addBindValue(personName());
-            q.addBindValue(QStringLiteral("(73) 9%1").arg(random(100000000), 8, 10, QLatin1Char('0')));
-            if (!execOrWarn(q))
-                return false;
-        }
-    }
-    {
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral("INSERT INTO LOCACAO (ID, CODIGO, TIPO, NOME, VALOR, DIRETOR, ARTISTA, GENERO, LOCACAO, STATUS) "
-                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, 'Disponivel')"));
-        for (int i = 1; i <= Copies; ++i) {
-            q.addBindValue(i);
-            q.addBindValue(QString::number(i).rightJustified(6, QLatin1Char('0')));
-            q.addBindValue(int(random(5)) + 1);
-            q.addBindValue(QStringLiteral("O %1 DE %2").arg(pick(surnames()), pick(firstNames())));
-            q.addBindValue(int(random(4)) + 1);
-            q.addBindValue(personName());
-            q.addBindValue(personName());
-            q.addBindValue(int(random(12)) + 1);
-            if (!execOrWarn(q))
-                return false;
-        }
-    }
-    {
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral("INSERT INTO LOCARHIST (ID, CODIGO, DATA, CODFILME, CONTROLE) VALUES (?, ?, ?, ?, ?)"));
-        for (int i = 1; i <= History; ++i) {
-            q.addBindValue(i);
-            q.addBindValue(int(random(Customers)) + 1);
-            q.addBindValue(QDate(2015, 1, 1).addDays(i / 300));
-            q.addBindValue(QString::number(random(Copies) + 1).rightJustified(6, QLatin1Char('0')));
-            q.addBindValue(i / 3);
-            if (!execOrWarn(q))
-                return false;
-        }
-    }
-    if (!db.commit())
-        return false;
-    QSqlQuery q(db);
-    q.exec(QStringLiteral("ALTER SEQUENCE CLIENTE RESTART WITH %1").arg(Customers));
-    q.exec(QStringLiteral("ALTER SEQUENCE LOCACAO RESTART WITH %1").arg(Copies));
-    q.exec(QStringLiteral("ALTER SEQUENCE LOCARHIST RESTART WITH %1").arg(History));
-    out << "banco montado em " << t.elapsed() / 1000.0 << " s\n";
-    return true;
-}
 
 qint64 memoryKb(const char *key)
 {
@@ -170,30 +81,11 @@ int readAll(QSqlQuery &q)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::temp().filePath(QStringLiteral("dravune-bench.fdb"));
+    const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : BenchStore::path(QStringLiteral("store.fdb"));
 
     TLOGON logon;
-    QString error;
-    if (!QFile::exists(path)) {
-        out << "montando " << path << " ...\n";
-        out.flush();
-        if (!createStoreDatabase(path, &error)) {
-            out << error << '\n';
-            return 1;
-        }
-        logon.setDatabaseName(path);
-        if (!logon.open(&error) || !fill(logon.Logon())) {
-            out << "falhou: " << error << '\n';
-            QFile::remove(path);
-            return 1;
-        }
-    } else {
-        logon.setDatabaseName(path);
-        if (!logon.open(&error)) {
-            out << error << '\n';
-            return 1;
-        }
-    }
+    if (!BenchStore::open(logon, path, BenchStore::Size{Customers, Copies, History}, out))
+        return 1;
     QSqlDatabase db = logon.Logon();
     TTabela tabela(logon);
     const QString clientCols = BenchData::rowColumns(db, QStringLiteral("CLIENTES"));

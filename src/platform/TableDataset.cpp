@@ -9,18 +9,30 @@
 #include <QSqlRecord>
 #include <algorithm>
 
+Q_LOGGING_CATEGORY(datasetSql, "dravune.sql", QtInfoMsg)
+
 namespace {
 
 // The slot of a large column not read yet.
 struct BlobNotRead {};
 
 constexpr int FirstBlock = 32;   // rows read at open: a screenful and a little more
+constexpr int LastBlock = 128;   // rows read by last(): from there the rows are walked backwards
 constexpr int MaxBlock = 1024;   // rows read at once while walking
 constexpr int MaxWindow = 4096;  // rows kept around the current one
 constexpr int PageRows = 64;     // rows read at once for a grid away from the window
 constexpr int MaxPages = 32;
 
 bool isNotRead(const QVariant &v) { return v.metaType() == QMetaType::fromType<BlobNotRead>(); }
+
+QString withoutTrailingBlanks(QString t)
+{
+    while (t.endsWith(QLatin1Char(' ')))
+        t.chop(1);
+    return t;
+}
+
+bool sameText(const QString &a, const QString &b) { return withoutTrailingBlanks(a) == withoutTrailingBlanks(b); }
 
 QString quoted(const QString &name)
 {
@@ -173,7 +185,8 @@ void TableDataset::prepareQueries()
     m_anchorPos = -1;
     m_filterSql = Sql();
     m_filterError.clear();
-    QList<int> pinned;
+    QList<int> &pinned = m_pinned;
+    pinned.clear();
     if (m_filtered && !m_filter.matchesAll()) {
         if (!compilePredicate(m_filter, &m_filterSql))
             m_filterError = m_error;
@@ -273,6 +286,7 @@ TableDataset::Sql TableDataset::keyClause(const Row &anchor, bool forward, bool 
 
 bool TableDataset::runSelect(QSqlQuery &q, const QString &sql, const QVariantList &params) const
 {
+    qCDebug(datasetSql).noquote() << sql << params;
     q.setForwardOnly(true);
     bool ok = q.prepare(sql);
     if (ok) {
@@ -401,6 +415,8 @@ void TableDataset::seat(std::vector<Row> rows, bool atStart, bool atEnd, int bas
         m_anchorPos = m_base + m_cur;
     }
     m_seg.assign(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+    ++m_epoch;
+    m_front = 0;
     m_cur = m_seg.empty() ? -1 : 0;
     m_atStart = atStart;
     m_atEnd = atEnd;
@@ -430,6 +446,7 @@ bool TableDataset::extendForward() const
     if (droppable > 0) {
         m_seg.erase(m_seg.begin(), m_seg.begin() + droppable);
         m_cur -= droppable;
+        m_front += droppable;
         m_atStart = false;
         if (m_base >= 0)
             m_base += droppable;
@@ -456,6 +473,7 @@ bool TableDataset::extendBackward() const
     for (Row &r : rows)
         m_seg.push_front(std::move(r));
     m_cur += int(rows.size());
+    m_front -= qint64(rows.size());
     if (m_base >= 0)
         m_base -= int(rows.size());
     const int excess = int(m_seg.size()) - MaxWindow;
@@ -546,6 +564,7 @@ void TableDataset::close()
         return;
     cancel();
     m_seg.clear();
+    ++m_epoch;
     m_cur = -1;
     m_eof = m_bof = true;
     m_log.clear();
@@ -612,10 +631,11 @@ void TableDataset::last()
         return;
     if (!(m_atEnd && !m_seg.empty())) {
         std::vector<Row> rows;
-        if (!fetchBackward(nullptr, FirstBlock, &rows))
+        // One read of what walking back from the last row needs.
+        if (!fetchBackward(nullptr, LastBlock, &rows))
             qWarning("%s: %s", qPrintable(name()), qPrintable(m_error));
         std::reverse(rows.begin(), rows.end());
-        const bool start = int(rows.size()) < FirstBlock;
+        const bool start = int(rows.size()) < LastBlock;
         const int count = m_count;
         seat(std::move(rows), start, true, -1);
         if (count >= 0 && !start)
@@ -647,6 +667,72 @@ int TableDataset::recordCount() const
     return m_count;
 }
 
+bool TableDataset::isEmpty() const
+{
+    // The window holds the current row whenever there is one.
+    return !active() || m_seg.empty();
+}
+
+Dataset::Span TableDataset::span() const
+{
+    Span s;
+    s.epoch = m_epoch;
+    if (!active() || m_seg.empty())
+        return s;
+    s.rows = int(m_seg.size());
+    s.current = m_cur;
+    s.atStart = m_atStart || m_id < 0;
+    s.atEnd = m_atEnd || m_id < 0;
+    s.front = m_front;
+    return s;
+}
+
+bool TableDataset::extendSpan(bool forward)
+{
+    if (!active() || m_id < 0 || m_seg.empty() || (forward ? m_atEnd : m_atStart))
+        return false;
+    // A grid scrolled far from the current row stops at a window's worth of
+    // rows; moving the current row on lets it go further.
+    if (int(m_seg.size()) >= MaxWindow) {
+        const int spare = forward ? m_cur - PageRows : int(m_seg.size()) - 1 - m_cur - PageRows;
+        if (spare <= 0)
+            return false;
+    }
+    return forward ? extendForward() : extendBackward();
+}
+
+QVariant TableDataset::spanValue(int row, const QString &field) const
+{
+    const int i = fieldIndex(field);
+    if (i < 0 || row < 0 || row >= int(m_seg.size()))
+        return QVariant();
+    if (state() == State::Edit && row == m_cur)
+        return value(field);
+    return fieldValue(m_seg[row], i);
+}
+
+bool TableDataset::moveToSpan(int row)
+{
+    if (!active() || row < 0 || row >= int(m_seg.size()))
+        return false;
+    if (editing()) {
+        // The post may move rows of the window: find the chosen row again.
+        const QVariant target = m_id >= 0 ? m_seg[row].at(m_id) : QVariant();
+        if (!post())
+            return false;
+        if (m_id >= 0) {
+            row = findId(target);
+            if (row < 0)
+                return gotoBookmark(target);
+        }
+        if (row >= int(m_seg.size()))
+            return false;
+    }
+    m_cur = row;
+    moved();
+    return true;
+}
+
 int TableDataset::recNo() const
 {
     if (!active() || m_cur < 0)
@@ -671,12 +757,7 @@ int TableDataset::compareInOrder(const Row &a, const Row &b) const
         int c = 0;
         if (fieldAt(f).type == QMetaType::QString && !x.isNull() && !y.isNull()) {
             // As the server compares text: its code page's bytes, trailing blanks ignored.
-            auto key = [](const QVariant &v) {
-                QString t = v.toString();
-                while (t.endsWith(QLatin1Char(' ')))
-                    t.chop(1);
-                return Windows1252::encode(t);
-            };
+            auto key = [](const QVariant &v) { return Windows1252::encode(withoutTrailingBlanks(v.toString())); };
             c = key(x).compare(key(y));
         } else {
             c = FieldValue::compare(x, y);
@@ -790,6 +871,7 @@ QVariant TableDataset::storedValue(const QVariantList &row, int field) const
     q.setForwardOnly(true);
     q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(cols.join(QStringLiteral(", ")), quoted(m_table), column(m_id)));
     q.addBindValue(row.value(m_id));
+    qCDebug(datasetSql).noquote() << q.lastQuery() << row.value(m_id);
     auto &writable = const_cast<QVariantList &>(row);
     if (TransactionScope::exec(q) && q.next()) {
         for (int j = 0; j < m_blobs.size(); ++j) {
@@ -921,6 +1003,14 @@ bool TableDataset::locate(const QString &field, const QVariant &value, LocateOpt
         }
         return false;
     }
+    switch (locateFrom(i, value, p)) {
+    case Located::Yes:
+        return true;
+    case Located::No:
+        return false;
+    case Located::AskServer:
+        break;
+    }
     Sql match;
     if (!compilePredicate(p, &match))
         return false;
@@ -938,6 +1028,64 @@ bool TableDataset::locate(const QString &field, const QVariant &value, LocateOpt
     }
     moved();
     return true;
+}
+
+// A locate on the field the rows are ordered by (after the fields the filter
+// pins) reads the window from the match on, in one statement: the rows whose
+// field is not below the value. The first of them is the first match when any
+// row matches: the server compares texts as if padded with blanks, so every
+// text that begins with the value, or equals it, sorts from the value on, and
+// anything between would begin with it too (texts holding characters below
+// the blank, which no edit box types, aside). A prefix ending in a blank
+// breaks that ("JOSE " sorts with "JOSE"): the server is asked for the match.
+TableDataset::Located TableDataset::locateFrom(int field, const QVariant &value, const Predicate &match)
+{
+    const int k = int(m_order.indexOf(field));
+    if (k < 0 || value.isNull() || m_blobs.contains(field) || m_pinned.contains(field))
+        return Located::AskServer;
+    for (int j = 0; j < k; ++j)
+        if (!m_pinned.contains(m_order.at(j)))
+            return Located::AskServer;
+    const FieldDef &f = fieldAt(field);
+    const bool text = f.type == QMetaType::QString;
+    const bool prefix = match.op() == Predicate::Op::StartsWith;
+    if (match.ignoresCase() || (prefix ? !text : match.op() != Predicate::Op::Equal))
+        return Located::AskServer;
+    bool converted = true;
+    const QVariant bound = text ? QVariant(value.toString()) : FieldValue::coerce(value, f.type, &converted);
+    if (!converted || bound.isNull())
+        return Located::AskServer;
+    const QString want = bound.toString();
+    if (prefix && (want.isEmpty() || want.back() <= QLatin1Char(' ')))
+        return Located::AskServer;
+    std::vector<Row> rows;
+    if (!fetch({Sql{column(field) + QStringLiteral(" >= ?"), {bound}}}, false, FirstBlock, 0, &rows))
+        return Located::No;
+    if (rows.empty())
+        return Located::No;
+    // Whether the first row matches, as the server compares: a text prefix
+    // byte for byte, equal texts without their trailing blanks.
+    const QVariant &found = rows.front().at(field);
+    if (found.isNull())
+        return Located::No;
+    if (text) {
+        const QString have = found.toString();
+        if (prefix ? !have.startsWith(want) : !sameText(have, want))
+            return Located::No;
+    } else if (FieldValue::compare(found, bound) != 0) {
+        return Located::No;
+    }
+    const int inWindow = findId(rows.front().at(m_id));
+    if (inWindow >= 0) {
+        // Already at hand: the window and a grid over it stay as they are.
+        m_seg[inWindow] = rows.front();
+        m_cur = inWindow;
+    } else {
+        const bool atEnd = int(rows.size()) < FirstBlock;
+        seat(std::move(rows), false, atEnd, -1);
+    }
+    moved();
+    return Located::Yes;
 }
 
 QVariant TableDataset::lookupValue(const QString &keyField, const QVariant &key, const QString &resultField) const
@@ -1024,6 +1172,7 @@ bool TableDataset::execWrite(const Sql &sql, int *affected)
             it = m_statements.emplace(sql.text, std::move(q)).first;
         }
         QSqlQuery &q = *it->second;
+        qCDebug(datasetSql).noquote() << sql.text << sql.params;
         for (int i = 0; i < sql.params.size(); ++i)
             q.bindValue(i, sql.params.at(i));
         if (q.exec()) {
@@ -1101,11 +1250,7 @@ bool TableDataset::writeRow(bool inserting, const QVariantList &before, const QV
         }
         m_count = -1;
     } else if (reordered || m_cur < 0) {
-        // The row goes to its place in the order; the window is read from there when walked.
-        const int count = m_count;
-        std::vector<Row> one{row};
-        seat(std::move(one), false, false, -1);
-        m_count = inserting || count < 0 ? -1 : count;
+        placeWritten(std::move(row), inserting);
     } else {
         m_seg[m_cur] = row;
     }
@@ -1115,6 +1260,33 @@ bool TableDataset::writeRow(bool inserting, const QVariantList &before, const QV
     emit dataChanged();
     emit currentChanged();
     return true;
+}
+
+// A written row goes to its place in the order. Inside the window's range it
+// joins the window, so that a grid keeps showing the rows around it; beyond
+// it, the window starts again at the row and is read from there when walked.
+void TableDataset::placeWritten(Row row, bool inserting)
+{
+    const int count = m_count;
+    if (!inserting && m_cur >= 0 && m_cur < int(m_seg.size())) {
+        m_seg.erase(m_seg.begin() + m_cur);
+        m_cur = -1;
+    }
+    const bool fromStart = m_atStart || (!m_seg.empty() && compareInOrder(row, m_seg.front()) > 0);
+    const bool toEnd = m_atEnd || (!m_seg.empty() && compareInOrder(row, m_seg.back()) < 0);
+    if (fromStart && toEnd) {
+        const auto at = std::lower_bound(m_seg.begin(), m_seg.end(), row,
+                                         [this](const Row &r, const Row &x) { return compareInOrder(r, x) < 0; });
+        const int place = int(at - m_seg.begin());
+        m_seg.insert(at, std::move(row));
+        m_cur = place;
+        if (inserting)
+            m_count = count < 0 ? -1 : count + 1;
+        return;
+    }
+    std::vector<Row> one{std::move(row)};
+    seat(std::move(one), false, false, -1);
+    m_count = inserting || count < 0 ? -1 : count;
 }
 
 bool TableDataset::deleteCurrent()
@@ -1165,6 +1337,7 @@ bool TableDataset::applyUpdates()
             }
             for (const QVariant &p : s.params)
                 q.addBindValue(p);
+            qCDebug(datasetSql).noquote() << s.text << s.params;
             if (!TransactionScope::exec(q)) {
                 why = Firebird::errorText(q.lastError());
                 return false;

@@ -1,11 +1,16 @@
 #pragma once
 #include "BufferedDataset.h"
 
+#include <QLoggingCategory>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <deque>
 #include <map>
 #include <memory>
+
+// Every statement a table dataset sends, at debug level ("dravune.sql.debug=true"
+// in QT_LOGGING_RULES shows them).
+Q_DECLARE_LOGGING_CATEGORY(datasetSql)
 
 // A dataset over one table of the database, on a named connection. Its
 // fields are the table's columns in order. It never reads the whole table:
@@ -47,7 +52,13 @@ public:
     bool eof() const override;
     bool bof() const override;
     int recordCount() const override;
+    bool isEmpty() const override;
     int recNo() const override;
+    // The window of rows around the current one, without counting the table.
+    Span span() const override;
+    bool extendSpan(bool forward) override;
+    QVariant spanValue(int row, const QString &field) const override;
+    bool moveToSpan(int row) override;
     bool moveTo(int row) override;
     QVariant bookmark() const override;
     bool gotoBookmark(const QVariant &mark) override;
@@ -98,6 +109,9 @@ private:
     bool extendBackward() const;
     void reload();
     void reseatAt(const Row &anchor);
+    enum class Located { Yes, No, AskServer };
+    Located locateFrom(int field, const QVariant &value, const Predicate &match);
+    void placeWritten(Row row, bool inserting);
     int findId(const QVariant &id) const;
     bool execWrite(const Sql &sql, int *affected);
     void invalidate() const;
@@ -114,6 +128,7 @@ private:
 
     QString m_indexNames;
     QList<int> m_order; // fields the rows are ordered by, ID last
+    QList<int> m_pinned; // fields the filter holds to one value: they lead m_order
     Predicate m_filter;
     bool m_filtered = false;
     Sql m_filterSql;
@@ -126,6 +141,8 @@ private:
     mutable int m_base = -1;  // place of the window's first row, -1 until needed
     mutable int m_count = -1; // rows in the order and filter, -1 until needed
     mutable int m_block = 0;
+    mutable quint64 m_epoch = 0; // a new window elsewhere (see Span)
+    mutable qint64 m_front = 0;  // number of the window's first row within its epoch
     mutable Row m_anchor;        // a row whose place was known when the window moved away
     mutable int m_anchorPos = -1;
     bool m_eof = true;
