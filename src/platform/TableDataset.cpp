@@ -217,10 +217,11 @@ void TableDataset::prepareQueries()
         m_order.append(m_id);
 }
 
-QString TableDataset::orderBy(bool descending) const
+QString TableDataset::orderBy(bool descending, const QList<int> &leading) const
 {
     QStringList parts;
-    for (int i : m_order)
+    // A row read by its identifier needs no other order.
+    for (int i : leading.contains(m_id) ? leading : leading + m_order)
         parts << (descending ? column(i) + QStringLiteral(" DESC") : column(i));
     return parts.join(QStringLiteral(", "));
 }
@@ -286,7 +287,7 @@ TableDataset::Sql TableDataset::keyClause(const Row &anchor, bool forward, bool 
 
 bool TableDataset::runSelect(QSqlQuery &q, const QString &sql, const QVariantList &params) const
 {
-    qCDebug(datasetSql).noquote() << sql << params;
+    qCDebug(datasetSql).noquote() << sql << "\n   " << params;
     q.setForwardOnly(true);
     bool ok = q.prepare(sql);
     if (ok) {
@@ -299,7 +300,8 @@ bool TableDataset::runSelect(QSqlQuery &q, const QString &sql, const QVariantLis
     return ok;
 }
 
-bool TableDataset::fetch(const QList<Sql> &conditions, bool descending, int first, int skip, std::vector<Row> *out) const
+bool TableDataset::fetch(const QList<Sql> &conditions, bool descending, int first, int skip, std::vector<Row> *out,
+                         const QList<int> &leading) const
 {
     if (!m_filterError.isEmpty()) {
         m_error = m_filterError;
@@ -326,7 +328,7 @@ bool TableDataset::fetch(const QList<Sql> &conditions, bool descending, int firs
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     if (!m_order.isEmpty())
-        sql += QStringLiteral(" ORDER BY ") + orderBy(descending);
+        sql += QStringLiteral(" ORDER BY ") + orderBy(descending, leading);
 
     QSqlQuery q(db());
     if (!runSelect(q, sql, params))
@@ -871,7 +873,7 @@ QVariant TableDataset::storedValue(const QVariantList &row, int field) const
     q.setForwardOnly(true);
     q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(cols.join(QStringLiteral(", ")), quoted(m_table), column(m_id)));
     q.addBindValue(row.value(m_id));
-    qCDebug(datasetSql).noquote() << q.lastQuery() << row.value(m_id);
+    qCDebug(datasetSql).noquote() << q.lastQuery() << "\n   " << row.value(m_id);
     auto &writable = const_cast<QVariantList &>(row);
     if (TransactionScope::exec(q) && q.next()) {
         for (int j = 0; j < m_blobs.size(); ++j) {
@@ -1015,7 +1017,8 @@ bool TableDataset::locate(const QString &field, const QVariant &value, LocateOpt
     if (!compilePredicate(p, &match))
         return false;
     std::vector<Row> rows;
-    if (!fetch({match}, false, 1, 0, &rows))
+    const bool pins = p.op() == Predicate::Op::Equal && !p.ignoresCase() && !m_blobs.contains(i);
+    if (!fetch({match}, false, 1, 0, &rows, pins ? QList<int>{i} : QList<int>{}))
         return false;
     if (rows.empty())
         return false;
@@ -1111,7 +1114,7 @@ QVariant TableDataset::lookupValue(const QString &keyField, const QVariant &key,
         if (!compilePredicate(Predicate::equal(keyField, key), &match))
             return QVariant();
         std::vector<Row> rows;
-        if (fetch({match}, false, 1, 0, &rows) && !rows.empty())
+        if (fetch({match}, false, 1, 0, &rows, m_blobs.contains(k) ? QList<int>{} : QList<int>{k}) && !rows.empty())
             result = fieldValue(rows.front(), r);
     }
     m_lookups.insert(cacheKey, result);
@@ -1138,7 +1141,7 @@ bool TableDataset::refresh()
         // is in the filter; else the row that now holds its place.
         Sql byId{column(m_id) + QStringLiteral(" = ?"), {anchor.at(m_id)}};
         std::vector<Row> rows;
-        if (fetch({byId}, false, 1, 0, &rows) && !rows.empty()) {
+        if (fetch({byId}, false, 1, 0, &rows, {m_id}) && !rows.empty()) {
             seat(std::move(rows), false, false, -1);
             m_bof = m_eof = false;
         } else {
@@ -1172,7 +1175,7 @@ bool TableDataset::execWrite(const Sql &sql, int *affected)
             it = m_statements.emplace(sql.text, std::move(q)).first;
         }
         QSqlQuery &q = *it->second;
-        qCDebug(datasetSql).noquote() << sql.text << sql.params;
+        qCDebug(datasetSql).noquote() << sql.text << "\n   " << sql.params;
         for (int i = 0; i < sql.params.size(); ++i)
             q.bindValue(i, sql.params.at(i));
         if (q.exec()) {
@@ -1337,7 +1340,7 @@ bool TableDataset::applyUpdates()
             }
             for (const QVariant &p : s.params)
                 q.addBindValue(p);
-            qCDebug(datasetSql).noquote() << s.text << s.params;
+            qCDebug(datasetSql).noquote() << s.text << "\n   " << s.params;
             if (!TransactionScope::exec(q)) {
                 why = Firebird::errorText(q.lastError());
                 return false;

@@ -8,8 +8,9 @@
 #include <map>
 #include <memory>
 
-// Every statement a table dataset sends, at debug level ("dravune.sql.debug=true"
-// in QT_LOGGING_RULES shows them).
+// Every statement a table dataset sends, its text on the first line and its
+// parameters on the next, at debug level ("dravune.sql.debug=true" in
+// QT_LOGGING_RULES shows them).
 Q_DECLARE_LOGGING_CATEGORY(datasetSql)
 
 // A dataset over one table of the database, on a named connection. Its
@@ -94,9 +95,12 @@ private:
     QString column(int field) const;
     std::optional<Predicate::Column> resolve(const QString &field) const;
     bool compilePredicate(const Predicate &p, Sql *out) const;
-    QString orderBy(bool descending) const;
+    QString orderBy(bool descending, const QList<int> &leading = {}) const;
     Sql keyClause(const Row &anchor, bool forward, bool inclusive, bool nonNullLead) const;
-    bool fetch(const QList<Sql> &conditions, bool descending, int first, int skip, std::vector<Row> *out) const;
+    // leading: fields the conditions hold to one value, put first in the order
+    // so that the server reads them through their own index.
+    bool fetch(const QList<Sql> &conditions, bool descending, int first, int skip, std::vector<Row> *out,
+               const QList<int> &leading = {}) const;
     bool fetchForward(const Row *anchor, bool inclusive, int n, std::vector<Row> *out) const;
     bool fetchBackward(const Row *anchor, int n, std::vector<Row> *out) const;
     int compareInOrder(const Row &a, const Row &b) const;

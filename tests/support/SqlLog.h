@@ -27,6 +27,8 @@ public:
     const QStringList &statements() const { return m_statements; }
     QStringList matching(const QString &part) const { return m_statements.filter(part, Qt::CaseInsensitive); }
     int selects() const { return int(matching(QStringLiteral("SELECT ")).size()); }
+    // The text of a logged statement, without its parameters.
+    static QString sqlOf(const QString &logged) { return logged.section(QLatin1Char('\n'), 0, 0).trimmed(); }
     int counts() const { return int(matching(QStringLiteral("COUNT(")).size()); }
 
 private:
