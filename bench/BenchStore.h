@@ -7,6 +7,7 @@
 // through every index took a quarter of an hour.
 #include "BenchData.h"
 #include "NewDatabase.h"
+#include "SchemaUpgrade.h"
 #include "UnitLogon.h"
 
 #include <QDir>
@@ -214,6 +215,19 @@ inline bool open(TLOGON &logon, const QString &path, const Size &size, QTextStre
         QFile::remove(path);
         return false;
     }
+    // A store built by an earlier version gets what the program's start-up gives it.
+    QElapsedTimer t;
+    t.start();
+    QSqlDatabase db = logon.Logon();
+    const SchemaUpgrade::Result upgraded = SchemaUpgrade::run(db);
+    if (!upgraded.ok) {
+        out << "falhou: " << upgraded.error << '\n';
+        return false;
+    }
+    for (const QString &w : upgraded.warnings)
+        out << w << '\n';
+    if (t.elapsed() > 1000)
+        out << QString::asprintf("  banco atualizado na abertura em %.1f s\n", t.elapsed() / 1000.0);
     return true;
 }
 

@@ -3,13 +3,16 @@
 // copies and 1,000,000 history rows (built once into FILE, by default in the
 // temporary folder, and reused). Prints the median time of each step for
 // both, their ratio, and the peak memory of the process.
+#include "BenchGrid.h"
 #include "BenchStore.h"
+#include "DatasetModel.h"
 #include "TableDataset.h"
 #include "Transaction.h"
 #include "UnitLogon.h"
 #include "UnitTabela.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QTableView>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -47,7 +50,8 @@ double median(std::vector<double> v)
 }
 
 // Runs both sides in turn, rounds times, and prints the medians.
-void compare(const char *what, int rounds, const std::function<void(int)> &bare, const std::function<void(int)> &dataset)
+void compare(const char *what, int rounds, const std::function<void(int)> &bare, const std::function<void(int)> &dataset,
+             const std::function<void()> &afterDataset = {})
 {
     std::vector<double> tb, td;
     for (int r = 0; r < rounds; ++r) {
@@ -58,6 +62,8 @@ void compare(const char *what, int rounds, const std::function<void(int)> &bare,
         t.restart();
         dataset(r);
         td.push_back(t.nsecsElapsed() / 1e6);
+        if (afterDataset)
+            afterDataset();
     }
     const double b = median(tb), d = median(td);
     out << QString::asprintf("%-52s bare %9.3f ms   dataset %9.3f ms   ratio %5.2f\n", what, b, d, b > 0 ? d / b : 0.0);
@@ -80,7 +86,9 @@ int readAll(QSqlQuery &q)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : BenchStore::path(QStringLiteral("store.fdb"));
 
     TLOGON logon;
@@ -135,6 +143,76 @@ int main(int argc, char **argv)
     });
     tabela.TabLocarHist->setFiltered(false);
     tabela.TabLocarHist->close();
+
+    // One day of history (three hundred rentals), and one customer's history
+    // by date as the history report reads it.
+    tabela.TabLocarHist->open();
+    tabela.TabLocarHist->setIndexFieldNames(QStringLiteral("DATA"));
+    tabela.TabLocarHist->setFiltered(true);
+    const auto day = [](int r) { return QDate(2016, 1, 1).addDays(r * 37); };
+    compare("um dia de TabLocarHist (filtro na data) e percorrer", 41, [&](int r) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        q.prepare(QStringLiteral("SELECT %1 FROM LOCARHIST WHERE DATA = ? ORDER BY DATA, ID").arg(histCols));
+        q.addBindValue(day(r));
+        q.exec();
+        readAll(q);
+    }, [&](int r) {
+        Dataset *ds = tabela.TabLocarHist;
+        ds->setFilter(Predicate::equal(QStringLiteral("DATA"), day(r).addDays(1)));
+        for (ds->first(); !ds->eof(); ds->next())
+            ds->value(QStringLiteral("CODFILME"));
+    });
+    compare("historico de um cliente por data e percorrer", 41, [&](int r) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        q.prepare(QStringLiteral("SELECT %1 FROM LOCARHIST WHERE CODIGO = ? ORDER BY CODIGO, DATA, ID").arg(histCols));
+        q.addBindValue(2000 + r * 997);
+        q.exec();
+        readAll(q);
+    }, [&](int r) {
+        Dataset *ds = tabela.TabLocarHist;
+        ds->setFilter(Predicate::equal(QStringLiteral("CODIGO"), 2000 + r * 997 + 1));
+        for (ds->first(); !ds->eof(); ds->next())
+            ds->value(QStringLiteral("CODFILME"));
+    });
+    tabela.TabLocarHist->setFiltered(false);
+    tabela.TabLocarHist->setFilter(Predicate());
+    tabela.TabLocarHist->setIndexFieldNames(QString());
+    tabela.TabLocarHist->close();
+
+    // A grid over the million history rows, opened and painted, against
+    // reading the rows it shows.
+    {
+        QTableView view;
+        view.resize(640, 400);
+        DatasetModel model(tabela.TabLocarHist);
+        model.attach(&view);
+        view.show();
+        QApplication::processEvents();
+        const auto grid = [&](int) {
+            tabela.TabLocarHist->open();
+            QApplication::processEvents(); // the grid follows and paints
+        };
+        // Closed (and the empty grid painted) outside the time of either side.
+        const auto closeGrid = [&] {
+            tabela.TabLocarHist->close();
+            QApplication::processEvents();
+        };
+        compare("grade sobre TabLocarHist (1.000.000): abrir e pintar", 21, [&](int) {
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            q.exec(QStringLiteral("SELECT FIRST 32 %1 FROM LOCARHIST ORDER BY ID").arg(histCols));
+            readAll(q);
+        }, grid, closeGrid);
+        PlainGrid plain(view.size(), {"ID", "CODIGO", "DATA", "CODFILME", "CONTROLE"});
+        compare("  a mesma, contra a leitura pintada numa grade simples", 21, [&](int) {
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            q.exec(QStringLiteral("SELECT FIRST 32 %1 FROM LOCARHIST ORDER BY ID").arg(histCols));
+            plain.show(q);
+        }, grid, closeGrid);
+    }
 
     compare("percorrer 10.000 clientes por nome", 11, [&](int) {
         QSqlQuery q(db);

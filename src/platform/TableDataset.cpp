@@ -417,6 +417,7 @@ void TableDataset::seat(std::vector<Row> rows, bool atStart, bool atEnd, int bas
         m_anchorPos = m_base + m_cur;
     }
     m_seg.assign(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+    m_unread = false;
     ++m_epoch;
     m_front = 0;
     m_cur = m_seg.empty() ? -1 : 0;
@@ -429,11 +430,11 @@ void TableDataset::seat(std::vector<Row> rows, bool atStart, bool atEnd, int bas
     m_pages.clear();
 }
 
-bool TableDataset::extendForward() const
+bool TableDataset::extendForward(int block) const
 {
     if (m_atEnd || m_seg.empty() || m_id < 0)
         return false;
-    m_block = qMin(MaxBlock, m_block * 4);
+    m_block = block > 0 ? block : qMin(MaxBlock, m_block * 4);
     std::vector<Row> rows;
     if (!fetchForward(&m_seg.back(), false, m_block, &rows)) {
         qWarning("%s: %s", qPrintable(name()), qPrintable(m_error));
@@ -458,11 +459,11 @@ bool TableDataset::extendForward() const
     return !rows.empty();
 }
 
-bool TableDataset::extendBackward() const
+bool TableDataset::extendBackward(int block) const
 {
     if (m_atStart || m_seg.empty() || m_id < 0)
         return false;
-    m_block = qMin(MaxBlock, m_block * 4);
+    m_block = block > 0 ? block : qMin(MaxBlock, m_block * 4);
     std::vector<Row> rows;
     if (!fetchBackward(&m_seg.front(), m_block, &rows)) {
         qWarning("%s: %s", qPrintable(name()), qPrintable(m_error));
@@ -546,14 +547,21 @@ bool TableDataset::open()
     prepareQueries();
     m_error.clear();
     invalidate();
-    std::vector<Row> rows;
-    const int n = m_id >= 0 ? FirstBlock : 0;
-    if (!fetch({}, false, n, 0, &rows))
-        return false;
-    const bool whole = n == 0 || int(rows.size()) < n;
-    seat(std::move(rows), true, whole, 0);
-    m_bof = true;
-    m_eof = m_seg.empty();
+    if (!m_filterError.isEmpty())
+        return fail(m_filterError);
+    if (m_id >= 0) {
+        // The first rows are read when they are first needed, so that a
+        // screen that opens the dataset and moves it at once (a locate, the
+        // last row, another order) reads once.
+        readLater();
+    } else {
+        std::vector<Row> rows;
+        if (!fetch({}, false, 0, 0, &rows))
+            return false;
+        seat(std::move(rows), true, true, 0);
+        m_bof = true;
+        m_eof = m_seg.empty();
+    }
     setState(State::Browse);
     emit dataChanged();
     emit currentChanged();
@@ -565,6 +573,7 @@ void TableDataset::close()
     if (!active())
         return;
     cancel();
+    m_unread = false;
     m_seg.clear();
     ++m_epoch;
     m_cur = -1;
@@ -583,11 +592,42 @@ void TableDataset::moved()
     emit currentChanged();
 }
 
+// The first rows of the order and filter are read when next needed (a table
+// without ID is read whole at once).
+void TableDataset::readLater()
+{
+    if (m_id < 0) {
+        reload();
+        return;
+    }
+    invalidate();
+    seat({}, true, false, 0);
+    m_unread = true;
+    m_bof = true;
+    m_eof = false;
+}
+
+void TableDataset::readFirst() const
+{
+    if (!m_unread)
+        return;
+    m_unread = false;
+    std::vector<Row> rows;
+    if (!fetch({}, false, FirstBlock, 0, &rows))
+        qWarning("%s: %s", qPrintable(name()), qPrintable(m_error));
+    const bool whole = int(rows.size()) < FirstBlock;
+    seat(std::move(rows), true, whole, 0);
+    m_bof = true;
+    m_eof = m_seg.empty();
+}
+
 void TableDataset::first()
 {
     if (!active() || !checkBrowse())
         return;
-    if (!(m_atStart && !m_seg.empty()))
+    if (m_unread)
+        readFirst();
+    else if (!(m_atStart && !m_seg.empty()))
         reload();
     m_cur = m_seg.empty() ? -1 : 0;
     m_bof = true;
@@ -599,11 +639,13 @@ void TableDataset::next()
 {
     if (!active() || !checkBrowse())
         return;
+    readFirst();
     if (m_cur < 0) {
         m_eof = true;
         return;
     }
-    if (m_cur + 1 >= int(m_seg.size()) && !extendForward()) {
+    // Walking on past the rows at hand: most walks go to the end.
+    if (m_cur + 1 >= int(m_seg.size()) && !extendForward(MaxBlock)) {
         m_eof = true;
         return;
     }
@@ -615,11 +657,12 @@ void TableDataset::prior()
 {
     if (!active() || !checkBrowse())
         return;
+    readFirst();
     if (m_cur < 0) {
         m_bof = true;
         return;
     }
-    if (m_cur == 0 && !extendBackward()) {
+    if (m_cur == 0 && !extendBackward(MaxBlock)) {
         m_bof = true;
         return;
     }
@@ -631,6 +674,7 @@ void TableDataset::last()
 {
     if (!active() || !checkBrowse())
         return;
+    m_unread = false;
     if (!(m_atEnd && !m_seg.empty())) {
         std::vector<Row> rows;
         // One read of what walking back from the last row needs.
@@ -649,13 +693,23 @@ void TableDataset::last()
     emit currentChanged();
 }
 
-bool TableDataset::eof() const { return m_eof || m_cur < 0; }
-bool TableDataset::bof() const { return m_bof || m_cur < 0; }
+bool TableDataset::eof() const
+{
+    readFirst();
+    return m_eof || m_cur < 0;
+}
+
+bool TableDataset::bof() const
+{
+    readFirst();
+    return m_bof || m_cur < 0;
+}
 
 int TableDataset::recordCount() const
 {
     if (!active())
         return 0;
+    readFirst();
     if (m_atStart && m_atEnd)
         return int(m_seg.size());
     if (m_count < 0) {
@@ -672,11 +726,13 @@ int TableDataset::recordCount() const
 bool TableDataset::isEmpty() const
 {
     // The window holds the current row whenever there is one.
+    readFirst();
     return !active() || m_seg.empty();
 }
 
 Dataset::Span TableDataset::span() const
 {
+    readFirst();
     Span s;
     s.epoch = m_epoch;
     if (!active() || m_seg.empty())
@@ -691,6 +747,7 @@ Dataset::Span TableDataset::span() const
 
 bool TableDataset::extendSpan(bool forward)
 {
+    readFirst();
     if (!active() || m_id < 0 || m_seg.empty() || (forward ? m_atEnd : m_atStart))
         return false;
     // A grid scrolled far from the current row stops at a window's worth of
@@ -705,6 +762,7 @@ bool TableDataset::extendSpan(bool forward)
 
 QVariant TableDataset::spanValue(int row, const QString &field) const
 {
+    readFirst();
     const int i = fieldIndex(field);
     if (i < 0 || row < 0 || row >= int(m_seg.size()))
         return QVariant();
@@ -715,6 +773,7 @@ QVariant TableDataset::spanValue(int row, const QString &field) const
 
 bool TableDataset::moveToSpan(int row)
 {
+    readFirst();
     if (!active() || row < 0 || row >= int(m_seg.size()))
         return false;
     if (editing()) {
@@ -737,6 +796,7 @@ bool TableDataset::moveToSpan(int row)
 
 int TableDataset::recNo() const
 {
+    readFirst();
     if (!active() || m_cur < 0)
         return -1;
     if (m_base < 0) {
@@ -795,6 +855,7 @@ bool TableDataset::moveTo(int row)
 {
     if (!active() || row < 0 || !checkBrowse())
         return false;
+    readFirst();
     const int here = recNo();
     if (here < 0 && !m_seg.empty())
         return false;
@@ -820,12 +881,17 @@ bool TableDataset::moveTo(int row)
     return true;
 }
 
-const QVariantList *TableDataset::currentRow() const { return m_cur >= 0 && m_cur < int(m_seg.size()) ? &m_seg[m_cur] : nullptr; }
+const QVariantList *TableDataset::currentRow() const
+{
+    readFirst();
+    return m_cur >= 0 && m_cur < int(m_seg.size()) ? &m_seg[m_cur] : nullptr;
+}
 
 const QVariantList *TableDataset::rowAt(int row) const
 {
     if (!active() || row < 0)
         return nullptr;
+    readFirst();
     if (!m_seg.empty() && m_base < 0)
         recNo();
     if (m_base >= 0 && row >= m_base && row < m_base + int(m_seg.size()))
@@ -902,6 +968,7 @@ bool TableDataset::prepareEdit()
 
 QVariant TableDataset::bookmark() const
 {
+    readFirst();
     if (m_cur < 0)
         return QVariant();
     return m_id >= 0 ? m_seg[m_cur].at(m_id) : QVariant(m_cur);
@@ -921,6 +988,7 @@ bool TableDataset::gotoBookmark(const QVariant &mark)
 {
     if (!active() || mark.isNull() || !checkBrowse())
         return false;
+    readFirst();
     if (m_id < 0) {
         const int i = mark.toInt();
         if (i < 0 || i >= int(m_seg.size()))
@@ -942,6 +1010,20 @@ void TableDataset::setIndexFieldNames(const QString &names)
 {
     if (!checkBrowse())
         return;
+    // The same order again (the search sets it on every entry) reads nothing.
+    const auto fieldsOf = [](const QString &list) {
+        QStringList out;
+        for (const QString &n : list.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            out << n.trimmed().toUpper();
+        return out;
+    };
+    if (active() && fieldsOf(names) == fieldsOf(m_indexNames)) {
+        m_indexNames = names;
+        return;
+    }
+    // The row current in the old order stays current.
+    if (active())
+        readFirst();
     m_indexNames = names;
     if (!active())
         return;
@@ -952,7 +1034,7 @@ void TableDataset::setIndexFieldNames(const QString &names)
         const Row anchor = *cur;
         reseatAt(anchor); // the same row stays current, in its place of the new order
     } else {
-        reload();
+        readLater();
     }
     emit dataChanged();
     emit currentChanged();
@@ -966,7 +1048,7 @@ void TableDataset::setFilter(const Predicate &filter)
     if (!active() || !m_filtered)
         return;
     prepareQueries();
-    reload();
+    readLater();
     emit dataChanged();
     emit currentChanged();
 }
@@ -979,7 +1061,7 @@ void TableDataset::setFiltered(bool on)
     if (!active())
         return;
     prepareQueries();
-    reload();
+    readLater();
     emit dataChanged();
     emit currentChanged();
 }
@@ -1129,6 +1211,11 @@ bool TableDataset::refresh()
         return false;
     m_error.clear();
     invalidate();
+    if (m_unread) {
+        emit dataChanged();
+        emit currentChanged();
+        return true;
+    }
     const QVariantList *cur = currentRow();
     if (m_id < 0 || !cur) {
         const int was = m_cur;

@@ -109,8 +109,11 @@ private:
     // Prepares, binds and runs a read-only statement; false leaves the reason in m_error.
     bool runSelect(QSqlQuery &q, const QString &sql, const QVariantList &params) const;
     void seat(std::vector<Row> rows, bool atStart, bool atEnd, int base) const;
-    bool extendForward() const;
-    bool extendBackward() const;
+    // block 0: a read larger than the last one, up to the largest.
+    bool extendForward(int block = 0) const;
+    bool extendBackward(int block = 0) const;
+    void readFirst() const;
+    void readLater();
     void reload();
     void reseatAt(const Row &anchor);
     enum class Located { Yes, No, AskServer };
@@ -149,8 +152,9 @@ private:
     mutable qint64 m_front = 0;  // number of the window's first row within its epoch
     mutable Row m_anchor;        // a row whose place was known when the window moved away
     mutable int m_anchorPos = -1;
-    bool m_eof = true;
-    bool m_bof = true;
+    mutable bool m_eof = true;
+    mutable bool m_bof = true;
+    mutable bool m_unread = false; // open, its first rows not read yet
 
     mutable QHash<QString, QVariant> m_lookups;
     mutable std::map<int, std::vector<Row>> m_pages; // rows away from the window, shown by grids

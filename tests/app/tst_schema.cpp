@@ -368,20 +368,23 @@ private slots:
                 q.addBindValue(v);
             QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
         }
+        // The first rows, a locate in the middle, back from it, on from it, the last rows.
         SqlLog log;
         QVERIFY(ds.refresh());
         ds.first();
+        const QStringList lead = order.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        const int middle = ds.fieldIndex(!lead.isEmpty() && !pinned.contains(lead.first().toUpper()) ? lead.first() : QStringLiteral("ID"));
+        const FieldDef def = ds.fields().at(middle);
+        const QVariant value = def.type == QMetaType::QString ? QVariant(QStringLiteral("V150"))
+                               : def.type == QMetaType::QDate ? QVariant(QDate(2020, 1, 1).addDays(150))
+                                                              : QVariant(150);
+        QVERIFY(ds.locate(def.name, value));
+        for (int i = 0; i < 5; ++i)
+            ds.prior();
         for (int i = 0; i < 40; ++i)
             ds.next();
         ds.last();
-        for (int i = 0; i < 200; ++i)
-            ds.prior();
-        const QStringList lead = order.split(QLatin1Char(';'), Qt::SkipEmptyParts);
-        if (!lead.isEmpty() && !pinned.contains(lead.first().toUpper())) {
-            ds.first();
-            QVERIFY(ds.locate(lead.first(), ds.value(lead.first())));
-        }
-        QVERIFY(log.selects() >= 4);
+        QCOMPARE(log.selects(), 5);
         for (const QString &logged : log.statements()) {
             QSqlQuery q(db);
             const QString sql = SqlLog::sqlOf(logged);

@@ -299,9 +299,8 @@ private slots:
         TableDataset ds(QStringLiteral("TabCliente"), QStringLiteral("CLIENTES"), QStringLiteral("A"));
         ds.setIndexFieldNames(QStringLiteral("NOME"));
         SqlLog log;
+        // Opened and moved at once, the dataset reads only where it moved to.
         QVERIFY(ds.open());
-        QCOMPARE(log.selects(), 1);
-        log.clear();
         ds.last();
         for (int i = 0; i < 100; ++i)
             ds.prior();
@@ -314,6 +313,17 @@ private slots:
         ds.first();
         QCOMPARE(ds.asInt(QStringLiteral("ID")), expected.first());
         QVERIFY(!ds.isEmpty());
+        QCOMPARE(log.selects(), 1);
+        log.clear();
+        ds.close();
+        QVERIFY(ds.open());
+        QVERIFY(ds.locate(QStringLiteral("NOME"), QStringLiteral("N009"), Dataset::PartialKey));
+        QCOMPARE(log.selects(), 1);
+        // A filter set on an open dataset is read when its rows are asked for.
+        log.clear();
+        ds.setFilter(Predicate::equal(QStringLiteral("CIDADE"), QStringLiteral("C3")));
+        ds.setFiltered(true);
+        QCOMPARE(ds.asInt(QStringLiteral("ID")), idsByQuery(QStringLiteral("WHERE CIDADE = 'C3'"), QStringLiteral("NOME, ID")).first());
         QCOMPARE(log.selects(), 1);
         QCOMPARE(log.counts(), 0);
     }
