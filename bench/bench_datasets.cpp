@@ -1,8 +1,9 @@
 // bench_datasets [FILE.FDB]: the shared datasets against a bare QSqlQuery
-// doing the same reads, on a store database of 100,000 customers, 50,000
+// doing the same reads, on the benchmark store of 100,000 customers, 50,000
 // copies and 1,000,000 history rows (built once into FILE, by default in the
-// temporary folder, and reused). Prints the median time of each step for
-// both, their ratio, and the peak memory of the process.
+// benchmark folder, and reused), a grid over the history included. Prints the
+// median time of each step for both, their ratio, and the peak memory of the
+// process.
 #include "BenchGrid.h"
 #include "BenchStore.h"
 #include "DatasetModel.h"
@@ -31,17 +32,6 @@ constexpr int Copies = 50000;
 constexpr int History = 1000000;
 
 QTextStream out(stdout);
-
-qint64 memoryKb(const char *key)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(int(qstrlen(key))).trimmed().split(' ').value(0).toLongLong();
-    return -1;
-}
 
 double median(std::vector<double> v)
 {
@@ -86,8 +76,7 @@ int readAll(QSqlQuery &q)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchData::offscreen();
     QApplication app(argc, argv);
     const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : BenchStore::path(QStringLiteral("store.fdb"));
 
@@ -98,7 +87,7 @@ int main(int argc, char **argv)
     TTabela tabela(logon);
     const QString clientCols = BenchData::rowColumns(db, QStringLiteral("CLIENTES"));
     const QString histCols = BenchData::rowColumns(db, QStringLiteral("LOCARHIST"));
-    const qint64 rssStart = memoryKb("VmRSS:");
+    const qint64 rssStart = BenchData::memoryKb("VmRSS:");
     const QStringList prefixes{"MA", "JOAO S", "PATRICIA L", "VERA", "ANTONIO C", "LUCAS R", "BRUNA M", "FELIPE G"};
 
     // The same statements once on each side before measuring.
@@ -299,6 +288,6 @@ int main(int argc, char **argv)
         q.exec(QStringLiteral("DELETE FROM LOCARHIST WHERE ID > %1").arg(History));
     }
     out << QString::asprintf("memoria: residente no inicio %lld kB, pico %lld kB (tabelas de %d, %d e %d linhas)\n",
-                             rssStart, memoryKb("VmHWM:"), Customers, Copies, History);
+                             rssStart, BenchData::memoryKb("VmHWM:"), Customers, Copies, History);
     return 0;
 }

@@ -79,17 +79,6 @@ QStringList keystrokes(int names, int length)
     return typed;
 }
 
-qint64 memoryKb(const char *key)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(int(qstrlen(key))).trimmed().split(' ').value(0).toLongLong();
-    return -1;
-}
-
 void readAll(QSqlQuery &q)
 {
     const int columns = q.record().count();
@@ -104,7 +93,7 @@ bool measure(const QString &path, const BenchStore::Size &size)
     if (!BenchStore::open(logon, path, size, out))
         return false;
     out << path << ": " << size.customers << " clientes\n";
-    const qint64 rssStart = memoryKb("VmRSS:");
+    const qint64 rssStart = BenchData::memoryKb("VmRSS:");
     QSqlDatabase db = logon.Logon();
     TTabela tabela(logon);
     TableDataset &customers = *tabela.TabCliente;
@@ -204,7 +193,7 @@ bool measure(const QString &path, const BenchStore::Size &size)
         plain.show(fromName);
     };
     compare("tecla na janela (com a grade)", typed, bareFromShown, keystroke);
-    const qint64 rssSearch = memoryKb("VmRSS:");
+    const qint64 rssSearch = BenchData::memoryKb("VmRSS:");
 
     // The dependant search: "Procurar" with a first name, the grid shown.
     auto *dependentMode = form.findChildren<QRadioButton *>().value(1);
@@ -228,7 +217,7 @@ bool measure(const QString &path, const BenchStore::Size &size)
     form.close();
     out << QString::asprintf("  memoria: residente %lld kB ao abrir o banco, %lld kB com a busca aberta e digitada, "
                              "%lld kB apos as buscas de dependente; pico %lld kB\n",
-                             rssStart, rssSearch, memoryKb("VmRSS:"), memoryKb("VmHWM:"));
+                             rssStart, rssSearch, BenchData::memoryKb("VmRSS:"), BenchData::memoryKb("VmHWM:"));
     out.flush();
     return true;
 }
@@ -237,8 +226,7 @@ bool measure(const QString &path, const BenchStore::Size &size)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchData::offscreen();
     QApplication app(argc, argv);
     BenchData::seed() = 4242;
     QStringList args = app.arguments().mid(1);
