@@ -1,6 +1,7 @@
 #include "RentalScreens.h"
 
 #include "Screens.h"
+#include "UnitCancel.h"
 #include "UnitGenero.h"
 #include "UnitHist.h"
 #include "UnitLocados.h"
@@ -14,6 +15,7 @@
 #include "UnitTabLocar.h"
 #include "UnitTabdata.h"
 #include "UnitTipos.h"
+#include "Unitdovolucao2.h"
 #include "Unitforne.h"
 
 void registerRentalScreens()
@@ -32,4 +34,6 @@ void registerRentalScreens()
     Screens::add(QStringLiteral("TFormGenero"), Screens::modal<TFormGenero>());
     Screens::add(QStringLiteral("TFormTabLocar"), Screens::modal<TFormTabLocar>());
     Screens::add(QStringLiteral("TFormForne"), Screens::modal<TFormForne>());
+    Screens::add(QStringLiteral("TFormDevolucao2"), Screens::modal<TFormDevolucao2>());
+    Screens::add(QStringLiteral("TFormCancel"), Screens::modal<TFormCancel>());
 }
