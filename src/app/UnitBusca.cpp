@@ -59,6 +59,7 @@ bool CustomerSearch::searchDependents(const QString &typed, QString *error)
     m_customers.setFiltered(false);
     m_customers.setFilter(dependentPrefix(typed.trimmed()));
     m_customers.setFiltered(true);
+    m_customers.first(); // the rows may be read only when first asked for
     const QString why = m_customers.readError();
     if (!why.isEmpty() && error)
         *error = why;

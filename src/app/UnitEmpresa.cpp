@@ -106,6 +106,11 @@ bool TFormEmpresa::startEditing(QString *error)
     // A database that lost its company row gets one back here, or
     // nothing typed on this screen could be stored.
     empresa->first();
+    if (!empresa->readError().isEmpty()) {
+        // Rows that could not be read are not "no row": nothing is inserted.
+        *error = empresa->readError();
+        return false;
+    }
     if (empresa->isEmpty() ? empresa->insert() : empresa->edit())
         return true;
     *error = empresa->lastError();

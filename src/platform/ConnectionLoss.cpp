@@ -44,6 +44,15 @@ bool openForScreen(const QString &where, const QList<Dataset *> &datasets, QList
             }
             if (opened && !opened->contains(d))
                 opened->append(d);
+            // A dataset may put off its first read until a row is asked
+            // for: read it here, so that a screen never takes rows it could
+            // not read for no rows at all.
+            d->first();
+            if (!d->readError().isEmpty()) {
+                error = d->readError();
+                all = false;
+                break;
+            }
         }
         if (all)
             return true;

@@ -29,6 +29,10 @@ QStringList splitScript(const QString &script);
 // objects of earlier DDL); stops at the first failure and says which it was.
 bool runScript(QSqlDatabase &db, const QStringList &statements, QString *error);
 
+// The server's plan for a prepared statement ("PLAN (CLIENTES ORDER
+// IX_CLIENTES_NOME)"); empty when the driver does not say.
+QString statementPlan(const QSqlQuery &prepared);
+
 // A Firebird error text fit for a message box (the driver's text carries the
 // Qt prefix and the engine's lines). A statement the watch ended, and a
 // character the code page cannot hold, are said in Portuguese.
