@@ -2,6 +2,7 @@
 
 #include "Screens.h"
 #include "UnitGenero.h"
+#include "UnitCliente.h"
 #include "UnitHist.h"
 #include "UnitLocados.h"
 #include "UnitMasiLoc.h"
@@ -32,4 +33,5 @@ void registerRentalScreens()
     Screens::add(QStringLiteral("TFormGenero"), Screens::modal<TFormGenero>());
     Screens::add(QStringLiteral("TFormTabLocar"), Screens::modal<TFormTabLocar>());
     Screens::add(QStringLiteral("TFormForne"), Screens::modal<TFormForne>());
+    Screens::add(QStringLiteral("TFormCliente"), Screens::modal<TFormCliente>());
 }
