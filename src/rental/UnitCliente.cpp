@@ -131,19 +131,11 @@ TFormCliente::~TFormCliente()
 
 QWidget *TFormCliente::makeCodeRow(QWidget *parent)
 {
-    auto *row = new QWidget(parent);
-    auto *line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    EditCodigo = new QLineEdit(row);
-    EditCodigo->setObjectName(QStringLiteral("EditCodigo"));
+    const RegistryBoxes::CodeRow made = RegistryBoxes::codeRow(parent);
+    EditCodigo = made.code;
     EditCodigo->setToolTip(QStringLiteral("Digite o Codigo  e tecle ENTER, para cadastrar cliente tecle en NOVO"));
-    RegistryBoxes::fitToCharacters(EditCodigo, 8);
-    // Taking the focus is all it does: the code box is left, which looks the code up.
-    BtnProcura = button(QStringLiteral("Procura"), row);
-    line->addWidget(EditCodigo);
-    line->addWidget(BtnProcura);
-    line->addStretch();
-    return row;
+    BtnProcura = made.procura;
+    return made.row;
 }
 
 QWidget *TFormCliente::makePhoto(QWidget *parent)
@@ -253,18 +245,12 @@ QWidget *TFormCliente::makeButtons()
     auto *bar = new QWidget(this);
     auto *line = new QHBoxLayout(bar);
     line->setContentsMargins(0, 0, 0, 0);
-    const struct { QPushButton **button; const char *caption; const char *tip; void (TableDataset::*step)(); } steps[] = {
-        {&BtnPrimeiro, "|<", "Primeiro", &TableDataset::first},
-        {&BtnAnterior, "<", "Anterior", &TableDataset::prior},
-        {&BtnProximo, ">", "Próximo", &TableDataset::next},
-        {&BtnUltimo, ">|", "Último", &TableDataset::last},
-    };
-    for (const auto &s : steps) {
-        *s.button = button(QString::fromLatin1(s.caption), bar, QString::fromUtf8(s.tip));
-        (*s.button)->setFixedWidth(36);
-        line->addWidget(*s.button);
-        connect(*s.button, &QPushButton::clicked, this, [this, step = s.step] { move(step); });
-    }
+    const RegistryBoxes::Navigation steps = RegistryBoxes::navigation(bar, [this](RegistryBoxes::Step step) { move(step); });
+    BtnPrimeiro = steps.first;
+    BtnAnterior = steps.prior;
+    BtnProximo = steps.next;
+    BtnUltimo = steps.last;
+    line->addWidget(steps.bar);
     line->addSpacing(12);
     const struct { QPushButton **button; const char *caption; const char *hint; void (TFormCliente::*click)(); } buttons[] = {
         {&BtnNovo, "Novo", "Click aqui para inserir novo cliente", &TFormCliente::NovoClick},
@@ -382,7 +368,7 @@ void TFormCliente::checkDocument()
         binding->refresh();
 }
 
-void TFormCliente::move(void (TableDataset::*step)())
+void TFormCliente::move(void (Dataset::*step)())
 {
     // A row typed into is written before another becomes current.
     if (!RegistryBoxes::post(*rows))

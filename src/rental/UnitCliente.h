@@ -5,6 +5,7 @@
 #include <QList>
 #include <functional>
 
+class Dataset;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -87,7 +88,7 @@ private:
     QWidget *makeCodeRow(QWidget *parent);
     QWidget *makePhoto(QWidget *parent);
     QWidget *makeButtons();
-    void move(void (TableDataset::*step)());
+    void move(void (Dataset::*step)());
     void lookedUp(RegistryCodeBox::Outcome outcome);
     void checkDocument();
     void showFigures();
