@@ -12,8 +12,10 @@
 #include <QPdfWriter>
 #include <QProcess>
 #include <QStringList>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 namespace BenchRun {
 
@@ -26,6 +28,13 @@ inline qint64 memoryKb(const char *key)
         if (line.startsWith(key))
             return line.mid(int(qstrlen(key))).trimmed().split(' ').value(0).toLongLong();
     return -1;
+}
+
+// The median of times taken in turns.
+inline double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 // The child's last words, read by the parent: time, peak memory, pages.
