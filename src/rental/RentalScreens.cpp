@@ -1,8 +1,9 @@
 #include "RentalScreens.h"
 
 #include "Screens.h"
-#include "UnitGenero.h"
+#include "UnitCancel.h"
 #include "UnitCliente.h"
+#include "UnitGenero.h"
 #include "UnitHist.h"
 #include "UnitLocados.h"
 #include "UnitMasiLoc.h"
@@ -15,6 +16,7 @@
 #include "UnitTabLocar.h"
 #include "UnitTabdata.h"
 #include "UnitTipos.h"
+#include "Unitdovolucao2.h"
 #include "Unitforne.h"
 
 void registerRentalScreens()
@@ -34,4 +36,6 @@ void registerRentalScreens()
     Screens::add(QStringLiteral("TFormTabLocar"), Screens::modal<TFormTabLocar>());
     Screens::add(QStringLiteral("TFormForne"), Screens::modal<TFormForne>());
     Screens::add(QStringLiteral("TFormCliente"), Screens::modal<TFormCliente>());
+    Screens::add(QStringLiteral("TFormDevolucao2"), Screens::modal<TFormDevolucao2>());
+    Screens::add(QStringLiteral("TFormCancel"), Screens::modal<TFormCancel>());
 }
