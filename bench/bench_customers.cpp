@@ -4,8 +4,11 @@
 // customer's row (with its reason text), its account balance and the copies
 // it holds. The registry works on a copy of the store to which 300,000
 // current-account entries and 20,000 open rentals are added, so the store
-// itself is left as the other benchmarks expect it. Prints the median time
-// of both sides of each step, their ratio and the peak memory.
+// itself is left as the other benchmarks expect it. The bare side runs each
+// read as a plain statement, prepared at each read as a screen written
+// straight on the connection would, and prepared once (the floor under any
+// read). Prints the median times, the registry's ratio to both and the peak
+// memory.
 #include "AccountFigures.h"
 #include "BenchData.h"
 #include "BenchRun.h"
@@ -66,50 +69,40 @@ bool addAccounts(QSqlDatabase db)
                         .arg(OpenRentals).arg(Customers));
 }
 
-// Both sides in turn, so that caches favour neither.
-void compare(const char *what, int rounds, const std::function<void(int)> &bare, const std::function<void(int)> &registry)
+// The bare side: each read one plain statement, run to its last value.
+// Prepared at each read, as a screen written straight on the connection
+// would run it; or prepared once and run again, the floor under any read.
+class Bare
 {
-    std::vector<double> tb, tr;
-    for (int r = 0; r < rounds; ++r) {
-        QElapsedTimer t;
-        t.start();
-        bare(r);
-        tb.push_back(t.nsecsElapsed() / 1e6);
-        t.restart();
-        registry(r);
-        tr.push_back(t.nsecsElapsed() / 1e6);
-    }
-    const double b = BenchRun::median(tb), d = BenchRun::median(tr);
-    std::printf("%-44s bare %8.3f ms   cadastro %8.3f ms   ratio %5.2f\n", what, b, d, b > 0 ? d / b : 0.0);
-    std::fflush(stdout);
-}
+public:
+    enum Read { ByCode, After, Before, FirstRow, LastRow, Balance, Copies };
 
-// The bare side: statements prepared once, each read to its last value.
-struct Bare
-{
-    QSqlQuery byCode, after, before, firstRow, lastRow, balance, copies;
-
-    explicit Bare(QSqlDatabase db)
-        : byCode(db), after(db), before(db), firstRow(db), lastRow(db), balance(db), copies(db)
+    Bare(QSqlDatabase db, bool preparedOnce)
+        : m_db(db)
+        , m_once(preparedOnce)
     {
         // The row as the screen shows it, its reason text included.
         const QString row = QStringLiteral("SELECT FIRST 1 %1, OBS FROM CLIENTES ").arg(BenchData::rowColumns(db, QStringLiteral("CLIENTES")));
-        prepare(byCode, row + QStringLiteral("WHERE CODIGO = ? ORDER BY CODIGO, ID"));
-        prepare(after, row + QStringLiteral("WHERE CODIGO > ? ORDER BY CODIGO, ID"));
-        prepare(before, row + QStringLiteral("WHERE CODIGO < ? ORDER BY CODIGO DESC, ID DESC"));
-        prepare(firstRow, row + QStringLiteral("ORDER BY CODIGO, ID"));
-        prepare(lastRow, row + QStringLiteral("ORDER BY CODIGO DESC, ID DESC"));
-        prepare(balance, QStringLiteral("SELECT SUM(CREDITO), SUM(DEBITO) FROM LOCARCC WHERE CODIGO = ?"));
-        prepare(copies, QStringLiteral("SELECT COUNT(*) FROM LOCARFIC WHERE CLIENTE = ?"));
+        m_sql = {row + QStringLiteral("WHERE CODIGO = ? ORDER BY CODIGO, ID"),
+                 row + QStringLiteral("WHERE CODIGO > ? ORDER BY CODIGO, ID"),
+                 row + QStringLiteral("WHERE CODIGO < ? ORDER BY CODIGO DESC, ID DESC"),
+                 row + QStringLiteral("ORDER BY CODIGO, ID"),
+                 row + QStringLiteral("ORDER BY CODIGO DESC, ID DESC"),
+                 QStringLiteral("SELECT SUM(CREDITO), SUM(DEBITO) FROM LOCARCC WHERE CODIGO = ?"),
+                 QStringLiteral("SELECT COUNT(*) FROM LOCARFIC WHERE CLIENTE = ?")};
+        for (const QString &sql : m_sql) {
+            m_prepared.emplace_back(db);
+            prepare(m_prepared.back(), sql);
+        }
     }
-    static void prepare(QSqlQuery &q, const QString &sql)
+
+    // Reads the row; its customer code.
+    int read(Read which, const QVariantList &values = {})
     {
-        q.setForwardOnly(true);
-        if (!q.prepare(sql))
-            std::fprintf(stderr, "falhou: %s\n", qPrintable(q.lastError().text()));
-    }
-    static int read(QSqlQuery &q, const QVariantList &values = {})
-    {
+        QSqlQuery fresh(m_db);
+        QSqlQuery &q = m_once ? m_prepared[which] : fresh;
+        if (!m_once)
+            prepare(q, m_sql.at(which));
         for (const QVariant &v : values)
             q.addBindValue(v);
         q.exec();
@@ -124,17 +117,50 @@ struct Bare
     }
     void figures(int code)
     {
-        read(balance, {code});
-        read(copies, {QString::number(code)});
+        read(Balance, {code});
+        read(Copies, {QString::number(code)});
     }
-    // A row and its figures; the row's code.
-    int customer(QSqlQuery &q, const QVariantList &values = {})
+    // A customer's row and its two figures.
+    void customer(Read which, const QVariantList &values = {}) { figures(read(which, values)); }
+
+private:
+    static void prepare(QSqlQuery &q, const QString &sql)
     {
-        const int code = read(q, values);
-        figures(code);
-        return code;
+        q.setForwardOnly(true);
+        if (!q.prepare(sql))
+            std::fprintf(stderr, "falhou: %s\n", qPrintable(q.lastError().text()));
     }
+
+    QSqlDatabase m_db;
+    bool m_once;
+    QStringList m_sql;
+    std::vector<QSqlQuery> m_prepared;
 };
+
+// The three sides in turn, so that caches favour none; the ratio is the
+// registry's median over that of the statements prepared at each read, and
+// in brackets over that of the statements prepared once.
+void compare(const char *what, int rounds, Bare &fresh, Bare &once, const std::function<void(Bare &, int)> &bare,
+             const std::function<void(int)> &registry)
+{
+    std::vector<double> tf, to, tr;
+    for (int r = 0; r < rounds; ++r) {
+        QElapsedTimer t;
+        t.start();
+        bare(fresh, r);
+        tf.push_back(t.nsecsElapsed() / 1e6);
+        t.restart();
+        bare(once, r);
+        to.push_back(t.nsecsElapsed() / 1e6);
+        t.restart();
+        registry(r);
+        tr.push_back(t.nsecsElapsed() / 1e6);
+    }
+    const double f = BenchRun::median(tf), o = BenchRun::median(to), d = BenchRun::median(tr);
+    std::printf("%-40s bare %7.3f ms (preparado uma vez %7.3f)   cadastro %7.3f ms   ratio %5.2f (%5.2f)\n", what, f, o, d,
+                f > 0 ? d / f : 0.0, o > 0 ? d / o : 0.0);
+    std::fflush(stdout);
+}
 
 } // namespace
 
@@ -174,7 +200,7 @@ int main(int argc, char **argv)
     std::printf("bench_customers: %s (copia com contas, %.1f s)\n", qPrintable(store), made.elapsed() / 1000.0);
     TTabela tabela(logon);
     registerRentalScreens();
-    Bare bare(db);
+    Bare fresh(db, false), once(db, true);
     const qint64 rssStart = BenchRun::memoryKb("VmRSS:");
 
     // The registry as the menu entry and the picture button open it: created,
@@ -203,9 +229,9 @@ int main(int argc, char **argv)
     };
     for (int i = 0; i < 3; ++i)
         openAndLeave(fromMenu);
-    compare("abrir pelo menu (tela criada e fechada)", 21, [&](int) { bare.customer(bare.firstRow); },
+    compare("abrir pelo menu (tela criada e fechada)", 21, fresh, once, [](Bare &b, int) { b.customer(Bare::FirstRow); },
             [&](int) { openAndLeave(fromMenu); });
-    compare("abrir pela figura (tela criada e fechada)", 21, [&](int) { bare.customer(bare.firstRow); },
+    compare("abrir pela figura (tela criada e fechada)", 21, fresh, once, [](Bare &b, int) { b.customer(Bare::FirstRow); },
             [&](int) { openAndLeave(fromPicture); });
 
     TFormCliente form;
@@ -218,17 +244,19 @@ int main(int argc, char **argv)
     };
     int at = 50000;
     lookUp(at);
-    compare("proximo cliente", 201, [&](int r) { bare.customer(bare.after, {at + r}); },
+    compare("proximo cliente", 201, fresh, once, [&](Bare &b, int r) { b.customer(Bare::After, {at + r}); },
             [&](int) { form.BtnProximo->click(); });
     at = form.EditCodigo->text().toInt();
-    compare("cliente anterior", 201, [&](int r) { bare.customer(bare.before, {at - r}); },
+    compare("cliente anterior", 201, fresh, once, [&](Bare &b, int r) { b.customer(Bare::Before, {at - r}); },
             [&](int) { form.BtnAnterior->click(); });
-    compare("primeiro e ultimo, alternados", 41,
-            [&](int r) { bare.customer(r % 2 ? bare.firstRow : bare.lastRow); },
+    compare("primeiro e ultimo, alternados", 41, fresh, once,
+            [](Bare &b, int r) { b.customer(r % 2 ? Bare::FirstRow : Bare::LastRow); },
             [&](int r) { (r % 2 ? form.BtnPrimeiro : form.BtnUltimo)->click(); });
-    compare("codigo digitado e procurado", 201, [&](int r) { bare.customer(bare.byCode, {1 + (r * 7717) % Customers}); },
+    compare("codigo digitado e procurado", 201, fresh, once,
+            [](Bare &b, int r) { b.customer(Bare::ByCode, {1 + (r * 7717) % Customers}); },
             [&](int r) { lookUp(1 + (r * 7717 + 13) % Customers); });
-    compare("conta corrente e filmes em seu poder", 401, [&](int r) { bare.figures(1 + (r * 4391) % Customers); },
+    compare("conta corrente e filmes em seu poder", 401, fresh, once,
+            [](Bare &b, int r) { b.figures(1 + (r * 4391) % Customers); },
             [&](int r) {
                 const QString code = QString::number(1 + (r * 4391 + 7) % Customers).rightJustified(6, QLatin1Char('0'));
                 SaldoContaCorrente(db, code);
