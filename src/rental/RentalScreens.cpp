@@ -3,12 +3,15 @@
 #include "Screens.h"
 #include "UnitCancel.h"
 #include "UnitCliente.h"
+#include "UnitEtiqueta.h"
 #include "UnitGenero.h"
 #include "UnitHist.h"
 #include "UnitLocados.h"
+#include "UnitMalaDir.h"
 #include "UnitMasiLoc.h"
 #include "UnitPromocao.h"
 #include "UnitPromocao2.h"
+#include "UnitRelAniCas.h"
 #include "UnitRelCli.h"
 #include "UnitRelFor.h"
 #include "UnitRelLOc.h"
@@ -30,6 +33,9 @@ void registerRentalScreens()
     Screens::add(QStringLiteral("TFormRelPro"), Screens::modal<TFormRelPro>());
     Screens::add(QStringLiteral("TFormRelCli"), Screens::modal<TFormRelCli>());
     Screens::add(QStringLiteral("TFormRelFor"), Screens::modal<TFormRelFor>());
+    Screens::add(QStringLiteral("TFormEtiqueta"), Screens::modal<TFormEtiqueta>());
+    Screens::add(QStringLiteral("TFormMalaDir"), Screens::modal<TFormMalaDir>());
+    Screens::add(QStringLiteral("TFormRelAniCas"), Screens::modal<TFormRelAniCas>());
     Screens::add(QStringLiteral("TFormTabData"), Screens::modal<TFormTabData>());
     Screens::add(QStringLiteral("TFormTipos"), Screens::modal<TFormTipos>());
     Screens::add(QStringLiteral("TFormGenero"), Screens::modal<TFormGenero>());

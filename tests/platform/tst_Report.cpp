@@ -44,6 +44,7 @@ private slots:
     void richTextRunsOverPages();
     void barcodes_data();
     void barcodes();
+    void barcodeModuleWidth();
     void furtherSectionsFollowTheMain();
     void followsTheDatasetsOrderAndFilter();
     void nestedGroupFootersInOrderWithSums();
@@ -344,6 +345,29 @@ void TestReport::barcodes()
     const QRectF box(15, 12, 60, 15); // inside the margins of 10 mm
     for (const QRectF &bar : item.bars)
         QVERIFY2(box.adjusted(-0.01, -0.01, 0.01, 0.01).contains(bar), qPrintable(QStringLiteral("%1").arg(bar.left())));
+}
+
+void TestReport::barcodeModuleWidth()
+{
+    // Code 39 of six characters: eight with start and stop, 13 modules each, less the last gap.
+    const int modules = 8 * 13 - 1;
+    Report report;
+    report.summary()->setHeight(20);
+    ReportBarcode *wide = report.summary()->addBarcode({5, 2, 60, 15}, BarcodeType::Code39, QStringLiteral("000123"));
+    wide->setModuleWidth(0.3);
+    ReportBarcode *narrow = report.summary()->addBarcode({5, 2, 20, 15}, BarcodeType::Code39, QStringLiteral("000124"));
+    narrow->setModuleWidth(0.3);
+    const ReportPage page = report.run().pages.value(0);
+    const auto span = [&](const QString &data) {
+        QRectF all;
+        for (const QRectF &bar : page.find(data).value(0).bars)
+            all |= bar;
+        return all;
+    };
+    QCOMPARE(span(QStringLiteral("000123")).left(), 15.0);
+    QCOMPARE(span(QStringLiteral("000123")).width(), modules * 0.3);
+    // Too little room: the symbol is narrowed to the box.
+    QCOMPARE(span(QStringLiteral("000124")).width(), 20.0);
 }
 
 void TestReport::furtherSectionsFollowTheMain()

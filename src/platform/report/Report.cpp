@@ -563,7 +563,7 @@ void ReportRunner::emitElement(const ReportElement &element, BandKind band, doub
             barsRect.setHeight(item.rect.height() * 0.8);
         item.alignment = b.showText() ? (Qt::AlignHCenter | Qt::AlignBottom) : Qt::Alignment();
         QString error;
-        if (!ReportBarcodes::bars(b.type(), b.data(), barsRect, &item.bars, &error))
+        if (!ReportBarcodes::bars(b.type(), b.data(), barsRect, &item.bars, &error, b.moduleWidth()))
             m_warnings.append(QStringLiteral("%1: %2").arg(b.data(), error));
         break;
     }

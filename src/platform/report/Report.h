@@ -143,11 +143,16 @@ public:
     void setData(const QString &data) { m_data = data; }
     bool showText() const { return m_showText; }
     void setShowText(bool on) { m_showText = on; }
+    // 0 (the default): the bars fill the box. Otherwise each module is that
+    // many mm wide from the box's left, narrower only when the box is too small.
+    double moduleWidth() const { return m_moduleWidth; }
+    void setModuleWidth(double mm) { m_moduleWidth = mm; }
 
 private:
     BarcodeType m_type;
     QString m_data;
     bool m_showText = false;
+    double m_moduleWidth = 0;
 };
 
 class ReportBand
