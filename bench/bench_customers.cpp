@@ -1,6 +1,5 @@
-// bench_customers [FILE.FDB]: the customer registry on the benchmark store
-// that bench_datasets builds (100,000 customers; built here through it when
-// missing), each step against the bare statements that read the same: the
+// bench_customers [FILE.FDB]: the customer registry on the shared benchmark
+// store (100,000 customers; built when missing), each step against the bare statements that read the same: the
 // customer's row (with its reason text), its account balance and the copies
 // it holds. The registry works on a copy of the store to which 300,000
 // current-account entries and 20,000 open rentals are added, so the store
@@ -12,6 +11,7 @@
 #include "AccountFigures.h"
 #include "BenchData.h"
 #include "BenchRun.h"
+#include "BenchStore.h"
 #include "MainCommands.h"
 #include "RegistryCodeBox.h"
 #include "RentalScreens.h"
@@ -26,12 +26,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <QTextStream>
 #include <QTimer>
 #include <cstdio>
 #include <functional>
@@ -166,15 +166,16 @@ void compare(const char *what, int rounds, Bare &fresh, Bare &once, const std::f
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchData::offscreen();
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
-    const QString store = args.size() > 1 ? args[1] : QDir::temp().filePath(QStringLiteral("dravune-bench.fdb"));
-    if (!QFile::exists(store)) {
-        std::printf("montando %s com bench_datasets ...\n", qPrintable(store));
-        std::fflush(stdout);
-        if (QProcess::execute(QDir(app.applicationDirPath()).filePath(QStringLiteral("bench_datasets")), {store}) != 0)
+    const QString store = args.size() > 1 ? args[1] : BenchStore::path(QStringLiteral("store.fdb"));
+    {
+        QTextStream out(stdout);
+        TLOGON builder;
+        if (!BenchStore::open(builder, store, BenchStore::Size(), out))
             return 1;
+        builder.close();
     }
     QTemporaryDir data;
     const QString path = data.filePath(QStringLiteral("DRAVLOCAR16.FDB"));
