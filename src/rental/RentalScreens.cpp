@@ -1,6 +1,8 @@
 #include "RentalScreens.h"
 
 #include "Screens.h"
+#include "UnitEditor.h"
+#include "UnitEditorA4.h"
 #include "UnitHist.h"
 #include "UnitLocados.h"
 #include "UnitMasiLoc.h"
@@ -22,4 +24,6 @@ void registerRentalScreens()
     Screens::add(QStringLiteral("TFormRelPro"), Screens::modal<TFormRelPro>());
     Screens::add(QStringLiteral("TFormRelCli"), Screens::modal<TFormRelCli>());
     Screens::add(QStringLiteral("TFormRelFor"), Screens::modal<TFormRelFor>());
+    Screens::add(QStringLiteral("TFormEditor"), Screens::modal<TFormEditor>());
+    Screens::add(QStringLiteral("TFormEditorA4"), Screens::modal<TFormEditorA4>());
 }
