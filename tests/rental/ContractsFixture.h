@@ -12,6 +12,31 @@
 #include <QImage>
 #include <QPushButton>
 
+// For the editors: a data folder of its own and the message boxes recorded.
+struct EditorFolder
+{
+    QTemporaryDir dir;
+    QStringList messages;
+
+    EditorFolder()
+    {
+        TestDb::useDataFolder(dir);
+        Messages::setResponder([this](const Messages::Request &r) {
+            messages << r.text;
+            return QMessageBox::Ok;
+        });
+    }
+    ~EditorFolder() { Messages::setResponder({}); }
+    EditorFolder(const EditorFolder &) = delete;
+    EditorFolder &operator=(const EditorFolder &) = delete;
+
+    static QByteArray readFile(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
 struct ContractsFixture : AccountsFixture
 {
     static constexpr int Code = 12;

@@ -1,13 +1,11 @@
 // The 40-column contract editor: its paragraphs are the file's lines, its
 // on-screen wrapping is the printout's and is never written; and the two
 // contract editors open from their menu entries.
-#include "../app/AccountsFixture.h"
 #include "MainCommands.h"
+#include "ContractsFixture.h"
 #include "Messages.h"
-#include "RentalContracts.h"
 #include "RentalScreens.h"
 #include "Screens.h"
-#include "TestDb.h"
 #include "UnitEditor.h"
 #include "UnitEditorA4.h"
 
@@ -20,18 +18,6 @@
 #include <QTextLayout>
 
 namespace {
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
 // The lines the box shows, as wrapped on screen.
 QStringList shownLines(QTextEdit *box)
 {
@@ -53,21 +39,11 @@ QStringList shownLines(QTextEdit *box)
 class TestUnitEditor : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<QTemporaryDir> dir;
-    QStringList messages;
+    std::unique_ptr<EditorFolder> folder;
 
 private slots:
-    void init()
-    {
-        dir = std::make_unique<QTemporaryDir>();
-        TestDb::useDataFolder(*dir);
-        messages.clear();
-        Messages::setResponder([this](const Messages::Request &r) {
-            messages << r.text;
-            return QMessageBox::Ok;
-        });
-    }
-    void cleanup() { Messages::setResponder({}); }
+    void init() { folder = std::make_unique<EditorFolder>(); }
+    void cleanup() { folder.reset(); }
 
     void wrapsAsPrintedAndSavesParagraphs();
     void missingFileStartsEmpty();
@@ -83,7 +59,7 @@ void TestUnitEditor::wrapsAsPrintedAndSavesParagraphs()
         QStringLiteral("O locatário declara receber os títulos em perfeito estado de conservação e se obriga a "
                        "devolvê-los na data combinada."),
         QStringLiteral("Multa por dia de atraso conforme a tabela afixada na loja, sem exceção.")};
-    QVERIFY(writeFile(RentalContracts::contract40Path(), (paragraphs.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8()));
+    QVERIFY(ContractsFixture::writeFile(RentalContracts::contract40Path(), (paragraphs.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8()));
     TFormEditor editor;
     editor.show();
     QVERIFY(QTest::qWaitForWindowExposed(&editor));
@@ -99,9 +75,9 @@ void TestUnitEditor::wrapsAsPrintedAndSavesParagraphs()
     cursor.insertText(QStringLiteral("\nAssinatura"));
     editor.BitBtn1Click();
     QCOMPARE(editor.result(), int(QDialog::Accepted));
-    QCOMPARE(readFile(RentalContracts::contract40Path()),
+    QCOMPARE(EditorFolder::readFile(RentalContracts::contract40Path()),
              (paragraphs.join(QStringLiteral("\r\n")) + QStringLiteral("\r\nAssinatura\r\n")).toUtf8());
-    QVERIFY(messages.isEmpty());
+    QVERIFY(folder->messages.isEmpty());
 }
 
 void TestUnitEditor::missingFileStartsEmpty()
@@ -111,8 +87,8 @@ void TestUnitEditor::missingFileStartsEmpty()
     editor.BitBtn1Click();
     QCOMPARE(editor.result(), int(QDialog::Accepted));
     QVERIFY(QFile::exists(RentalContracts::contract40Path()));
-    QVERIFY(readFile(RentalContracts::contract40Path()).isEmpty());
-    QVERIFY(messages.isEmpty());
+    QVERIFY(EditorFolder::readFile(RentalContracts::contract40Path()).isEmpty());
+    QVERIFY(folder->messages.isEmpty());
 }
 
 void TestUnitEditor::saveFailureKeepsTheEditorOpen()
@@ -122,16 +98,16 @@ void TestUnitEditor::saveFailureKeepsTheEditorOpen()
     editor.show();
     editor.Memo1->setPlainText(QStringLiteral("Cláusula"));
     editor.BitBtn1Click();
-    QCOMPARE(messages.size(), 1);
-    QVERIFY(messages.value(0).contains(QStringLiteral("contrato40.doc")));
+    QCOMPARE(folder->messages.size(), 1);
+    QVERIFY(folder->messages.value(0).contains(QStringLiteral("contrato40.doc")));
     QVERIFY(editor.isVisible());
     QCOMPARE(editor.Memo1->toPlainText(), QStringLiteral("Cláusula"));
 }
 
 void TestUnitEditor::retornarWritesNothing()
 {
-    QVERIFY(writeFile(RentalContracts::contract40Path(), "Original\r\n"));
-    QVERIFY(writeFile(RentalContracts::contractA4Path(), "Original A4"));
+    QVERIFY(ContractsFixture::writeFile(RentalContracts::contract40Path(), "Original\r\n"));
+    QVERIFY(ContractsFixture::writeFile(RentalContracts::contractA4Path(), "Original A4"));
     {
         TFormEditor editor;
         editor.Memo1->setPlainText(QStringLiteral("Mudado"));
@@ -144,9 +120,9 @@ void TestUnitEditor::retornarWritesNothing()
         editor.BitBtn2->click();
         QCOMPARE(editor.result(), int(QDialog::Rejected));
     }
-    QCOMPARE(readFile(RentalContracts::contract40Path()), QByteArray("Original\r\n"));
-    QCOMPARE(readFile(RentalContracts::contractA4Path()), QByteArray("Original A4"));
-    QVERIFY(messages.isEmpty());
+    QCOMPARE(EditorFolder::readFile(RentalContracts::contract40Path()), QByteArray("Original\r\n"));
+    QCOMPARE(EditorFolder::readFile(RentalContracts::contractA4Path()), QByteArray("Original A4"));
+    QVERIFY(folder->messages.isEmpty());
 }
 
 void TestUnitEditor::menuEntriesOpenTheEditors()

@@ -1,8 +1,7 @@
 // The A4 contract editor: what it reads, and that saving and reopening
 // keeps the document's formatting and accents.
+#include "ContractsFixture.h"
 #include "Messages.h"
-#include "RentalContracts.h"
-#include "TestDb.h"
 #include "UnitEditorA4.h"
 
 #include <QCoreApplication>
@@ -15,12 +14,6 @@
 #include <QTextEdit>
 
 namespace {
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
 QTextCharFormat formatAt(const QTextBlock &block)
 {
     QTextCursor c(block);
@@ -32,8 +25,7 @@ QTextCharFormat formatAt(const QTextBlock &block)
 class TestUnitEditorA4 : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<QTemporaryDir> dir;
-    QStringList messages;
+    std::unique_ptr<EditorFolder> folder;
 
     QString loadedCaption() const
     {
@@ -42,17 +34,8 @@ class TestUnitEditorA4 : public QObject
     }
 
 private slots:
-    void init()
-    {
-        dir = std::make_unique<QTemporaryDir>();
-        TestDb::useDataFolder(*dir);
-        messages.clear();
-        Messages::setResponder([this](const Messages::Request &r) {
-            messages << r.text;
-            return QMessageBox::Ok;
-        });
-    }
-    void cleanup() { Messages::setResponder({}); }
+    void init() { folder = std::make_unique<EditorFolder>(); }
+    void cleanup() { folder.reset(); }
 
     void saveAndReopenKeepsFormatting();
     void opens_data();
@@ -95,7 +78,7 @@ void TestUnitEditorA4::saveAndReopenKeepsFormatting()
     QCOMPARE(formatAt(body).font().pointSize(), 10);
     QVERIFY(sign.blockFormat().alignment() & Qt::AlignRight);
     QVERIFY(formatAt(sign).font().italic());
-    QVERIFY(messages.isEmpty());
+    QVERIFY(folder->messages.isEmpty());
 }
 
 void TestUnitEditorA4::opens_data()
@@ -115,12 +98,12 @@ void TestUnitEditorA4::opens()
     QFETCH(QString, text);
     QFETCH(bool, loaded);
     if (!file.isNull())
-        QVERIFY(writeFile(RentalContracts::contractA4Path(), file));
+        QVERIFY(ContractsFixture::writeFile(RentalContracts::contractA4Path(), file));
     TFormEditorA4 editor;
     QCOMPARE(editor.RichEdit1->toPlainText(), text);
     QCOMPARE(editor.windowTitle(), loaded ? loadedCaption() : QStringLiteral(".: Editar Contrato A4 :."));
     QVERIFY(!editor.RichEdit1->isReadOnly());
-    QVERIFY(messages.isEmpty()); // no document is an empty one, without a word
+    QVERIFY(folder->messages.isEmpty()); // no document is an empty one, without a word
 }
 
 void TestUnitEditorA4::saveFailureKeepsTheText()
@@ -130,8 +113,8 @@ void TestUnitEditorA4::saveFailureKeepsTheText()
     editor.show();
     QTest::keyClicks(editor.RichEdit1, QStringLiteral("Clausula primeira"));
     editor.BitBtn1Click();
-    QCOMPARE(messages.size(), 1);
-    QVERIFY(messages.value(0).contains(QStringLiteral("contratoA4.doc")));
+    QCOMPARE(folder->messages.size(), 1);
+    QVERIFY(folder->messages.value(0).contains(QStringLiteral("contratoA4.doc")));
     QVERIFY(editor.isVisible());
     QVERIFY(editor.RichEdit1->document()->isModified());
     QCOMPARE(editor.RichEdit1->toPlainText(), QStringLiteral("Clausula primeira"));
