@@ -1,8 +1,10 @@
 #include "RentalScreens.h"
 
 #include "Screens.h"
+#include "UnitCancel.h"
 #include "UnitEditor.h"
 #include "UnitEditorA4.h"
+#include "UnitGenero.h"
 #include "UnitHist.h"
 #include "UnitLocados.h"
 #include "UnitMasiLoc.h"
@@ -12,6 +14,11 @@
 #include "UnitRelFor.h"
 #include "UnitRelLOc.h"
 #include "UnitRelPro.h"
+#include "UnitTabLocar.h"
+#include "UnitTabdata.h"
+#include "UnitTipos.h"
+#include "Unitdovolucao2.h"
+#include "Unitforne.h"
 
 void registerRentalScreens()
 {
@@ -24,6 +31,13 @@ void registerRentalScreens()
     Screens::add(QStringLiteral("TFormRelPro"), Screens::modal<TFormRelPro>());
     Screens::add(QStringLiteral("TFormRelCli"), Screens::modal<TFormRelCli>());
     Screens::add(QStringLiteral("TFormRelFor"), Screens::modal<TFormRelFor>());
+    Screens::add(QStringLiteral("TFormTabData"), Screens::modal<TFormTabData>());
+    Screens::add(QStringLiteral("TFormTipos"), Screens::modal<TFormTipos>());
+    Screens::add(QStringLiteral("TFormGenero"), Screens::modal<TFormGenero>());
+    Screens::add(QStringLiteral("TFormTabLocar"), Screens::modal<TFormTabLocar>());
+    Screens::add(QStringLiteral("TFormForne"), Screens::modal<TFormForne>());
+    Screens::add(QStringLiteral("TFormDevolucao2"), Screens::modal<TFormDevolucao2>());
+    Screens::add(QStringLiteral("TFormCancel"), Screens::modal<TFormCancel>());
     Screens::add(QStringLiteral("TFormEditor"), Screens::modal<TFormEditor>());
     Screens::add(QStringLiteral("TFormEditorA4"), Screens::modal<TFormEditorA4>());
 }

@@ -2,7 +2,7 @@
 // The contract printouts' store: the accounts fixture's database and data
 // folder, the company fields of a login, and customer 12 with five
 // dependants and a photo.
-#include "../app/AccountsFixture.h"
+#include "AccountsFixture.h"
 #include "Clock.h"
 #include "RentalContracts.h"
 #include "SharedState.h"

@@ -1,6 +1,6 @@
 // The promotion price screen: what leaving its boxes shows, what
 // "&C-Confirma" stores, the list of promoted copies and its grid.
-#include "../app/AccountsFixture.h"
+#include "AccountsFixture.h"
 #include "DatasetModel.h"
 #include "MainCommands.h"
 #include "RentalScreens.h"

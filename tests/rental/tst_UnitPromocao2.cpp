@@ -1,6 +1,6 @@
 // The promotions by number of rentals: the keys each box takes, what
 // "&Confirmar" stores, and the reset of one counter for every customer.
-#include "../app/AccountsFixture.h"
+#include "AccountsFixture.h"
 #include "UnitPromocao2.h"
 
 #include <QLineEdit>
