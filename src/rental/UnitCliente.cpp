@@ -1,5 +1,7 @@
 #include "UnitCliente.h"
 
+#include "RentalContracts.h"
+
 #include "AccountFigures.h"
 #include "BoundWidgets.h"
 #include "CustomerRegistry.h"
@@ -443,8 +445,21 @@ void TFormCliente::CapturaClick()
 }
 
 // The two contract printouts start here.
-void TFormCliente::Contrato40Click() {}
-void TFormCliente::ContratoA4Click() {}
+void TFormCliente::Contrato40Click()
+{
+    if (!RegistryBoxes::post(*rows))
+        return;
+    PrintContract40(rows->asInt(Codigo), this, BtnContrato40);
+    Code->showCurrent();
+}
+
+void TFormCliente::ContratoA4Click()
+{
+    if (!RegistryBoxes::post(*rows))
+        return;
+    PrintContractA4(rows->asInt(Codigo), this, BtnContratoA4);
+    Code->showCurrent();
+}
 
 void TFormCliente::RetornarClick()
 {
