@@ -2,6 +2,7 @@
 #include "UnitLogon.h"
 #include "UnitTabela.h"
 
+#include <QSet>
 #include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -168,10 +169,43 @@ private slots:
         QVERIFY(now >= 0);
         QCOMPARE(CurrentGeneratorValue(QStringLiteral("FOTOS")), now);
         QString error;
-        QVERIFY2(SetGeneratorValue(QStringLiteral("FOTOS"), 1234, &error), qPrintable(error));
+        QVERIFY2(SetGeneratorValue(QStringLiteral("FOTOS"), 1234, now, &error), qPrintable(error));
         QCOMPARE(CurrentGeneratorValue(QStringLiteral("FOTOS")), qint64(1234));
         QCOMPARE(NextGeneratorValue(QStringLiteral("FOTOS")), 1235);
-        QVERIFY(!SetGeneratorValue(QStringLiteral("FOTOS; DROP TABLE X"), 1, &error));
+        // Down, with nobody drawing meanwhile: the numbers come again, as asked.
+        QVERIFY2(SetGeneratorValue(QStringLiteral("FOTOS"), 600, 1235, &error), qPrintable(error));
+        QCOMPARE(NextGeneratorValue(QStringLiteral("FOTOS")), 601);
+        QVERIFY(!SetGeneratorValue(QStringLiteral("FOTOS; DROP TABLE X"), 1, 0, &error));
+    }
+
+    // The ticket settings show the control number, another counter rents
+    // meanwhile, and the settings are confirmed: whatever was typed, no
+    // control number is handed out twice.
+    void settingAGeneratorWhileAnotherCounterDraws_data()
+    {
+        QTest::addColumn<qint64>("change"); // what is typed, against what was shown
+        QTest::addColumn<qint64>("next");   // the next number, against what was shown
+        QTest::addColumn<bool>("applied");
+        QTest::newRow("unchanged") << qint64(0) << qint64(3) << true;
+        QTest::newRow("raised") << qint64(100) << qint64(103) << true;
+        QTest::newRow("lowered") << qint64(-100) << qint64(3) << false;
+    }
+    void settingAGeneratorWhileAnotherCounterDraws()
+    {
+        QFETCH(qint64, change);
+        QFETCH(qint64, next);
+        QFETCH(bool, applied);
+        const QString draw = QStringLiteral("SELECT GEN_ID(FOTOS, 1) FROM GeraID");
+        const qint64 shown = CurrentGeneratorValue(QStringLiteral("FOTOS"));
+        QSet<qint64> handedOut;
+        handedOut << other(draw).toLongLong() << other(draw).toLongLong();
+        QString error;
+        QCOMPARE(SetGeneratorValue(QStringLiteral("FOTOS"), shown + change, shown, &error), applied);
+        QCOMPARE(error.isEmpty(), applied);
+        const qint64 mine = NextGeneratorValue(QStringLiteral("FOTOS"));
+        QCOMPARE(mine, shown + next);
+        handedOut << mine << other(draw).toLongLong();
+        QCOMPARE(handedOut.size(), 4);
     }
 
     void readOnlyDatasets()
