@@ -225,13 +225,15 @@ void TForm1::run(const MainCommands::Entry &command)
     case Action::Screen:
         break;
     }
-    // A screen of a later area that is not there yet: the entry opens nothing.
-    if (!Screens::has(command.screen))
-        return;
+    // The gates come from the command table and apply before anything is
+    // looked up, so a screen registered later can never open ungated.
     if (!allowed(command.gates, OperatorMaster, [this] { return confirmSupervisor(this); })) {
         Messages::show(refusal());
         return;
     }
+    // A screen of a later area that is not there yet: the entry opens nothing.
+    if (!Screens::has(command.screen))
+        return;
     if (command.gates & ReconnectFirst)
         reconnect();
     Screens::open(command.screen, this);
