@@ -4,9 +4,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QPushButton>
 #include <QValidator>
 
 namespace {
@@ -83,6 +86,7 @@ public:
 
     QList<std::function<void()>> entered, left;
     QList<Input::KeyHook> keys;
+    QList<QPointer<QWidget>> enterOnward; // where Enter moves the focus, first that can take it
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
@@ -188,7 +192,68 @@ bool canTakeFocus(const QWidget *widget)
     return widget && widget->isEnabled() && widget->isVisible() && widget->focusPolicy() != Qt::NoFocus;
 }
 
+QWidget *firstThatTakesFocus(const QList<QPointer<QWidget>> &widgets)
+{
+    for (const auto &w : widgets)
+        if (canTakeFocus(w))
+            return w;
+    return nullptr;
+}
+
+bool inButtonBox(const QWidget *widget)
+{
+    for (const QWidget *w = widget->parentWidget(); w && !w->isWindow(); w = w->parentWidget())
+        if (qobject_cast<const QDialogButtonBox *>(w))
+            return true;
+    return false;
+}
+
+// The rule for Enter in dialogs written in Input.h, for the whole program.
+// Key events travel from the focused widget up to its window, each step
+// through the application's filters: Enter that nothing on the way took
+// arrives here with the dialog as receiver, before the dialog's own handler
+// would press its default button.
+class DialogKeys : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Polish) {
+            if (auto *button = qobject_cast<QPushButton *>(watched); button && !inButtonBox(button))
+                button->setAutoDefault(false);
+            return false;
+        }
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto *dialog = qobject_cast<QDialog *>(watched);
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (!dialog || !Input::isEnterKey(key))
+            return false;
+        if (auto *focused = qobject_cast<QPushButton *>(dialog->focusWidget())) {
+            if (focused->isEnabled() && focused->isVisible())
+                focused->click();
+            return true;
+        }
+        const QList<QPushButton *> buttons = dialog->findChildren<QPushButton *>();
+        for (const QPushButton *b : buttons)
+            if (b->isDefault() && b->isVisible() && b->window() == dialog)
+                return false; // the dialog presses the button it was told to
+        return true;
+    }
+};
+
+void installDialogKeys()
+{
+    if (auto *app = QCoreApplication::instance())
+        app->installEventFilter(new DialogKeys(app));
+}
+
 } // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(installDialogKeys)
 
 namespace Input {
 
@@ -244,15 +309,12 @@ void enterChain(const QList<QWidget *> &order)
         QList<QPointer<QWidget>> onward;
         for (qsizetype j = i + 1; j < order.size(); ++j)
             onward.append(order.at(j));
+        FieldHooks::of(order.at(i), true)->enterOnward = onward;
         onKey(order.at(i), [onward](QKeyEvent *event) {
             if (!isEnterKey(event))
                 return false;
-            for (const auto &next : onward) {
-                if (canTakeFocus(next)) {
-                    next->setFocus(Qt::TabFocusReason);
-                    break;
-                }
-            }
+            if (QWidget *next = firstThatTakesFocus(onward))
+                next->setFocus(Qt::TabFocusReason);
             return true;
         });
     }
@@ -261,6 +323,12 @@ void enterChain(const QList<QWidget *> &order)
 }
 
 void enterMovesTo(QWidget *from, QWidget *to) { enterChain({from, to}); }
+
+QWidget *enterTarget(QWidget *from)
+{
+    const FieldHooks *hooks = from ? FieldHooks::of(from, false) : nullptr;
+    return hooks ? firstThatTakesFocus(hooks->enterOnward) : nullptr;
+}
 
 void enterPresses(QAbstractButton *button)
 {
