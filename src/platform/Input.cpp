@@ -282,6 +282,15 @@ void allowOnly(QLineEdit *edit, const QString &characters)
 
 void digitsOnly(QLineEdit *edit) { allowOnly(edit, QStringLiteral("0123456789")); }
 
+int widthForCharacters(const QLineEdit *edit, int characters)
+{
+    const QFontMetrics fm = edit->fontMetrics();
+    // The edit's own size hint is 17 small x's plus its frame and margins;
+    // the difference keeps the style's frame and margins as they are.
+    const int frame = edit->sizeHint().width() - fm.horizontalAdvance(QLatin1Char('x')) * 17;
+    return fm.horizontalAdvance(QString(characters, QLatin1Char('X'))) + std::max(frame, 0);
+}
+
 void onEnter(QWidget *widget, std::function<void()> hook)
 {
     FocusTracker::ensure();

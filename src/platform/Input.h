@@ -23,6 +23,11 @@ void decimalComma(QLineEdit *edit);         // a typed "." becomes ","
 void allowOnly(QLineEdit *edit, const QString &characters); // any other character is refused
 void digitsOnly(QLineEdit *edit);           // allowOnly("0123456789")
 
+// The width a line edit needs to show characters characters of its own
+// font, frame and margins included. Capitals are counted, as names and
+// addresses are typed: a box bound to a 40-character name shows 40.
+int widthForCharacters(const QLineEdit *edit, int characters);
+
 // The date mask of every date box.
 inline const QString DateMask = QStringLiteral("!99/99/00;1;_");
 
