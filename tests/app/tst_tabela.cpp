@@ -2,6 +2,7 @@
 #include "UnitLogon.h"
 #include "UnitTabela.h"
 
+#include <QMap>
 #include <QSet>
 #include <QSignalSpy>
 #include <QSqlError>
@@ -137,6 +138,54 @@ private slots:
             QVERIFY(!ds->active());
         QVERIFY(tabela->TabCliente->open());
         QVERIFY(tabela->TabPedido->active()); // a work table does not live on the connection
+    }
+
+    // Each dataset's identifier comes from its own generator, as the data
+    // module's table pairs them; no other generator moves.
+    void insertTakesTheIdFromItsOwnGenerator_data()
+    {
+        QTest::addColumn<QString>("dataset");
+        QTest::addColumn<QString>("generator");
+        const std::pair<const char *, const char *> pairs[] = {
+            {"Tabsenha", "DRAVUNE"},      {"TabLocacao", "LOCACAO"},     {"TabGenero", "GENERO"},
+            {"TabLocarTip", "LOCARTIP"},  {"TabLocarTab", "LOCARTAB"},   {"TabLocarFic", "LOCARFIC"},
+            {"TabCliente", "CLIENTE"},    {"TabLocarHist", "LOCARHIST"}, {"TabLocarCC", "LOCARCC"},
+            {"TabReserva", "RESERVA"},    {"TabCaixa", "LOCARCAIXA"},    {"TabData", "LOCARDATA"},
+            {"TabProd", "PRODUTOS"},      {"TabEstFic", "ESTFIC"},       {"TabDespesas", "DESPLOJA"},
+            {"TabContCaixa", "CONTCAIXA"}, {"TabContData", "CONTDATA"},  {"TabVendedor", "VENDEDOR"},
+            {"TabTipos", "TIPOS"},        {"TabForne", "FORNECEDOR"},    {"TabPagArq", "PAGARQ"},
+            {"TabPagFic", "PAGFIC"},      {"TabRecArq", "RECARQ"},       {"TabFatura", "FATURA"},
+            {"TabPromocao", "PROMOCAO"},
+        };
+        for (const auto &[dataset, generator] : pairs)
+            QTest::newRow(dataset) << QString::fromLatin1(dataset) << QString::fromLatin1(generator);
+    }
+    void insertTakesTheIdFromItsOwnGenerator()
+    {
+        QFETCH(QString, dataset);
+        QFETCH(QString, generator);
+        TableDataset *ds = nullptr;
+        for (TableDataset *t : tabela->tableDatasets())
+            if (t->name() == dataset)
+                ds = t;
+        QVERIFY(ds);
+        const QStringList all = {"DRAVUNE", "LOCACAO", "GENERO", "LOCARTIP", "LOCARTAB", "LOCARFIC", "CLIENTE",
+                                 "LOCARHIST", "LOCARCC", "RESERVA", "LOCARCAIXA", "LOCARDATA", "PRODUTOS", "ESTFIC",
+                                 "DESPLOJA", "CONTCAIXA", "CONTDATA", "VENDEDOR", "TIPOS", "FORNECEDOR", "PAGARQ",
+                                 "PAGFIC", "RECARQ", "FATURA", "PROMOCAO", "FOTOS"};
+        QMap<QString, qint64> before;
+        for (const QString &g : all)
+            before[g] = CurrentGeneratorValue(g);
+        QVERIFY2(ds->open(), qPrintable(ds->lastError()));
+        const int rows = ds->recordCount();
+        QVERIFY2(ds->insert(), qPrintable(ds->lastError()));
+        const int id = ds->asInt(QStringLiteral("ID"));
+        QCOMPARE(qint64(id), before[generator] + 1);
+        QVERIFY2(ds->post(), qPrintable(ds->lastError()));
+        QCOMPARE(other(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ID = %2").arg(ds->tableName()).arg(id)).toInt(), 1);
+        QCOMPARE(ds->recordCount(), rows + 1);
+        for (const QString &g : all)
+            QCOMPARE(CurrentGeneratorValue(g), before[g] + (g == generator ? 1 : 0));
     }
 
     void generatorNames_data()
