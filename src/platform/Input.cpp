@@ -1,15 +1,13 @@
 #include "Input.h"
 
+#include "DialogRules.h"
 #include "Format.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPointer>
-#include <QPushButton>
 #include <QValidator>
 
 namespace {
@@ -200,60 +198,13 @@ QWidget *firstThatTakesFocus(const QList<QPointer<QWidget>> &widgets)
     return nullptr;
 }
 
-bool inButtonBox(const QWidget *widget)
-{
-    for (const QWidget *w = widget->parentWidget(); w && !w->isWindow(); w = w->parentWidget())
-        if (qobject_cast<const QDialogButtonBox *>(w))
-            return true;
-    return false;
-}
-
-// The rule for Enter in dialogs written in Input.h, for the whole program.
-// Key events travel from the focused widget up to its window, each step
-// through the application's filters: Enter that nothing on the way took
-// arrives here with the dialog as receiver, before the dialog's own handler
-// would press its default button.
-class DialogKeys : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Polish) {
-            if (auto *button = qobject_cast<QPushButton *>(watched); button && !inButtonBox(button))
-                button->setAutoDefault(false);
-            return false;
-        }
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        auto *dialog = qobject_cast<QDialog *>(watched);
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (!dialog || !Input::isEnterKey(key))
-            return false;
-        if (auto *focused = qobject_cast<QPushButton *>(dialog->focusWidget())) {
-            if (focused->isEnabled() && focused->isVisible())
-                focused->click();
-            return true;
-        }
-        const QList<QPushButton *> buttons = dialog->findChildren<QPushButton *>();
-        for (const QPushButton *b : buttons)
-            if (b->isDefault() && b->isVisible() && b->window() == dialog)
-                return false; // the dialog presses the button it was told to
-        return true;
-    }
-};
-
-void installDialogKeys()
-{
-    if (auto *app = QCoreApplication::instance())
-        app->installEventFilter(new DialogKeys(app));
-}
+// The rules every dialog of the program follows (Enter among them) are in
+// force as soon as the application exists: every screen uses this unit.
+void installDialogRules() { DialogRules::install(); }
 
 } // namespace
 
-Q_COREAPP_STARTUP_FUNCTION(installDialogKeys)
+Q_COREAPP_STARTUP_FUNCTION(installDialogRules)
 
 namespace Input {
 

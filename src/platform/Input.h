@@ -59,8 +59,8 @@ bool isEnterKey(const QKeyEvent *event); // Return or the keypad's Enter, withou
 // and presses the first of them when Enter reaches the dialog from a field,
 // so Enter in an edit would confirm the whole screen. The screens are
 // written for the other rule, and the platform applies it to every dialog
-// of the program by itself (nothing to call; it is in force from the moment
-// the application object exists):
+// of the program by itself (DialogRules; nothing to call, it is in force
+// from the moment the application object exists):
 // - Enter on the push button that has the focus presses that button;
 // - Enter in a field presses a button only when the screen made it the
 //   dialog's default with QPushButton::setDefault(true), which a screen

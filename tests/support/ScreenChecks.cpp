@@ -2,6 +2,7 @@
 
 #include "BoundWidgets.h"
 #include "Dataset.h"
+#include "DialogRules.h"
 #include "Input.h"
 #include "Screens.h"
 
@@ -67,6 +68,10 @@ void checkSize(QWidget *window, QStringList *problems)
                          .arg(framed.height())
                          .arg(ScreenSize.width())
                          .arg(ScreenSize.height());
+    if (!window->windowFlags().testFlag(Qt::FramelessWindowHint) && window->width() < DialogRules::captionWidth(window))
+        *problems << QStringLiteral("%1 pixels wide, too narrow for its caption \"%2\"")
+                         .arg(window->width())
+                         .arg(window->windowTitle());
     const QList<QWidget *> children = window->findChildren<QWidget *>();
     for (QWidget *child : children) {
         if (!child->isVisibleTo(window) || child->isWindow() || insideScrollArea(child, window))

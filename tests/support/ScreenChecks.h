@@ -5,7 +5,7 @@
 // Screens::add line alone.
 //
 // - it fits a 1024x768 screen, window frame included, with nothing of it
-//   outside the window;
+//   outside the window, and is wide enough for its caption;
 // - each line edit bound to a text field is at least as wide as the field's
 //   characters in the window's font (Input::widthForCharacters);
 // - Enter in each field presses no button and leaves the screen open, and
