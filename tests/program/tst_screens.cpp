@@ -2,32 +2,25 @@
 // 1024x768: it fits, its boxes show their columns whole, and Enter walks
 // the fields without confirming anything. A screen is covered from the
 // moment its area registers it.
-#include "Messages.h"
-#include "Passwords.h"
-#include "ProgramExit.h"
+#include "../app/AccountsFixture.h"
 #include "RentalScreens.h"
 #include "ScreenChecks.h"
 #include "Screens.h"
 #include "SharedState.h"
 #include "ShopScreens.h"
-#include "TestDb.h"
-#include "UnitLogon.h"
 #include "UnitPrincipal.h"
-#include "UnitTabela.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
-#include <memory>
 
 class TestScreens : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<TLOGON> logon;
-    std::unique_ptr<TTabela> tabela;
+    // The pristine database of a new store, questions answered yes and the
+    // end of the program only recorded.
+    AccountsFixture db;
 
 private slots:
     void initTestCase()
@@ -35,40 +28,17 @@ private slots:
         registerShellScreens();
         registerRentalScreens();
         registerShopScreens();
-        Passwords::setCost(Passwords::Cost::Minimal);
     }
 
-    // The pristine database of a new store, a supervisor at the counter,
-    // questions answered yes and the end of the program only recorded.
+    // A supervisor at the counter.
     void init()
     {
-        dir = std::make_unique<QTemporaryDir>();
-        TestDb::useDataFolder(*dir);
-        logon = std::make_unique<TLOGON>();
-        logon->setDatabaseName(TestDb::copyPristine(*dir));
-        QString error;
-        QVERIFY2(logon->open(&error), qPrintable(error));
-        tabela = std::make_unique<TTabela>(*logon);
+        QVERIFY(db.setUp());
         OperatorName = LoginUser = QStringLiteral("DRAVUNE");
         OperatorMaster = LoginMaster = QStringLiteral("S");
-        Messages::setResponder([](const Messages::Request &r) {
-            return r.buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
-        });
-        ProgramExit::reset();
-        ProgramExit::setHandler([](int) {});
     }
 
-    void cleanup()
-    {
-        while (QWidget *w = QApplication::activeModalWidget())
-            w->close();
-        Messages::setResponder({});
-        ProgramExit::setHandler({});
-        ProgramExit::reset();
-        tabela.reset();
-        logon.reset();
-        dir.reset();
-    }
+    void cleanup() { db.tearDown(); }
 
     void everyRegisteredScreen_data()
     {
