@@ -143,9 +143,15 @@ void checkEnter(QWidget *window, QStringList *problems)
             else
                 top->close();
         });
+        // The screen's own rule may send the focus back (a code box that
+        // keeps it while it holds no code): the move is what counts.
+        bool moved = false;
+        const auto left = QObject::connect(qApp, &QApplication::focusChanged, window,
+                                           [&moved, field](QWidget *old, QWidget *) { moved = moved || old == field; });
         watch.start();
         QTest::keyClick(field, Qt::Key_Return);
         watch.stop();
+        QObject::disconnect(left);
         if (!opened.isEmpty())
             *problems << QStringLiteral("Enter in %1 opened %2").arg(name, opened.join(QStringLiteral(", ")));
         if (!alive || !alive->isVisible()) {
@@ -154,7 +160,7 @@ void checkEnter(QWidget *window, QStringList *problems)
         }
         if (!pressed.isEmpty())
             *problems << QStringLiteral("Enter in %1 pressed %2").arg(name, pressed.join(QStringLiteral(", ")));
-        if (next && QApplication::focusWidget() == field)
+        if (next && !moved && QApplication::focusWidget() == field)
             *problems << QStringLiteral("Enter in %1 did not move to %2").arg(name, describe(next));
     }
 }

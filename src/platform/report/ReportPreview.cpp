@@ -24,8 +24,11 @@ const char *const ZoomCaptions[] = {"Página inteira", "Largura da página", "50
 }
 
 ReportPreview::ReportPreview(Report &report, QWidget *parent, const Options &options)
-    : QDialog(parent), m_report(report), m_doc(report.run()), m_zoom(options.zoom)
+    : QDialog(parent), m_report(report), m_zoom(options.zoom)
 {
+    QString error;
+    if (!runInto(nullptr, &error))
+        Messages::error(error);
     setWindowTitle(report.title().isEmpty() ? QStringLiteral("Visualizar impressão") : report.title());
     setModal(true);
     if (options.stayOnTop)
@@ -46,7 +49,7 @@ ReportPreview::ReportPreview(Report &report, QWidget *parent, const Options &opt
     m_pageLabel = new QLabel(this);
     bar->addWidget(m_pageLabel);
     button(QStringLiteral(">"), [this] { showPage(m_page + 1); })->setToolTip(QStringLiteral("Próxima página"));
-    button(QStringLiteral(">|"), [this] { showPage(m_doc.pageCount() - 1); })->setToolTip(QStringLiteral("Última página"));
+    button(QStringLiteral(">|"), [this] { showPage(m_pages->pageCount() - 1); })->setToolTip(QStringLiteral("Última página"));
 
     m_zoomBox = new QComboBox(this);
     for (const char *caption : ZoomCaptions)
@@ -91,7 +94,7 @@ void ReportPreview::preview(Report &report, QWidget *parent, const Options &opti
 
 void ReportPreview::showPage(int index)
 {
-    m_page = std::clamp(index, 0, std::max(0, m_doc.pageCount() - 1));
+    m_page = std::clamp(index, 0, std::max(0, m_pages->pageCount() - 1));
     render();
 }
 
@@ -112,7 +115,7 @@ void ReportPreview::resizeEvent(QResizeEvent *event)
 
 void ReportPreview::render()
 {
-    const QSizeF paper = m_doc.page.size(); // mm
+    const QSizeF paper = m_pages->pageSetup().size(); // mm
     const double screenDpm = logicalDpiX() / 25.4;
     const QSize room = m_scroll->viewport()->size() - QSize(12, 12);
     switch (m_zoom) {
@@ -129,18 +132,34 @@ void ReportPreview::render()
     case Zoom::Percent200: m_scale = 2; break;
     }
     m_scale = std::clamp(m_scale, 0.1, 8.0);
-    m_image->setPixmap(QPixmap::fromImage(ReportPainter::pageImage(m_doc, m_page, screenDpm * m_scale)));
+    m_image->setPixmap(QPixmap::fromImage(ReportPainter::pageImage(*m_pages, m_page, screenDpm * m_scale)));
     m_image->adjustSize();
-    m_pageLabel->setText(QStringLiteral("Página %1 de %2").arg(m_page + 1).arg(m_doc.pageCount()));
+    m_pageLabel->setText(QStringLiteral("Página %1 de %2").arg(m_page + 1).arg(m_pages->pageCount()));
+}
+
+// A new run whose pages the preview shows from now on, also fed to another sink.
+bool ReportPreview::runInto(ReportPageSink *also, QString *error)
+{
+    auto pages = std::make_unique<ReportPageStore>();
+    bool ok;
+    if (also) {
+        ReportTeeSink tee({pages.get(), also});
+        ok = m_report.run(tee, error);
+    } else {
+        ok = m_report.run(*pages, error);
+    }
+    // What was laid out before a failure is still shown.
+    m_pages = std::move(pages);
+    return ok;
 }
 
 bool ReportPreview::printTo(QPrinter &printer, QString *error, int first, int last)
 {
     ReportOutput::preparePrinter(m_report, printer);
-    m_doc = m_report.run();
     const QString file = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
     QString why;
-    bool ok = ReportPainter::paint(printer, m_doc, &why, first, last);
+    ReportPaintSink paint(printer, first, last);
+    bool ok = runInto(&paint, &why);
     // The PDF engine says nothing when its file could not be written
     // whole: a print to a file is done only when the file is there.
     if (ok && !file.isEmpty() && QFileInfo(file).size() == 0) {
@@ -157,9 +176,10 @@ bool ReportPreview::printTo(QPrinter &printer, QString *error, int first, int la
 
 bool ReportPreview::exportTo(ExportFormat format, const QString &path, QString *error)
 {
-    m_doc = m_report.run();
+    const auto file = ReportExporter::fileSink(format, path);
+    const bool ok = runInto(file.get(), error);
     showPage(m_page);
-    return ReportExporter::write(m_doc, format, path, error);
+    return ok;
 }
 
 void ReportPreview::printClicked()
@@ -167,7 +187,7 @@ void ReportPreview::printClicked()
     QPrinter printer(QPrinter::HighResolution);
     ReportOutput::preparePrinter(m_report, printer);
     QPrintDialog dialog(&printer, this);
-    dialog.setMinMax(1, std::max(1, m_doc.pageCount()));
+    dialog.setMinMax(1, std::max(1, m_pages->pageCount()));
     if (dialog.exec() != QDialog::Accepted)
         return;
     int first = 0, last = -1;
