@@ -2,6 +2,8 @@
 
 #include "Screens.h"
 #include "UnitCancel.h"
+#include "UnitEditor.h"
+#include "UnitEditorA4.h"
 #include "UnitEtiqueta.h"
 #include "UnitGenero.h"
 #include "UnitHist.h"
@@ -42,4 +44,6 @@ void registerRentalScreens()
     Screens::add(QStringLiteral("TFormForne"), Screens::modal<TFormForne>());
     Screens::add(QStringLiteral("TFormDevolucao2"), Screens::modal<TFormDevolucao2>());
     Screens::add(QStringLiteral("TFormCancel"), Screens::modal<TFormCancel>());
+    Screens::add(QStringLiteral("TFormEditor"), Screens::modal<TFormEditor>());
+    Screens::add(QStringLiteral("TFormEditorA4"), Screens::modal<TFormEditorA4>());
 }
