@@ -100,5 +100,5 @@ void TFormAcessos::OkClick()
         reject();
         return;
     }
-    EditNome->setFocus();
+    askAgain(EditNome, EditSenha);
 }
