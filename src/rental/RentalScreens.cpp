@@ -1,7 +1,9 @@
 #include "RentalScreens.h"
 
 #include "Screens.h"
+#include "UnitLocar.h"
 
 void registerRentalScreens()
 {
+    Screens::add(QStringLiteral("TFormLocar"), Screens::modal<TFormLocar>());
 }
