@@ -339,13 +339,13 @@ bool RentalDesk::moveCounters(const Counters &delta, Counters *after, QString *e
     return false;
 }
 
-RentalDesk::Step RentalDesk::add(const QString &dueText, const PromotionAsk &ask)
+RentalDesk::Step RentalDesk::add(const QString &codeText, const QString &dueText, const PromotionAsk &ask)
 {
     if (!m_customer)
         return {false, chooseCustomerFirstMessage()};
     bool dateOk = false;
     const QDate due = Format::parseDate(dueText, &dateOk);
-    if (!m_copy || !dateOk)
+    if (!m_copy || m_copy->code != codeText.trimmed() || !dateOk)
         return {false, fillErrorMessage()};
     if (cartHolds(m_copy->code))
         return {false, alreadySelectedMessage()};
@@ -391,7 +391,7 @@ RentalDesk::Step RentalDesk::add(const QString &dueText, const PromotionAsk &ask
 bool RentalDesk::removeCurrent()
 {
     MemDataset &cart = *m_t.TabLocPedido;
-    if (!cart.active() || cart.isEmpty() || cart.eof())
+    if (!cart.active() || cart.isEmpty() || cart.recNo() < 0)
         return false;
     const QString code = cart.text(Codigo);
     if (!cart.remove())

@@ -121,10 +121,11 @@ public:
 
     // Cart
 
-    // "[F3] Incluir": the copy on screen with the due date typed; the
-    // customer's promotion counters move (in one statement) once the row is
-    // sure to enter the cart; ask shows the promotion dialogs.
-    Step add(const QString &dueText, const RentalRules::PromotionAsk &ask);
+    // "[F3] Incluir": the copy on screen, which must be the one whose code
+    // the code field holds, with the due date typed; the customer's
+    // promotion counters move once the row is sure to enter the cart; ask
+    // shows the promotion dialogs.
+    Step add(const QString &codeText, const QString &dueText, const RentalRules::PromotionAsk &ask);
     // "[F7]": the cart's current row leaves it and takes back what it did
     // to the counters. False when the cart is empty.
     bool removeCurrent();

@@ -369,6 +369,8 @@ void TFormLocar::opening()
     m_keys = KeyHandlers::install(this, [this](QKeyEvent &e) { return RentalFunctionKeys(e); });
     Edit1->clear();
     Edit2->setText(QStringLiteral("0"));
+    m_checkedCustomer.clear();
+    m_checkedCopy.clear();
     MaskEdit2->setText(Format::formatDate(Clock::today()));
     ListBox1->clear();
     refreshCover();
@@ -401,22 +403,17 @@ bool TFormLocar::RentalFunctionKeys(QKeyEvent &event)
     return true;
 }
 
-bool TFormLocar::customerFieldPending() const
-{
-    const std::optional<int> typed = customerCode(Edit1->text());
-    return !m_desk->customer() || !typed || *typed != m_desk->customer()->code;
-}
+// A code field is pending while it holds a text other than the one last
+// looked up: leaving it, or a command that needs it, looks it up first.
+bool TFormLocar::customerFieldPending() const { return Edit1->text().trimmed() != m_checkedCustomer; }
 
-bool TFormLocar::copyFieldPending() const
-{
-    const QString shown = m_desk->copy() ? m_desk->copy()->code : QString();
-    return Edit2->text().trimmed() != shown;
-}
+bool TFormLocar::copyFieldPending() const { return Edit2->text().trimmed() != m_checkedCopy; }
 
 bool TFormLocar::takeCustomer(const QString &header)
 {
     const RentalDesk::CustomerCheck check = m_desk->checkCustomer(Edit1->text(), Format::parseDate(MaskEdit2->text()));
     Edit1->setText(check.codeText);
+    m_checkedCustomer = check.codeText;
     tell(check.message, check.status == CustomerStatus::Failed);
     showCustomer(header);
     if (check.status == CustomerStatus::Accepted) {
@@ -471,6 +468,7 @@ void TFormLocar::Edit2Exit()
 void TFormLocar::takeCopy(const QString &code)
 {
     Edit2->setText(code.trimmed());
+    m_checkedCopy = Edit2->text();
     const RentalDesk::CopyCheck check = m_desk->lookupCopy(code);
     for (const QString &m : check.messages)
         tell(m, check.status == CopyStatus::Failed);
@@ -581,6 +579,7 @@ void TFormLocar::SpeedButton2Click()
     if (SelectedProductCode.isEmpty()) {
         m_desk->clearCopy();
         Edit2->clear();
+        m_checkedCopy.clear();
         showCopy();
     } else {
         takeCopy(SelectedProductCode);
@@ -629,15 +628,16 @@ void TFormLocar::BitBtn2Click()
         m_desk->setPrice(price);
         Edit3->setEnabled(false);
     }
-    const RentalDesk::Step step = m_desk->add(MaskEdit3->text(), [this](const PromotionPrompt &p) { return ask(p); });
+    const RentalDesk::Step step = m_desk->add(Edit2->text(), MaskEdit3->text(), [this](const PromotionPrompt &p) { return ask(p); });
     if (!step.ok) {
         tell(step.message);
-        Edit2->setFocus();
+        (m_desk->customer() ? Edit2 : Edit1)->setFocus();
         return;
     }
     showTotal();
     lockCustomer();
     Edit2->clear();
+    m_checkedCopy.clear();
     showCopy();
     Edit2->setFocus();
 }
@@ -657,7 +657,7 @@ void TFormLocar::BitBtn5Click()
     if (m_confirming)
         return;
     const QScopedValueRollback<bool> once(m_confirming, true);
-    if (Edit1->isEnabled() && customerFieldPending() && !Edit1->text().trimmed().isEmpty()) {
+    if (Edit1->isEnabled() && customerFieldPending()) {
         Edit1Exit();
         return;
     }

@@ -113,4 +113,6 @@ private:
     KeyHandlers::Registration m_keys;
     bool m_confirming = false;
     bool m_placed = false;
+    QString m_checkedCustomer; // the code texts last looked up
+    QString m_checkedCopy;
 };
