@@ -1,6 +1,7 @@
 #include "PromotionDialog.h"
 
 #include "Format.h"
+#include "Input.h"
 #include "SharedState.h"
 
 #include <QGridLayout>
@@ -25,8 +26,10 @@ PromotionDialog::PromotionDialog(int number, const RentalRules::PromotionPrompt 
     LabelAdquiridas->setFont(bold);
     BitBtn1 = new QPushButton(QStringLiteral("&Conceder Promoção"), this);
     BitBtn2 = new QPushButton(QStringLiteral("&Não Conceder Promoção"), this);
-    for (QPushButton *b : {BitBtn1, BitBtn2})
+    for (QPushButton *b : {BitBtn1, BitBtn2}) {
         b->setAutoDefault(false);
+        Input::enterPresses(b);
+    }
 
     auto *grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("Descrição da Promoção"), this), 0, 0, 1, 2);
@@ -56,5 +59,6 @@ PromotionDialog::PromotionDialog(int number, const RentalRules::PromotionPrompt 
         BitBtn2->setText(QStringLiteral("Ciente da Promocao"));
         BitBtn1->hide();
     }
+    setMinimumWidth(420);
     (number == 1 && BitBtn1->isVisibleTo(this) ? BitBtn1 : BitBtn2)->setFocus();
 }

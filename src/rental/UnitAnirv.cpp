@@ -1,6 +1,7 @@
 #include "UnitAnirv.h"
 
 #include "Format.h"
+#include "Input.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -25,6 +26,7 @@ TFormAniv::TFormAniv(const QString &name, const QDate &birth, QWidget *parent)
     BitBtn1 = new QPushButton(QStringLiteral("Ok"), this);
     BitBtn1->setAutoDefault(false);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+    Input::enterPresses(BitBtn1);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(heading);
