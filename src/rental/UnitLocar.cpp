@@ -526,14 +526,21 @@ void TFormLocar::lockCustomer()
         w->setEnabled(free);
 }
 
-void TFormLocar::SpeedButton1Click()
+bool TFormLocar::customerMayChange()
 {
     if (m_desk->customerLocked()) {
         Messages::show(RentalDesk::customerLockedMessage());
-        return;
+        return false;
     }
     SelectedDependent.clear();
     SelectedCustomerCode.clear();
+    return true;
+}
+
+void TFormLocar::SpeedButton1Click()
+{
+    if (!customerMayChange())
+        return;
     {
         TFormBusca search(*m_t.TabCliente, this);
         search.exec();
@@ -541,6 +548,11 @@ void TFormLocar::SpeedButton1Click()
     if (!SelectedDependent.trimmed().isEmpty())
         SelectedDependent = QStringLiteral("Dep.:") + SelectedDependent;
     Label12->setText(SelectedDependent);
+    takeSelectedCustomer();
+}
+
+void TFormLocar::takeSelectedCustomer()
+{
     const std::optional<int> code = customerCode(SelectedCustomerCode);
     if (!code)
         return;
@@ -551,23 +563,14 @@ void TFormLocar::SpeedButton1Click()
 
 void TFormLocar::BitBtn9Click()
 {
-    if (m_desk->customerLocked()) {
-        Messages::show(RentalDesk::customerLockedMessage());
+    if (!customerMayChange())
         return;
-    }
-    SelectedDependent.clear();
-    SelectedCustomerCode.clear();
     Screens::open(QStringLiteral("TFormCliente"), this);
     m_keys.reinstate();
     m_t.TabCliente->open();
     Label12->clear();
     refreshCover();
-    const std::optional<int> code = customerCode(SelectedCustomerCode);
-    if (!code)
-        return;
-    Edit1->setText(customerCodeText(*code));
-    if (takeCustomer(RentalDesk::searchHeader()))
-        Edit2->setFocus();
+    takeSelectedCustomer();
 }
 
 void TFormLocar::SpeedButton2Click()

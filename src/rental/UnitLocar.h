@@ -97,6 +97,11 @@ private:
     // when no customer was accepted.
     bool takeCustomer(const QString &header);
     void showCustomer(const QString &header);
+    // The customer a search or the registry handed back, with every check.
+    void takeSelectedCustomer();
+    // False, with the reason shown, while the cart holds copies; else the
+    // search results are emptied for a new pick.
+    bool customerMayChange();
     void takeCopy(const QString &code);
     void showCopy();
     void showTotal();
