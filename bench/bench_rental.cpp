@@ -1,4 +1,4 @@
-// bench_rental [FILE.FDB]: the rental counter on a store database of 100,000
+// bench_rental [FILE.FDB [ROUNDS]]: the rental counter on a store database of 100,000
 // customers, 50,000 copies and 1,000,000 history rows (built once into FILE,
 // by default in the temporary folder, and reused). Each round times the
 // customer lookup, three copies looked up and put into the cart, and the
@@ -29,7 +29,7 @@ namespace {
 constexpr int Customers = 100000;
 constexpr int Copies = 50000;
 constexpr int History = 1000000;
-constexpr int Rounds = 60;
+int Rounds = 60;
 
 QTextStream out(stdout);
 
@@ -104,6 +104,7 @@ bool fill(QSqlDatabase db)
                                           {"LOCARCC", 2 * Customers}, {"LOCARFIC", Copies / 5}, {"LOCARTAB", 4}})
         q.exec(QStringLiteral("ALTER SEQUENCE %1 RESTART WITH %2").arg(QLatin1String(generator)).arg(value));
     out << "banco montado em " << t.elapsed() / 1000.0 << " s\n";
+    out.flush();
     return true;
 }
 
@@ -191,10 +192,18 @@ public:
         run(QStringLiteral("SELECT FIRST 1 1 FROM LOCARDATA WHERE DATA = ?"), {s.due});
         // The cart row's counters, in one statement that commits by itself.
         m_db.transaction();
-        run(QStringLiteral("UPDATE CLIENTES SET PROMOCAO1 = COALESCE(PROMOCAO1, 0) + ?, PROMOCAO2 = COALESCE(PROMOCAO2, 0) + ?, "
-                           "PROMOCAO3 = COALESCE(PROMOCAO3, 0) + ? WHERE CODIGO = ? AND ID IS NOT DISTINCT FROM ? "
-                           "RETURNING PROMOCAO1, PROMOCAO2, PROMOCAO3"),
-            {1, 1, 1, customer, customerId});
+        {
+            QSqlQuery u(m_db);
+            u.prepare(QStringLiteral("UPDATE CLIENTES SET PROMOCAO1 = COALESCE(PROMOCAO1, 0) + ?, PROMOCAO2 = COALESCE(PROMOCAO2, 0) + ?, "
+                                     "PROMOCAO3 = COALESCE(PROMOCAO3, 0) + ? WHERE CODIGO = ? AND ID IS NOT DISTINCT FROM ? "
+                                     "RETURNING PROMOCAO1, PROMOCAO2, PROMOCAO3"));
+            for (const QVariant &v : {QVariant(1), QVariant(1), QVariant(1), QVariant(customer), QVariant(customerId)})
+                u.addBindValue(v);
+            // A RETURNING statement hands back its one row; it is read once.
+            if (u.exec() && u.next())
+                for (int c = 0; c < 3; ++c)
+                    u.value(c);
+        }
         m_db.commit();
         return s;
     }
@@ -257,6 +266,8 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     BenchData::seed() = 1818;
+    if (argc > 2)
+        Rounds = std::max(1, QString::fromLocal8Bit(argv[2]).toInt());
     const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::temp().filePath(QStringLiteral("dravune-bench-rental.fdb"));
     TLOGON logon;
     QString error;
