@@ -1,12 +1,13 @@
-// bench_rental [FILE.FDB [ROUNDS]]: the rental counter on a store database of 100,000
-// customers, 50,000 copies and 1,000,000 history rows (built once into FILE,
-// by default in the temporary folder, and reused). Each round times the
+// bench_rental [FILE.FDB [ROUNDS]]: the rental counter on the benchmark store
+// (100,000 customers, 50,000 copies, 1,000,000 history rows) with the price
+// tables, account rows and copies out it reads, in a file of its own (built
+// once when missing, by default in the benchmark folder, and reused). Each round times the
 // customer lookup, three copies looked up and put into the cart, and the
 // confirmation's writes, against the bare statements doing the same in the
 // same run; prints the medians, their ratios and the resident memory.
 #include "BenchData.h"
+#include "BenchStore.h"
 #include "Format.h"
-#include "NewDatabase.h"
 #include "RentalCheckout.h"
 #include "RentalDesk.h"
 #include "UnitLogon.h"
@@ -33,90 +34,49 @@ int Rounds = 60;
 
 QTextStream out(stdout);
 
-using BenchData::personName;
-using BenchData::pick;
 using BenchData::random;
 
 QString copyCode(int n) { return QString::number(n).rightJustified(6, QLatin1Char('0')); }
 
-// Runs one prepared insert for rows 1..count, values from make.
-bool insertRows(QSqlDatabase db, const QString &sql, int count, const std::function<QVariantList(int)> &make)
+bool exec(QSqlDatabase db, const QString &sql)
 {
     QSqlQuery q(db);
-    if (!q.prepare(sql))
-        return false;
-    for (int i = 1; i <= count; ++i) {
-        for (const QVariant &v : make(i))
-            q.addBindValue(v);
-        if (!q.exec()) {
-            out << "falhou: " << q.lastError().text() << '\n';
-            return false;
-        }
-    }
-    return true;
+    if (q.exec(sql))
+        return true;
+    out << "falhou: " << q.lastError().text() << '\n';
+    return false;
 }
 
-bool fill(QSqlDatabase db)
+// What the counter reads besides the shared store: the price tables the
+// copies name, two account rows per customer and ten thousand copies out,
+// written by the server itself.
+bool addCounterRows(QSqlDatabase db)
 {
     QElapsedTimer t;
     t.start();
-    if (!db.transaction())
-        return false;
-    const QDate day(2024, 3, 11);
-    const bool ok =
-        insertRows(db, QStringLiteral("INSERT INTO LOCARTAB (ID, CODIGO, NOME, VALOR, DIA) VALUES (?, ?, ?, ?, ?)"), 4,
-                   [](int i) { return QVariantList{i, i, QStringLiteral("TABELA %1").arg(i), 2.5 + i, i}; })
-        && insertRows(db, QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME, ENDERECO, CIDADE, BLOQUEIO, NASC, PROMOCAO1, PROMOCAO2, PROMOCAO3) "
-                                         "VALUES (?, ?, ?, ?, 'ILHEUS', ?, ?, 0, 0, 0)"),
-                      Customers,
-                      [](int i) {
-                          return QVariantList{i, i, personName(), QStringLiteral("RUA %1, %2").arg(pick(BenchData::surnames())).arg(random(2000)),
-                                              random(50) ? QStringLiteral("N") : QStringLiteral("S"), QDate(1950, 1, 1).addDays(random(20000))};
-                      })
-        && insertRows(db, QStringLiteral("INSERT INTO LOCACAO (ID, CODIGO, NOME, VALOR, GENERO, LOCACAO, STATUS) VALUES (?, ?, ?, ?, ?, ?, 'Disponivel')"),
-                      Copies,
-                      [](int i) {
-                          return QVariantList{i, copyCode(i), QStringLiteral("O %1 DE %2").arg(pick(BenchData::surnames()), pick(BenchData::firstNames())),
-                                              int(random(4)) + 1, int(random(12)) + 1, int(random(40))};
-                      })
-        && insertRows(db, QStringLiteral("INSERT INTO LOCARHIST (ID, CODIGO, DATA, CODFILME, CONTROLE) VALUES (?, ?, ?, ?, ?)"), History,
-                      [](int i) {
-                          return QVariantList{i, int(random(Customers)) + 1, QDate(2015, 1, 1).addDays(i / 300), copyCode(int(random(Copies)) + 1), i / 3};
-                      })
-        && insertRows(db, QStringLiteral("INSERT INTO LOCARCC (ID, CODIGO, DATA, HISTORICO, DEBITO, CREDITO) VALUES (?, ?, ?, ?, ?, ?)"), 2 * Customers,
-                      [day](int i) {
-                          const bool debit = i % 2;
-                          return QVariantList{i, (i + 1) / 2, day.addDays(-int(random(900))), debit ? QStringLiteral("Debito") : QStringLiteral("Cred C/Corrente"),
-                                              debit ? 3.5 * (1 + random(6)) : 0.0, debit ? 0.0 : 2.5 * (1 + random(6))};
-                      })
-        && insertRows(db, QStringLiteral("INSERT INTO LOCARFIC (ID, CONTROLE, CODIGO, CLIENTE, DTLOCACAO, DATA, VALOR, TIPO, FORMA) "
-                                         "VALUES (?, ?, ?, ?, ?, ?, 3.5, 0, 0)"),
-                      Copies / 5, [day](int i) {
-                          const QDate rented = day.addDays(-int(random(10)));
-                          return QVariantList{i, i / 2, copyCode(5 * i), QString::number(int(random(Customers)) + 1), rented.addDays(2), rented};
-                      });
-    if (!ok || !db.commit()) {
-        db.rollback();
-        return false;
-    }
-    QSqlQuery q(db);
-    for (const auto &[generator, value] : {std::pair{"CLIENTE", Customers}, {"LOCACAO", Copies}, {"LOCARHIST", History},
-                                          {"LOCARCC", 2 * Customers}, {"LOCARFIC", Copies / 5}, {"LOCARTAB", 4}})
-        q.exec(QStringLiteral("ALTER SEQUENCE %1 RESTART WITH %2").arg(QLatin1String(generator)).arg(value));
-    out << "banco montado em " << t.elapsed() / 1000.0 << " s\n";
+    const QStringList statements{
+        QStringLiteral("EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN WHILE (i <= 4) DO BEGIN "
+                       "INSERT INTO LOCARTAB (ID, CODIGO, NOME, VALOR, DIA) VALUES (:i, :i, 'TABELA ' || :i, 2.5 + :i, :i); "
+                       "i = i + 1; END END"),
+        QStringLiteral("EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN WHILE (i <= %1) DO BEGIN "
+                       "INSERT INTO LOCARCC (ID, CODIGO, DATA, HISTORICO, DEBITO, CREDITO) VALUES (:i, (:i + 1) / 2, "
+                       "DATEADD(-MOD(:i * 7, 900) DAY TO DATE '2024-03-11'), IIF(MOD(:i, 2) = 1, 'Debito', 'Cred C/Corrente'), "
+                       "IIF(MOD(:i, 2) = 1, 3.5 * (1 + MOD(:i, 6)), 0), IIF(MOD(:i, 2) = 0, 2.5 * (1 + MOD(:i, 5)), 0)); "
+                       "i = i + 1; END END").arg(2 * Customers),
+        QStringLiteral("EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN WHILE (i <= %1) DO BEGIN "
+                       "INSERT INTO LOCARFIC (ID, CONTROLE, CODIGO, CLIENTE, DTLOCACAO, DATA, VALOR, TIPO, FORMA) VALUES (:i, :i / 2, "
+                       "LPAD(CAST(5 * :i AS VARCHAR(14)), 6, '0'), CAST(1 + MOD(:i * 7919, %2) AS VARCHAR(14)), "
+                       "DATE '2024-03-13', DATE '2024-03-11', 3.5, 0, 0); i = i + 1; END END").arg(Copies / 5).arg(Customers),
+        QStringLiteral("ALTER SEQUENCE LOCARTAB RESTART WITH 4"),
+        QStringLiteral("ALTER SEQUENCE LOCARCC RESTART WITH %1").arg(2 * Customers),
+        QStringLiteral("ALTER SEQUENCE LOCARFIC RESTART WITH %1").arg(Copies / 5),
+    };
+    for (const QString &sql : statements)
+        if (!exec(db, sql))
+            return false;
+    out << QString::asprintf("  linhas do balcão gravadas em %.1f s\n", t.elapsed() / 1000.0);
     out.flush();
     return true;
-}
-
-qint64 memoryKb(const char *key)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(int(qstrlen(key))).trimmed().split(' ').value(0).toLongLong();
-    return -1;
 }
 
 struct Timings {
@@ -262,32 +222,24 @@ private:
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchData::offscreen();
     QApplication app(argc, argv);
     BenchData::seed() = 1818;
     if (argc > 2)
         Rounds = std::max(1, QString::fromLocal8Bit(argv[2]).toInt());
-    const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::temp().filePath(QStringLiteral("dravune-bench-rental.fdb"));
+    const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : BenchStore::path(QStringLiteral("rental-counter.fdb"));
+    // A store of its own: the rentals it books would change the others' figures.
+    const bool fresh = !QFile::exists(path);
     TLOGON logon;
     QString error;
-    const bool fresh = !QFile::exists(path);
-    if (fresh) {
-        out << "montando " << path << " ...\n";
-        out.flush();
-        if (!createStoreDatabase(path, &error)) {
-            out << error << '\n';
-            return 1;
-        }
-    }
-    logon.setDatabaseName(path);
-    if (!logon.open(&error) || (fresh && !fill(logon.Logon()))) {
-        out << "falhou: " << error << '\n';
-        if (fresh)
-            QFile::remove(path);
+    if (!BenchStore::open(logon, path, BenchStore::Size{Customers, Copies, History}, out))
+        return 1;
+    if (fresh && !addCounterRows(logon.Logon())) {
+        logon.close();
+        QFile::remove(path);
         return 1;
     }
-    const qint64 rssStart = memoryKb("VmRSS:");
+    const qint64 rssStart = BenchData::memoryKb("VmRSS:");
     QSqlDatabase db = logon.Logon();
     TTabela tabela(logon);
     RentalDesk desk(tabela, db);
@@ -299,17 +251,7 @@ int main(int argc, char **argv)
     RentalCheckouts::set({});
     const std::unique_ptr<RentalCheckout> checkout = RentalCheckouts::create();
     const RentalRules::PromotionAsk never = [](const RentalRules::PromotionPrompt &) { return false; };
-    // Blocked customers are refused before any of the rest: both sides take unblocked ones.
-    const auto anyCustomer = [&db] {
-        for (;;) {
-            const int code = int(random(Customers)) + 1;
-            QSqlQuery q(db);
-            q.prepare(QStringLiteral("SELECT BLOQUEIO FROM CLIENTES WHERE CODIGO = ?"));
-            q.addBindValue(code);
-            if (q.exec() && q.next() && q.value(0).toString() != QLatin1String("S"))
-                return code;
-        }
-    };
+    const auto anyCustomer = [] { return int(random(Customers)) + 1; };
 
     Timings lookup, scans, writes;
     int control = 900000;
@@ -356,8 +298,8 @@ int main(int argc, char **argv)
     lookup.print("cliente: código, saldo, filmes, pendências");
     scans.print("três filmes lidos e postos no carrinho");
     writes.print("confirmação: filmes, locações e histórico");
-    out << QString::asprintf("memória residente: %lld kB no início, %lld kB no fim, pico %lld kB\n", rssStart, memoryKb("VmRSS:"),
-                             memoryKb("VmHWM:"));
+    out << QString::asprintf("memória residente: %lld kB no início, %lld kB no fim, pico %lld kB\n", rssStart, BenchData::memoryKb("VmRSS:"),
+                             BenchData::memoryKb("VmHWM:"));
     desk.close();
     return 0;
 }

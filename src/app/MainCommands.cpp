@@ -25,7 +25,7 @@ const std::vector<Menu> &menus()
          {
              screen("&1-Virod [Filmes/DVD/CD/Games]", "TFormLocar", Keys),
              screen("&2-Pesquisar [Filmes/DVD/CD/Games]", "TFormPesquisa", Keys),
-             builtin("&3-Devolução de Locação", Action::Nothing),
+             screen("&3-Devolução de Locação", "TFormDevolucao2", Keys),
              separator(),
              screen("&4-Manual / Ajuda", "TFormAjuda"),
              separator(),

@@ -2,6 +2,7 @@
 
 #include "Windows1252.h"
 
+#include <QBuffer>
 #include <QList>
 #include <QMap>
 #include <QSet>
@@ -71,19 +72,23 @@ int halfPoints(const QFont &font)
 
 }
 
-QByteArray toRtf(const QTextDocument &document)
+Writer::Writer(QIODevice *body) : m_body(body) {}
+
+int Writer::fontIndex(const QString &family)
+{
+    qsizetype i = m_fonts.indexOf(family);
+    if (i < 0) {
+        m_fonts.append(family);
+        i = m_fonts.size() - 1;
+    }
+    return int(i);
+}
+
+bool Writer::append(const QTextDocument &document)
 {
     const QFont base = document.defaultFont();
-    QStringList fonts{base.family()};
-    auto fontIndex = [&fonts](const QString &family) {
-        qsizetype i = fonts.indexOf(family);
-        if (i < 0) {
-            fonts.append(family);
-            i = fonts.size() - 1;
-        }
-        return i;
-    };
-
+    if (m_fonts.isEmpty())
+        fontIndex(base.family());
     QByteArray body;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         body += "\\pard" + alignmentWord(block.blockFormat().alignment());
@@ -108,14 +113,26 @@ QByteArray toRtf(const QTextDocument &document)
         // Every paragraph ends in its mark, as rich-text editors write them.
         body += "\\par\n";
     }
+    return m_body->write(body) == body.size();
+}
 
+QByteArray Writer::header() const
+{
     QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl";
-    for (qsizetype i = 0; i < fonts.size(); ++i)
-        out += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset0 " + escaped(fonts.at(i)) + ";}";
-    out += "}\n";
-    out += body;
+    for (qsizetype i = 0; i < m_fonts.size(); ++i)
+        out += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset0 " + escaped(m_fonts.at(i)) + ";}";
     out += "}\n";
     return out;
+}
+
+QByteArray toRtf(const QTextDocument &document)
+{
+    QByteArray body;
+    QBuffer buffer(&body);
+    buffer.open(QIODevice::WriteOnly);
+    Writer writer(&buffer);
+    writer.append(document);
+    return writer.header() + body + "}\n";
 }
 
 // ---------------------------------------------------------------- reading

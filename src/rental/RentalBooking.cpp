@@ -3,6 +3,7 @@
 #include "Firebird.h"
 #include "RentalCheckout.h"
 #include "RentalRules.h"
+#include "RentalSql.h"
 #include "Transaction.h"
 
 #include <QSqlError>
@@ -17,13 +18,6 @@ QVariant orNull(const QVariant &v)
     return v.isNull() ? QVariant(QMetaType::fromType<T>()) : v;
 }
 
-bool failed(QSqlQuery &q, QString *error)
-{
-    if (error)
-        *error = Firebird::errorText(q.lastError());
-    return false;
-}
-
 bool writeCopies(const QSqlDatabase &db, const RentalOrder &order, QString *error)
 {
     // The copy is taken only as it was seen: a counter that rented it
@@ -32,13 +26,13 @@ bool writeCopies(const QSqlDatabase &db, const RentalOrder &order, QString *erro
     if (!take.prepare(QStringLiteral("UPDATE LOCACAO SET STATUS = 'Locado', LOCACAO = COALESCE(LOCACAO, 0) + 1 "
                                      "WHERE CODIGO = ? AND ID IS NOT DISTINCT FROM ? AND STATUS IS NOT DISTINCT FROM ? "
                                      "AND LOCACAO IS NOT DISTINCT FROM ?")))
-        return failed(take, error);
+        return RentalSql::failed(take, error);
     if (!open.prepare(QStringLiteral("INSERT INTO LOCARFIC (ID, CODIGO, CONTROLE, CLIENTE, DTLOCACAO, DATA, VALOR, TIPO, FORMA) "
                                      "VALUES (GEN_ID(LOCARFIC, 1), ?, ?, ?, ?, ?, ?, 0, ?)")))
-        return failed(open, error);
+        return RentalSql::failed(open, error);
     if (!history.prepare(QStringLiteral("INSERT INTO LOCARHIST (ID, CODIGO, DATA, CODFILME, CONTROLE) "
                                         "VALUES (GEN_ID(LOCARHIST, 1), ?, ?, ?, ?)")))
-        return failed(history, error);
+        return RentalSql::failed(history, error);
     const QString customer = RentalRules::openRentalCustomer(order.customerCode);
     for (const BookedCopy &c : order.copies) {
         take.addBindValue(c.code);
@@ -46,7 +40,7 @@ bool writeCopies(const QSqlDatabase &db, const RentalOrder &order, QString *erro
         take.addBindValue(orNull<QString>(c.statusSeen));
         take.addBindValue(orNull<int>(c.timesSeen));
         if (!TransactionScope::exec(take))
-            return failed(take, error);
+            return RentalSql::failed(take, error);
         if (take.numRowsAffected() < 1) {
             if (error)
                 *error = copyChangedMessage(c.code);
@@ -56,11 +50,11 @@ bool writeCopies(const QSqlDatabase &db, const RentalOrder &order, QString *erro
                                   QVariant(order.rentalDate), QVariant(c.price), QVariant(order.paymentForm)})
             open.addBindValue(v);
         if (!TransactionScope::exec(open))
-            return failed(open, error);
+            return RentalSql::failed(open, error);
         for (const QVariant &v : {QVariant(order.customerCode), QVariant(order.rentalDate), QVariant(c.code), QVariant(order.control)})
             history.addBindValue(v);
         if (!TransactionScope::exec(history))
-            return failed(history, error);
+            return RentalSql::failed(history, error);
     }
     return true;
 }

@@ -5,6 +5,7 @@
 #include "Format.h"
 #include "MemDataset.h"
 #include "RentalCheckout.h"
+#include "RentalSql.h"
 #include "SharedState.h"
 #include "Transaction.h"
 #include "UnitTabela.h"
@@ -190,34 +191,24 @@ QStringList RentalDesk::heldCopies(const QString &header, QString *error) const
     if (!m_customer)
         return lines;
     QSqlQuery q(m_db);
-    q.setForwardOnly(true);
-    const bool ran = q.prepare(QStringLiteral("SELECT F.DATA, F.DTLOCACAO, (SELECT FIRST 1 L.NOME FROM LOCACAO L WHERE L.CODIGO = F.CODIGO) "
-                                              "FROM LOCARFIC F WHERE F.CLIENTE = ? AND F.DTDEVOLUCAO IS NULL ORDER BY F.ID"))
-        && (q.addBindValue(openRentalCustomer(m_customer->code)), TransactionScope::exec(q));
+    const bool ran = RentalSql::run(q, QStringLiteral("SELECT F.DATA, F.DTLOCACAO, (SELECT FIRST 1 L.NOME FROM LOCACAO L WHERE L.CODIGO = F.CODIGO) "
+                                                      "FROM LOCARFIC F WHERE F.CLIENTE = ? AND F.DTDEVOLUCAO IS NULL ORDER BY F.ID"),
+                                    {openRentalCustomer(m_customer->code)}, error);
     while (ran && q.next())
         lines << Format::formatDate(q.value(0).toDate()) + QStringLiteral("    ") + Format::formatDate(q.value(1).toDate())
                      + QStringLiteral("    ") + q.value(2).toString().left(30);
-    if ((!ran || q.lastError().isValid()) && error)
-        *error = Firebird::errorText(q.lastError());
+    if (ran && q.lastError().isValid())
+        RentalSql::failed(q, error);
     return lines;
 }
 
 bool RentalDesk::exists(const QString &sql, const QVariantList &values, bool *found, QString *error) const
 {
     QSqlQuery q(m_db);
-    q.setForwardOnly(true);
-    if (q.prepare(sql)) {
-        for (const QVariant &v : values)
-            q.addBindValue(v);
-        if (TransactionScope::exec(q)) {
-            *found = q.next();
-            if (!q.lastError().isValid())
-                return true;
-        }
-    }
-    if (error)
-        *error = Firebird::errorText(q.lastError());
-    return false;
+    if (!RentalSql::run(q, sql, values, error))
+        return false;
+    *found = q.next();
+    return !q.lastError().isValid() || RentalSql::failed(q, error);
 }
 
 bool RentalDesk::cartHolds(const QString &code) const { return m_rows.contains(code); }
@@ -311,18 +302,11 @@ bool RentalDesk::moveCounters(const Counters &delta, Counters *after, QString *e
     QString unitError;
     auto once = [&]() -> bool {
         QSqlQuery q(m_db);
-        if (!q.prepare(QStringLiteral("UPDATE CLIENTES SET PROMOCAO1 = COALESCE(PROMOCAO1, 0) + ?, PROMOCAO2 = COALESCE(PROMOCAO2, 0) + ?, "
-                                      "PROMOCAO3 = COALESCE(PROMOCAO3, 0) + ? WHERE CODIGO = ? AND ID IS NOT DISTINCT FROM ? "
-                                      "RETURNING PROMOCAO1, PROMOCAO2, PROMOCAO3"))) {
-            unitError = Firebird::errorText(q.lastError());
+        if (!RentalSql::run(q, QStringLiteral("UPDATE CLIENTES SET PROMOCAO1 = COALESCE(PROMOCAO1, 0) + ?, PROMOCAO2 = COALESCE(PROMOCAO2, 0) + ?, "
+                                              "PROMOCAO3 = COALESCE(PROMOCAO3, 0) + ? WHERE CODIGO = ? AND ID IS NOT DISTINCT FROM ? "
+                                              "RETURNING PROMOCAO1, PROMOCAO2, PROMOCAO3"),
+                            {delta[0], delta[1], delta[2], m_customer->code, id}, &unitError))
             return false;
-        }
-        for (const QVariant &v : {QVariant(delta[0]), QVariant(delta[1]), QVariant(delta[2]), QVariant(m_customer->code), id})
-            q.addBindValue(v);
-        if (!TransactionScope::exec(q)) {
-            unitError = Firebird::errorText(q.lastError());
-            return false;
-        }
         if (!q.next()) {
             unitError = notFoundMessage();
             return false;

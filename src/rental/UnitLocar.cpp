@@ -16,6 +16,7 @@
 #include "UnitAnirv.h"
 #include "UnitBusca.h"
 #include "UnitFilmeBusca.h"
+#include "UnitHistQui.h"
 #include "UnitLogon.h"
 #include "UnitTabela.h"
 #include "UnitVerProm1.h"
@@ -46,12 +47,6 @@ using CopyStatus = RentalDesk::CopyStatus;
 namespace {
 
 const QString NoName = QStringLiteral("[]");
-
-TFormLocar::HistoryReport &historyReport()
-{
-    static TFormLocar::HistoryReport report;
-    return report;
-}
 
 QPushButton *button(const QString &caption, QWidget *parent)
 {
@@ -96,8 +91,6 @@ void tell(const QString &message, bool failure = false)
 }
 
 }
-
-void TFormLocar::setHistoryReport(HistoryReport report) { historyReport() = std::move(report); }
 
 TFormLocar::TFormLocar(QWidget *parent)
     : TFormLocar(*Tabela(), parent)
@@ -710,18 +703,9 @@ void TFormLocar::BitBtn5Click()
 
 void TFormLocar::BitBtn6Click()
 {
-    if (!historyReport())
-        return;
-    Dataset &history = *m_t.TabLocarHist;
-    if (!history.active() && !history.open()) {
-        Messages::error(history.lastError());
-        return;
-    }
     const std::optional<int> code = customerCode(Edit1->text());
-    history.setFilter(Predicate::equal(QStringLiteral("CODIGO"), code ? *code : 0));
-    history.setFiltered(true);
-    historyReport()(this, Edit1->text().trimmed() + QStringLiteral(" - ") + Label5->text().left(20));
-    history.setFiltered(false);
+    PreviewCustomerHistory(code ? *code : 0, Edit1->text().trimmed() + QStringLiteral(" - ") + Label5->text().left(20), this,
+                           showHistory);
     m_keys.reinstate();
 }
 

@@ -14,6 +14,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QTabWidget;
+class ReportForm;
 class QTableView;
 class TTabela;
 
@@ -29,11 +30,8 @@ public:
     TFormLocar(TTabela &tables, QWidget *parent = nullptr);
     ~TFormLocar() override;
 
-    // The customer's rental history report, previewed over parent with its
-    // customer line while TabLocarHist is filtered on the customer. The
-    // reports area sets it; while it is unset the button does nothing.
-    using HistoryReport = std::function<void(QWidget *parent, const QString &customerLine)>;
-    static void setHistoryReport(HistoryReport report);
+    // Shows the customer's rental history report; the preview when empty (tests put their own look in).
+    std::function<void(ReportForm &)> showHistory;
 
     RentalDesk &desk() { return *m_desk; }
 

@@ -1,6 +1,6 @@
 #include "UnitFDQui.h"
 
-#include "Clock.h"
+#include "CompanyHeader.h"
 #include "Dataset.h"
 #include "Format.h"
 #include "UnitBiblioteca.h"
@@ -108,25 +108,10 @@ void TFormFDQui::build()
 
 void TFormFDQui::pageHeader()
 {
-    ReportBand *h = m_report.pageHeader();
-    h->setHeight(32);
-    ReportText *title = h->addText({0, 0, 150, 7}, QStringLiteral("Fechamendo do Caixa / Locações"));
-    title->setFont(QFont(QStringLiteral("DejaVu Sans"), 12, QFont::Bold));
-    const QList<std::pair<const char *, const char *>> company{
-        {"EMPRESA", "Empresa"}, {"ENDEREÇO", "Endereco"}, {"CIDADE", "Cidade"}, {"CNPJ", "CNPJ"}, {"ESTADO", "Estado"}};
-    for (int i = 0; i < company.size(); ++i) {
-        const double y = 9 + i * 4;
-        h->addText({0, y, 20, LineHeight}, QString::fromUtf8(company[i].first));
-        h->addField({22, y, 110, LineHeight}, m_empresa, QString::fromUtf8(company[i].second));
-    }
-    h->addText({140, 9, 12, LineHeight}, QStringLiteral("DATA"));
-    h->addValue({153, 9, 43, LineHeight}, [] { return Format::formatDateTime(Clock::now()); });
-    h->beforePrint = [this](ReportRun &) {
-        if (m_empresa)
-            m_empresa->first();
-        return true;
-    };
-    h->addLine({0, 31, 195.9, 0}, 0.3);
+    // This report lists the CNPJ before the state.
+    ReportHeaderSpec spec = CompanyHeader::spec(QStringLiteral("Fechamendo do Caixa / Locações"), m_empresa, false);
+    spec.lines.insert(3, CompanyHeader::line(m_empresa, QStringLiteral("CNPJ"), QStringLiteral("CNPJ")));
+    ReportHeaderBlock::place(m_report, spec);
 }
 
 void TFormFDQui::columns()

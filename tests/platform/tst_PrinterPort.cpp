@@ -1,4 +1,5 @@
 #include "PrinterPort.h"
+#include "PseudoTerminal.h"
 #include "Windows1252.h"
 
 #include <QDir>
@@ -140,32 +141,13 @@ private slots:
     // end set to translate line ends the way a terminal does by default.
     void serialLine()
     {
-        QProcess socat;
-        socat.setReadChannel(QProcess::StandardError);
-        socat.start(QStringLiteral("socat"), {QStringLiteral("-d"), QStringLiteral("-d"),
-                                              QStringLiteral("pty,raw,echo=0"), QStringLiteral("pty,raw,echo=0")});
-        if (!socat.waitForStarted())
-            QSKIP("socat is not installed");
-        const auto stopSocat = qScopeGuard([&socat] {
-            socat.terminate();
-            socat.waitForFinished();
-        });
-        QStringList ptys;
-        const QRegularExpression re(QStringLiteral("PTY is (\\S+)"));
-        QByteArray log;
-        while (ptys.size() < 2 && socat.waitForReadyRead(10000)) {
-            log += socat.readAllStandardError();
-            ptys.clear();
-            for (auto it = re.globalMatch(QString::fromUtf8(log)); it.hasNext();)
-                ptys << it.next().captured(1);
-        }
-        QCOMPARE(ptys.size(), 2);
-        // Both ends exist before the test goes on.
-        while (!log.contains("starting data transfer loop") && socat.waitForReadyRead(10000))
-            log += socat.readAllStandardError();
+        PseudoTerminal line;
+        QString why;
+        if (!line.start(&why))
+            QSKIP(qPrintable(why));
 
         {
-            const int fd = ::open(QFile::encodeName(ptys[0]).constData(), O_RDWR | O_NOCTTY);
+            const int fd = ::open(QFile::encodeName(line.portEnd()).constData(), O_RDWR | O_NOCTTY);
             QVERIFY(fd >= 0);
             termios tio;
             QCOMPARE(::tcgetattr(fd, &tio), 0);
@@ -173,28 +155,16 @@ private slots:
             QCOMPARE(::tcsetattr(fd, TCSANOW, &tio), 0);
             ::close(fd);
         }
-        const int reader = ::open(QFile::encodeName(ptys[1]).constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
-        QVERIFY(reader >= 0);
-        const auto closeReader = qScopeGuard([reader] { ::close(reader); });
 
         PrinterPort port;
-        QVERIFY(port.open(ptys[0]));
+        QVERIFY(port.open(line.portEnd()));
         const QString forty = QStringLiteral("Recibo de pagamento: Locação nº 000512  ");
         QCOMPARE(forty.size(), 40);
         QVERIFY(port.writeLine(forty));
         QVERIFY(port.writeLine(QStringLiteral("fim")));
         const QByteArray expected = Windows1252::encode(forty) + "\r\nfim\r\n";
 
-        QByteArray got;
-        pollfd pfd{reader, POLLIN, 0};
-        while (got.size() < expected.size() && ::poll(&pfd, 1, 10000) > 0) {
-            char buf[256];
-            const ssize_t n = ::read(reader, buf, sizeof buf);
-            if (n > 0)
-                got.append(buf, n);
-            else if (n == 0)
-                break;
-        }
+        const QByteArray got = line.read(expected.size());
         port.close();
         QCOMPARE(got, expected);
         QCOMPARE(got.indexOf("\r\n"), 40);

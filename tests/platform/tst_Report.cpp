@@ -2,6 +2,8 @@
 #include "report/Report.h"
 #include "report/ReportBarcode.h"
 #include "report/ReportFormat.h"
+#include "report/ReportHeaderBlock.h"
+#include "report/ReportUnits.h"
 
 #include <QTest>
 #include <QTextDocument>
@@ -42,8 +44,16 @@ private slots:
     void richTextRunsOverPages();
     void barcodes_data();
     void barcodes();
+    void barcodeModuleWidth();
     void furtherSectionsFollowTheMain();
     void followsTheDatasetsOrderAndFilter();
+    void nestedGroupFootersInOrderWithSums();
+    void groupHeaderKeepsWithItsFirstLine();
+    void landscapePaper();
+    void pagesReachTheSinkOneAtATime();
+    void failingSinkStopsTheRun();
+    void lengthsInLineFileUnits_data();
+    void lengthsInLineFileUnits();
 };
 
 void TestReport::detailOncePerRowAndSummaryAlways_data()
@@ -337,6 +347,29 @@ void TestReport::barcodes()
         QVERIFY2(box.adjusted(-0.01, -0.01, 0.01, 0.01).contains(bar), qPrintable(QStringLiteral("%1").arg(bar.left())));
 }
 
+void TestReport::barcodeModuleWidth()
+{
+    // Code 39 of six characters: eight with start and stop, 13 modules each, less the last gap.
+    const int modules = 8 * 13 - 1;
+    Report report;
+    report.summary()->setHeight(20);
+    ReportBarcode *wide = report.summary()->addBarcode({5, 2, 60, 15}, BarcodeType::Code39, QStringLiteral("000123"));
+    wide->setModuleWidth(0.3);
+    ReportBarcode *narrow = report.summary()->addBarcode({5, 2, 20, 15}, BarcodeType::Code39, QStringLiteral("000124"));
+    narrow->setModuleWidth(0.3);
+    const ReportPage page = report.run().pages.value(0);
+    const auto span = [&](const QString &data) {
+        QRectF all;
+        for (const QRectF &bar : page.find(data).value(0).bars)
+            all |= bar;
+        return all;
+    };
+    QCOMPARE(span(QStringLiteral("000123")).left(), 15.0);
+    QCOMPARE(span(QStringLiteral("000123")).width(), modules * 0.3);
+    // Too little room: the symbol is narrowed to the box.
+    QCOMPARE(span(QStringLiteral("000124")).width(), 20.0);
+}
+
 void TestReport::furtherSectionsFollowTheMain()
 {
     auto main = sales({{1, "A", 1}, {2, "A", 2}});
@@ -363,6 +396,211 @@ void TestReport::followsTheDatasetsOrderAndFilter()
     Listing l(ds.get());
     const ReportDocument doc = l.report.run();
     QCOMPARE(doc.lines().mid(2), (QStringList{"1\t10,00", "2\t20,00", "3\t30,00", "Total\t60,00"}));
+}
+
+
+namespace {
+
+// Rows (region, group, value) in the order given.
+std::unique_ptr<MemDataset> regions(const QList<std::tuple<QString, QString, double>> &rows)
+{
+    auto ds = std::make_unique<MemDataset>(QStringLiteral("Regioes"));
+    ds->addField(QStringLiteral("REGIAO"), QMetaType::QString, 5);
+    ds->addField(QStringLiteral("GRUPO"), QMetaType::QString, 5);
+    ds->addField(QStringLiteral("VALOR"), QMetaType::Double);
+    ds->createDataset();
+    for (const auto &[region, group, value] : rows) {
+        ds->insert();
+        ds->setValue(QStringLiteral("REGIAO"), region);
+        ds->setValue(QStringLiteral("GRUPO"), group);
+        ds->setValue(QStringLiteral("VALOR"), value);
+        ds->post();
+    }
+    return ds;
+}
+
+// A sink that sees each page as it comes and keeps only its lines.
+class LineSink : public ReportPageSink
+{
+public:
+    int failAt = -1; // refuse this page (from 0)
+    int pages = 0;
+    QStringList lines;
+    bool finished = false;
+    bool addPage(ReportPage &&page) override
+    {
+        if (pages == failAt)
+            return fail(QStringLiteral("disco cheio"));
+        ++pages;
+        lines += page.lines();
+        return true;
+    }
+    bool finish(const QStringList &) override
+    {
+        finished = true;
+        return true;
+    }
+};
+
+}
+
+void TestReport::nestedGroupFootersInOrderWithSums()
+{
+    // Group y follows in both regions: a new region starts its groups again.
+    auto ds = regions({{"N", "x", 1}, {"N", "x", 2}, {"N", "y", 4}, {"S", "y", 8}, {"S", "z", 16}});
+    Report report;
+    report.setDataset(ds.get());
+    report.detail()->addField({0, 0, 20, 4}, ds.get(), QStringLiteral("VALOR"), QStringLiteral("0"));
+    ReportGroup *outer = report.addGroup(QStringLiteral("REGIAO"));
+    ReportGroup *inner = report.addGroup(QStringLiteral("GRUPO"));
+    ReportSum *outerSum = report.mainSection()->addSum(QStringLiteral("VALOR"), outer->footer());
+    ReportSum *innerSum = report.mainSection()->addSum(QStringLiteral("VALOR"), inner->footer());
+    ReportSum *all = report.mainSection()->addSum(QStringLiteral("VALOR"), report.summary());
+    for (auto [group, sum, name] : {std::tuple{outer, outerSum, "REGIAO"}, std::tuple{inner, innerSum, "GRUPO"}}) {
+        const QString field = QString::fromLatin1(name);
+        group->header()->setHeight(5);
+        group->header()->addValue({0, 0, 40, 4}, [&ds, field] { return QStringLiteral("+") + ds->text(field); });
+        group->footer()->setHeight(5);
+        group->footer()->addValue({0, 0, 40, 4}, [&ds, field, sum] {
+            return QStringLiteral("=%1 %2").arg(ds->text(field)).arg(sum->value());
+        });
+    }
+    report.summary()->setHeight(5);
+    report.summary()->addValue({0, 0, 40, 4}, [all] { return QStringLiteral("total %1").arg(all->value()); });
+
+    const QStringList expected{"+N", "+x", "1", "2", "=x 3", "+y", "4", "=y 4", "=N 7",
+                               "+S", "+y", "8", "=y 8", "+z", "16", "=z 16", "=S 24", "total 31"};
+    QCOMPARE(report.run().lines(), expected);
+    // Printed again (from the preview), every sum starts from zero.
+    QCOMPARE(report.run().lines(), expected);
+}
+
+void TestReport::groupHeaderKeepsWithItsFirstLine()
+{
+    // Ten rows a group: with a 5 mm header and 5 mm lines some header falls on the last free line of a page.
+    auto ds = sales(manyRows(600));
+    Listing l(ds.get());
+    ReportGroup *g = l.report.addGroup(QStringLiteral("GRUPO"));
+    g->header()->setHeight(5);
+    g->header()->addField({0, 0, 40, 4}, ds.get(), QStringLiteral("GRUPO"));
+
+    auto headersAtFoot = [](const ReportDocument &doc) {
+        int n = 0;
+        for (const ReportPage &page : doc.pages) {
+            const ReportItem *lowest = nullptr;
+            for (const ReportItem &item : page.items) {
+                if (item.band != BandKind::PageFooter && (!lowest || item.rect.top() > lowest->rect.top()))
+                    lowest = &item;
+            }
+            n += lowest && lowest->band == BandKind::GroupHeader;
+        }
+        return n;
+    };
+    g->setKeepWithDetail(false);
+    const ReportDocument loose = l.report.run();
+    QVERIFY2(headersAtFoot(loose) > 0, "the fixture must put a header at a page's foot");
+    g->setKeepWithDetail(true);
+    const ReportDocument kept = l.report.run();
+    QCOMPARE(headersAtFoot(kept), 0);
+    // Moving a header loses no row.
+    QCOMPARE(linesOf(kept, BandKind::Detail).size(), 1200);
+    QCOMPARE(linesOf(kept, BandKind::GroupHeader).size(), linesOf(loose, BandKind::GroupHeader).size());
+}
+
+void TestReport::landscapePaper()
+{
+    auto ds = sales(manyRows(100));
+    Listing portrait(ds.get());
+    Listing landscape(ds.get());
+    PageSetup page = PageSetup::letter();
+    page.orientation = QPageLayout::Landscape;
+    landscape.report.setPage(page);
+    ReportHeaderSpec spec;
+    spec.title = QStringLiteral("Largo");
+    const ReportHeaderBlock head = ReportHeaderBlock::place(landscape.report, spec, landscape.report.pageHeader(), 10);
+    landscape.report.detail()->addField({240, 0, 15, 4}, ds.get(), QStringLiteral("CODIGO"), QString(), Qt::AlignRight);
+
+    const ReportDocument doc = landscape.report.run();
+    QCOMPARE(doc.page.size(), QSizeF(279.4, 215.9));
+    QCOMPARE(doc.page.pageLayout().orientation(), QPageLayout::Landscape);
+    // Fewer lines to a page, none below the bottom margin, none past the right one.
+    QVERIFY(doc.pageCount() > portrait.report.run().pageCount());
+    double headerRight = 0;
+    for (const ReportPage &p : doc.pages) {
+        for (const ReportItem &item : p.items) {
+            QVERIFY2(item.rect.bottom() <= 215.9 - 10 + 1e-6, qPrintable(item.text));
+            QVERIFY2(item.rect.right() <= 279.4 - 10 + 1e-6, qPrintable(item.text));
+            if (item.band == BandKind::PageHeader)
+                headerRight = std::max(headerRight, item.rect.right());
+        }
+    }
+    // The header block spans the wider body: its date and rule reach the right margin.
+    QVERIFY(head.date);
+    QCOMPARE(headerRight, 279.4 - 10);
+    QVERIFY(doc.pages[0].lines().contains(QStringLiteral("1\t1,00\t1")));
+}
+
+void TestReport::pagesReachTheSinkOneAtATime()
+{
+    auto ds = sales(manyRows(200));
+    Listing l(ds.get());
+    int pagesAtLastRow = -1;
+    LineSink sink;
+    l.report.detail()->afterPrint = [&](ReportRun &) {
+        if (ds->asInt(QStringLiteral("CODIGO")) == 200)
+            pagesAtLastRow = sink.pages;
+    };
+    QString error;
+    QVERIFY(l.report.run(sink, &error));
+    l.report.detail()->afterPrint = nullptr;
+    const ReportDocument whole = l.report.run();
+    QVERIFY(whole.pageCount() > 3);
+    // Every page but the last was handed over before the last row printed.
+    QCOMPARE(pagesAtLastRow, whole.pageCount() - 1);
+    QCOMPARE(sink.pages, whole.pageCount());
+    QCOMPARE(sink.lines, whole.lines());
+    QVERIFY(sink.finished);
+}
+
+void TestReport::failingSinkStopsTheRun()
+{
+    auto ds = sales(manyRows(500));
+    Listing l(ds.get());
+    int rows = 0;
+    l.report.detail()->afterPrint = [&](ReportRun &) { ++rows; };
+    LineSink sink;
+    sink.failAt = 1;
+    QString error;
+    QVERIFY(!l.report.run(sink, &error));
+    QCOMPARE(error, QStringLiteral("disco cheio"));
+    QVERIFY(!sink.finished);
+    QVERIFY(rows < 150); // the rows after the failure are not walked
+    QVERIFY(!l.report.currentRun());
+    // The next run is whole again.
+    LineSink again;
+    QVERIFY(l.report.run(again, &error));
+    QCOMPARE(again.lines, l.report.run().lines());
+}
+
+void TestReport::lengthsInLineFileUnits_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<double>("mm");
+    QTest::newRow("a label line of 71 pixels") << 71.0 << int(ReportUnits::Unit::ScreenPixel) << 18.785;
+    QTest::newRow("an inch of pixels") << 96.0 << int(ReportUnits::Unit::ScreenPixel) << 25.4;
+    QTest::newRow("top margin in mm") << 7.0 << int(ReportUnits::Unit::Millimetre) << 7.0;
+    QTest::newRow("12 points") << 12.0 << int(ReportUnits::Unit::Point) << 4.233;
+}
+
+void TestReport::lengthsInLineFileUnits()
+{
+    QFETCH(double, value);
+    QFETCH(int, unit);
+    QFETCH(double, mm);
+    const auto u = ReportUnits::Unit(unit);
+    QVERIFY2(qAbs(ReportUnits::toMm(value, u) - mm) < 0.001, qPrintable(QString::number(ReportUnits::toMm(value, u))));
+    QVERIFY(qAbs(ReportUnits::fromMm(ReportUnits::toMm(value, u), u) - value) < 1e-9);
 }
 
 QTEST_MAIN(TestReport)

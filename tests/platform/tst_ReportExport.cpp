@@ -29,8 +29,8 @@ QString runTool(const QString &program, const QStringList &args)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-// The cells of the first sheet, by reference ("B3"): shared strings as their
-// text, numbers as written, with the style index of each cell.
+// The cells of the first sheet, by reference ("B3"): shared or inline strings
+// as their text, numbers as written, with whether each cell is a number.
 struct Sheet
 {
     QMap<QString, QString> cells;
@@ -59,6 +59,10 @@ Sheet readSheet(const QString &xlsx)
             const QString v = ws.readElementText();
             sheet.cells[ref] = type == QLatin1String("s") ? shared.value(v.toInt()) : v;
             sheet.numeric[ref] = type.isEmpty();
+        } else if (ws.name() == QLatin1String("t") && type == QLatin1String("inlineStr")) {
+            // Written in constant-memory mode: the text stands in the cell itself.
+            sheet.cells[ref] = ws.readElementText();
+            sheet.numeric[ref] = false;
         }
     }
     return sheet;
@@ -106,6 +110,9 @@ void TestReportExport::pdfReadsBackWithTotals_data()
     QTest::newRow("letter") << PageSetup::letter() << "612 x 792";
     QTest::newRow("a4") << PageSetup::a4() << "595 x 842";
     QTest::newRow("receipt roll") << PageSetup::custom(84.9, 279.4) << "241 x 792";
+    PageSetup landscape = PageSetup::letter();
+    landscape.orientation = QPageLayout::Landscape;
+    QTest::newRow("letter landscape") << landscape << "792 x 612";
 }
 
 void TestReportExport::pdfReadsBackWithTotals()

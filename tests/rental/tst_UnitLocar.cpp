@@ -8,6 +8,7 @@
 #include "SharedState.h"
 #include "UnitAnirv.h"
 #include "UnitBusca.h"
+#include "UnitHistQui.h"
 #include "UnitLocar.h"
 
 #include <QLabel>
@@ -256,6 +257,24 @@ private slots:
         QCOMPARE(form.Label26->text(), QStringLiteral("    -10,00"));
         QCOMPARE(form.ListBox1->item(0)->text(), RentalDesk::searchHeader());
         QCOMPARE(messages.size(), 1);
+    }
+
+    // The history button previews the customer's history with its customer line.
+    void historyOfTheCustomer()
+    {
+        TFormLocar form(*store.tabela);
+        QVERIFY(activate(&form));
+        takeCustomer(form);
+        QString line;
+        int rows = -1;
+        form.showHistory = [&](ReportForm &report) {
+            line = static_cast<TFormHistQui &>(report).Cliente();
+            rows = store.tabela->TabLocarHist->recordCount();
+        };
+        form.BitBtn6->click();
+        QCOMPARE(line, QStringLiteral("000123 - MARIA DA SILVA"));
+        QCOMPARE(rows, 1);
+        QVERIFY(!store.tabela->TabLocarHist->filtered());
     }
 
     // "[F7]" answered Yes takes the row out and frees the customer again; No keeps it.

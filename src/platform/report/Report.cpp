@@ -213,8 +213,8 @@ ReportSection *Report::addSection(Dataset *dataset)
 class ReportRunner
 {
 public:
-    explicit ReportRunner(Report &report) : m_report(report) {}
-    ReportDocument run();
+    ReportRunner(Report &report, ReportPageSink &sink) : m_report(report), m_sink(sink) {}
+    bool run(QString *error);
 
 private:
     double bottomLimit() const;
@@ -228,20 +228,27 @@ private:
     void runSection(ReportSection &section);
     void addToSums(ReportSection &section);
     void resetSums(const ReportBand *printed);
-    ReportPage &page() { return m_doc.pages.last(); }
+    void keepWithDetail(ReportSection &section, int fromGroup);
+    void handOver();
+    ReportPage &page() { return m_page; }
 
     Report &m_report;
-    ReportDocument m_doc;
+    ReportPageSink &m_sink;
+    ReportRunInfo m_info;
+    ReportPage m_page;
+    bool m_pageOpen = false;
+    bool m_sinkFailed = false;
+    QStringList m_warnings;
     ReportRun m_run;
     double m_y = 0;
     double m_bodyTop = 0;
     bool m_inPageBand = false;
 };
 
-ReportDocument ReportRunner::run()
+bool ReportRunner::run(QString *error)
 {
-    m_doc.title = m_report.title();
-    m_doc.page = m_report.page();
+    m_info.title = m_report.title();
+    m_info.page = m_report.page();
     for (const auto &section : m_report.m_sections) {
         for (const auto &sum : section->sums()) {
             sum->m_value = 0;
@@ -249,23 +256,50 @@ ReportDocument ReportRunner::run()
         }
     }
     m_report.m_currentRun = &m_run;
+    if (!m_sink.begin(m_info)) {
+        m_report.m_currentRun = nullptr;
+        if (error)
+            *error = m_sink.error();
+        return false;
+    }
     if (m_report.runStarted)
         m_report.runStarted(m_run);
     newPage();
     for (const auto &section : m_report.m_sections) {
+        if (m_sinkFailed)
+            break;
         printBand(*section->header(), section.get());
         runSection(*section);
         printBand(*section->footer(), section.get());
     }
-    printBand(m_report.m_summary);
+    if (!m_sinkFailed)
+        printBand(m_report.m_summary);
     finishPage();
+    handOver();
     m_report.m_currentRun = nullptr;
-    return std::move(m_doc);
+    if (!m_sinkFailed && !m_sink.finish(m_warnings))
+        m_sinkFailed = true;
+    if (m_sinkFailed && error)
+        *error = m_sink.error();
+    return !m_sinkFailed;
+}
+
+// The finished page goes to the sink and leaves memory.
+void ReportRunner::handOver()
+{
+    if (!m_pageOpen)
+        return;
+    m_pageOpen = false;
+    if (!m_sinkFailed && !m_sink.addPage(std::move(m_page))) {
+        m_sinkFailed = true;
+        m_run.stop(); // nothing more can be written; the rows are not walked for nothing
+    }
+    m_page = ReportPage();
 }
 
 double ReportRunner::bottomLimit() const
 {
-    const PageSetup &p = m_doc.page;
+    const PageSetup &p = m_info.page;
     double bottom = p.size().height() - p.margins.bottom();
     if (m_report.m_pageFooter.enabled())
         bottom -= m_report.m_pageFooter.height();
@@ -274,11 +308,13 @@ double ReportRunner::bottomLimit() const
 
 void ReportRunner::newPage()
 {
-    if (!m_doc.pages.isEmpty())
+    if (m_pageOpen) {
         finishPage();
-    m_doc.pages.append(ReportPage{});
+        handOver();
+    }
+    m_pageOpen = true;
     ++m_run.m_pageNumber;
-    m_y = m_doc.page.margins.top();
+    m_y = m_info.page.margins.top();
     m_inPageBand = true;
     printBand(m_report.m_pageHeader);
     printBand(m_report.m_columnHeader);
@@ -292,9 +328,32 @@ void ReportRunner::finishPage()
     if (!footer.enabled())
         return;
     m_inPageBand = true;
-    m_y = m_doc.page.size().height() - m_doc.page.margins.bottom() - footer.height();
+    m_y = m_info.page.size().height() - m_info.page.margins.bottom() - footer.height();
     printBand(footer);
     m_inPageBand = false;
+}
+
+// Group headers about to print go to a new page together with the first
+// detail line of their group when they would not fit with it here: a
+// header never stands alone at the foot of a page.
+void ReportRunner::keepWithDetail(ReportSection &section, int fromGroup)
+{
+    const auto &groups = section.groups();
+    double need = 0;
+    bool keep = false;
+    for (int j = fromGroup; j < int(groups.size()); ++j) {
+        ReportBand *h = groups[j]->header();
+        if (h->enabled()) {
+            need += h->height();
+            keep = keep || groups[j]->keepWithDetail();
+        }
+    }
+    if (!keep || need <= 0)
+        return;
+    if (section.detail()->enabled())
+        need += section.detail()->height();
+    if (m_y + need > bottomLimit() + 1e-6 && m_y > m_bodyTop + 1e-6)
+        newPage();
 }
 
 void ReportRunner::runSection(ReportSection &section)
@@ -325,6 +384,7 @@ void ReportRunner::runSection(ReportSection &section)
                 printBand(*groups[j]->footer(), &section);
             ds->next();
         }
+        keepWithDetail(section, changed);
         for (int j = changed; j < levels; ++j)
             printBand(*groups[j]->header(), &section);
         lastKeys = keys;
@@ -446,7 +506,7 @@ double ReportRunner::flowText(const RichTextLayout &layout, const ReportRichText
             end = layout.nextBreakAfter(offset); // a line taller than the page: it is cut
         }
         ReportItem item = layout.slice(offset, end);
-        item.rect = QRectF(m_doc.page.margins.left() + rich.rect().left(), textTop, rich.rect().width(), end - offset);
+        item.rect = QRectF(m_info.page.margins.left() + rich.rect().left(), textTop, rich.rect().width(), end - offset);
         for (auto &line : item.lines)
             line.top += textTop;
         item.band = band;
@@ -466,7 +526,7 @@ void ReportRunner::emitElement(const ReportElement &element, BandKind band, doub
     ReportItem item;
     item.band = band;
     item.name = element.name();
-    item.rect = element.rect().translated(m_doc.page.margins.left(), top);
+    item.rect = element.rect().translated(m_info.page.margins.left(), top);
     switch (element.kind()) {
     case ReportElement::Kind::Text: {
         const auto &t = static_cast<const ReportText &>(element);
@@ -503,8 +563,8 @@ void ReportRunner::emitElement(const ReportElement &element, BandKind band, doub
             barsRect.setHeight(item.rect.height() * 0.8);
         item.alignment = b.showText() ? (Qt::AlignHCenter | Qt::AlignBottom) : Qt::Alignment();
         QString error;
-        if (!ReportBarcodes::bars(b.type(), b.data(), barsRect, &item.bars, &error))
-            m_doc.warnings.append(QStringLiteral("%1: %2").arg(b.data(), error));
+        if (!ReportBarcodes::bars(b.type(), b.data(), barsRect, &item.bars, &error, b.moduleWidth()))
+            m_warnings.append(QStringLiteral("%1: %2").arg(b.data(), error));
         break;
     }
     case ReportElement::Kind::RichText:
@@ -515,6 +575,13 @@ void ReportRunner::emitElement(const ReportElement &element, BandKind band, doub
 
 ReportDocument Report::run()
 {
-    ReportRunner runner(*this);
-    return runner.run();
+    ReportDocumentSink sink;
+    run(sink);
+    return sink.take();
+}
+
+bool Report::run(ReportPageSink &sink, QString *error)
+{
+    ReportRunner runner(*this, sink);
+    return runner.run(error);
 }

@@ -143,11 +143,16 @@ public:
     void setData(const QString &data) { m_data = data; }
     bool showText() const { return m_showText; }
     void setShowText(bool on) { m_showText = on; }
+    // 0 (the default): the bars fill the box. Otherwise each module is that
+    // many mm wide from the box's left, narrower only when the box is too small.
+    double moduleWidth() const { return m_moduleWidth; }
+    void setModuleWidth(double mm) { m_moduleWidth = mm; }
 
 private:
     BarcodeType m_type;
     QString m_data;
     bool m_showText = false;
+    double m_moduleWidth = 0;
 };
 
 class ReportBand
@@ -212,7 +217,10 @@ private:
     int m_count = 0;
 };
 
-// Header and footer printed around each run of rows with one value of a field.
+// Header and footer printed around each run of rows with one value of a
+// field. Groups nest: when an outer group's value changes, the footers of
+// the inner groups print first (innermost first), then the outer footer,
+// then the headers again from the outer one in.
 class ReportGroup
 {
 public:
@@ -220,9 +228,14 @@ public:
     QString field() const { return m_field; }
     ReportBand *header() { return &m_header; }
     ReportBand *footer() { return &m_footer; }
+    // On by default: the header goes to the next page with its group's first
+    // detail line when both do not fit at the foot of this one.
+    bool keepWithDetail() const { return m_keepWithDetail; }
+    void setKeepWithDetail(bool on) { m_keepWithDetail = on; }
 
 private:
     QString m_field;
+    bool m_keepWithDetail = true;
     ReportBand m_header;
     ReportBand m_footer;
 };
@@ -296,8 +309,13 @@ public:
     // Called when a run starts, before anything prints: the report's own totals go back to zero here.
     std::function<void(ReportRun &)> runStarted;
 
-    // A new run over the datasets as they stand.
+    // A new run over the datasets as they stand, every page kept in memory:
+    // for short reports and tests.
     ReportDocument run();
+    // A new run whose pages go to sink as each is laid out, so memory stays
+    // flat whatever the number of rows. False when the sink failed (a file
+    // that could not be written); error then says why.
+    bool run(ReportPageSink &sink, QString *error = nullptr);
     // The run in progress, for values that need the page number; null between runs.
     ReportRun *currentRun() const { return m_currentRun; }
 

@@ -69,12 +69,66 @@ QList<ReportItem> ReportPage::find(const QString &text) const
     return out;
 }
 
-QStringList ReportDocument::lines(const QString &separator) const
+QStringList ReportPages::lines(const QString &separator) const
 {
     QStringList out;
-    for (const ReportPage &p : pages)
-        out += p.lines(separator);
+    for (int i = 0; i < pageCount(); ++i)
+        out += pageAt(i).lines(separator);
     return out;
+}
+
+bool ReportDocumentSink::begin(const ReportRunInfo &info)
+{
+    m_doc = ReportDocument();
+    m_doc.title = info.title;
+    m_doc.page = info.page;
+    return true;
+}
+
+bool ReportDocumentSink::addPage(ReportPage &&page)
+{
+    m_doc.pages.append(std::move(page));
+    return true;
+}
+
+bool ReportDocumentSink::finish(const QStringList &warnings)
+{
+    m_doc.warnings = warnings;
+    return true;
+}
+
+bool ReportTeeSink::check(ReportPageSink *sink, bool ok)
+{
+    return ok || fail(sink->error());
+}
+
+bool ReportTeeSink::begin(const ReportRunInfo &info)
+{
+    for (ReportPageSink *s : std::as_const(m_sinks)) {
+        if (!check(s, s->begin(info)))
+            return false;
+    }
+    return true;
+}
+
+bool ReportTeeSink::addPage(ReportPage &&page)
+{
+    for (int i = 0; i < m_sinks.size(); ++i) {
+        // The last sink may take the page itself; the others get a copy.
+        const bool ok = i + 1 < m_sinks.size() ? m_sinks[i]->addPage(ReportPage(page)) : m_sinks[i]->addPage(std::move(page));
+        if (!check(m_sinks[i], ok))
+            return false;
+    }
+    return true;
+}
+
+bool ReportTeeSink::finish(const QStringList &warnings)
+{
+    for (ReportPageSink *s : std::as_const(m_sinks)) {
+        if (!check(s, s->finish(warnings)))
+            return false;
+    }
+    return true;
 }
 
 QList<QList<ReportTextPiece>> reportTextLines(const ReportPage &page)

@@ -54,17 +54,94 @@ struct ReportPage
     QList<ReportItem> find(const QString &text) const;
 };
 
-// What one run of a report produced. Owns copies of everything it shows, so
-// it stays valid after the report changes or is freed.
-struct ReportDocument
+// The pages of a run as they are read back: from memory (ReportDocument),
+// or from the spill file of a long run (ReportPageStore). Painting, the
+// exports and the tests read pages through this, one at a time.
+class ReportPages
+{
+public:
+    virtual ~ReportPages() = default;
+    virtual QString runTitle() const = 0;
+    virtual PageSetup pageSetup() const = 0;
+    virtual int pageCount() const = 0;
+    virtual ReportPage pageAt(int index) const = 0; // from 0; an empty page out of range
+
+    QStringList lines(const QString &separator = QStringLiteral("\t")) const; // every page, in order
+};
+
+// What a run tells the sink before its first page.
+struct ReportRunInfo
+{
+    QString title;
+    PageSetup page;
+};
+
+// Where a run puts its pages, one at a time as each is laid out, so that a
+// run of any length holds one page in memory: a PDF or a printer paints
+// it, an export writes it, the preview spills it to disk. A sink that
+// fails stops the run; the run then returns false with the sink's error.
+class ReportPageSink
+{
+public:
+    virtual ~ReportPageSink() = default;
+    virtual bool begin(const ReportRunInfo &info) { Q_UNUSED(info); return true; }
+    virtual bool addPage(ReportPage &&page) = 0;
+    // After the last page, with what could not be drawn.
+    virtual bool finish(const QStringList &warnings) { Q_UNUSED(warnings); return true; }
+    QString error() const { return m_error; }
+
+protected:
+    bool fail(const QString &text)
+    {
+        m_error = text;
+        return false;
+    }
+
+private:
+    QString m_error;
+};
+
+// What one run of a report produced, every page in memory. Owns copies of
+// everything it shows, so it stays valid after the report changes or is
+// freed. For short runs and tests; a long run goes to a sink.
+struct ReportDocument : public ReportPages
 {
     QString title;
     PageSetup page;
     QList<ReportPage> pages;
     QStringList warnings; // what could not be drawn (a barcode of invalid data)
 
-    int pageCount() const { return int(pages.size()); }
-    QStringList lines(const QString &separator = QStringLiteral("\t")) const; // every page, in order
+    QString runTitle() const override { return title; }
+    PageSetup pageSetup() const override { return page; }
+    int pageCount() const override { return int(pages.size()); }
+    ReportPage pageAt(int index) const override { return pages.value(index); }
+};
+
+// A sink that keeps every page: what Report::run() returns.
+class ReportDocumentSink : public ReportPageSink
+{
+public:
+    bool begin(const ReportRunInfo &info) override;
+    bool addPage(ReportPage &&page) override;
+    bool finish(const QStringList &warnings) override;
+    ReportDocument take() { return std::move(m_doc); }
+
+private:
+    ReportDocument m_doc;
+};
+
+// Several sinks fed by one run (the preview's pages and the printer).
+class ReportTeeSink : public ReportPageSink
+{
+public:
+    explicit ReportTeeSink(QList<ReportPageSink *> sinks) : m_sinks(std::move(sinks)) {}
+    bool begin(const ReportRunInfo &info) override;
+    bool addPage(ReportPage &&page) override;
+    bool finish(const QStringList &warnings) override;
+
+private:
+    bool check(ReportPageSink *sink, bool ok);
+    QList<ReportPageSink *> m_sinks;
 };
 
 // The texts of a page as visual lines, top to bottom, each left to right:

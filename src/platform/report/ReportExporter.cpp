@@ -1,6 +1,7 @@
 #include "report/ReportExporter.h"
 
 #include "Rtf.h"
+#include "report/ReportPageStore.h"
 #include "report/ReportPainter.h"
 
 #include <QBuffer>
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 
 #include <xlsxwriter.h>
 
@@ -30,16 +32,6 @@ void setError(QString *error, const QString &text)
 {
     if (error)
         *error = text;
-}
-
-bool saveWhole(const QString &path, const QByteArray &bytes, QString *error)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        setError(error, QStringLiteral("Não foi possível gravar %1: %2").arg(path, file.errorString()));
-        return false;
-    }
-    return true;
 }
 
 QString mm(double v)
@@ -133,23 +125,39 @@ QString htmlItem(const ReportItem &item)
 
 // Spreadsheet columns: the places where the report's texts start (or end, for
 // right-aligned ones), merged when closer than a millimetre.
-QList<double> columnAnchors(const ReportDocument &doc)
+QList<double> columnAnchors(const ReportPages &pages)
 {
-    QList<double> anchors;
-    for (const ReportPage &page : doc.pages) {
-        for (const ReportItem &item : page.items) {
+    // A set, not a list: a long report repeats the same few places on every line.
+    std::set<double> anchors;
+    for (int p = 0; p < pages.pageCount(); ++p) {
+        for (const ReportItem &item : pages.pageAt(p).items) {
             if (item.kind == ReportItem::Kind::Text || item.kind == ReportItem::Kind::Barcode
                 || item.kind == ReportItem::Kind::RichText)
-                anchors.append(item.rect.left());
+                anchors.insert(item.rect.left());
         }
     }
-    std::sort(anchors.begin(), anchors.end());
     QList<double> merged;
     for (double a : anchors) {
         if (merged.isEmpty() || a - merged.last() >= 1.0)
             merged.append(a);
     }
     return merged;
+}
+
+int columnOf(const QList<double> &anchors, double left);
+
+QList<double> columnWidths(const ReportPages &pages, const QList<double> &anchors)
+{
+    QList<double> widths(anchors.size(), 0);
+    for (int p = 0; p < pages.pageCount(); ++p) {
+        for (const auto &line : reportTextLines(pages.pageAt(p))) {
+            for (const ReportTextPiece &piece : line) {
+                const int col = columnOf(anchors, piece.item->rect.left());
+                widths[col] = std::max(widths[col], piece.item->rect.width());
+            }
+        }
+    }
+    return widths;
 }
 
 int columnOf(const QList<double> &anchors, double left)
@@ -209,143 +217,263 @@ QString fileFilter(ExportFormat format)
     return QString();
 }
 
-bool toPdf(const ReportDocument &doc, const QString &path, QString *error)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        setError(error, QStringLiteral("Não foi possível gravar %1: %2").arg(path, file.errorString()));
-        return false;
-    }
-    {
-        QPdfWriter writer(&file);
-        writer.setResolution(600);
-        writer.setTitle(doc.title);
-        writer.setPageLayout(doc.page.pageLayout());
-        if (!ReportPainter::paint(writer, doc, error))
-            return false;
-    }
-    if (!file.commit()) {
-        setError(error, QStringLiteral("Não foi possível gravar %1: %2").arg(path, file.errorString()));
-        return false;
-    }
-    return true;
 }
 
-QString toHtml(const ReportDocument &doc)
+namespace {
+
+QString writeError(const QString &path, const QString &reason)
 {
-    const QSizeF size = doc.page.size();
-    QString out = QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>%1</title>\n<style>\n"
-                                 "body{background:#808080;margin:0}\n"
-                                 ".page{position:relative;overflow:hidden;background:white;margin:6mm auto;width:%2;height:%3;"
-                                 "page-break-after:always}\n"
-                                 ".page div{position:absolute;white-space:pre;overflow:hidden;line-height:1.15}\n"
-                                 "@media print{body{background:none}.page{margin:0}}\n</style></head><body>\n")
-                      .arg(doc.title.toHtmlEscaped(), mm(size.width()), mm(size.height()));
-    for (const ReportPage &page : doc.pages) {
-        out += QStringLiteral("<div class=\"page\">\n");
-        for (const ReportItem &item : page.items)
-            out += htmlItem(item);
-        out += QStringLiteral("</div>\n");
-    }
-    out += QStringLiteral("</body></html>\n");
+    return QStringLiteral("Não foi possível gravar %1: %2").arg(path, reason);
+}
+
+QString htmlHead(const ReportRunInfo &info)
+{
+    const QSizeF size = info.page.size();
+    return QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>%1</title>\n<style>\n"
+                          "body{background:#808080;margin:0}\n"
+                          ".page{position:relative;overflow:hidden;background:white;margin:6mm auto;width:%2;height:%3;"
+                          "page-break-after:always}\n"
+                          ".page div{position:absolute;white-space:pre;overflow:hidden;line-height:1.15}\n"
+                          "@media print{body{background:none}.page{margin:0}}\n</style></head><body>\n")
+        .arg(info.title.toHtmlEscaped(), mm(size.width()), mm(size.height()));
+}
+
+QString htmlPage(const ReportPage &page)
+{
+    QString out = QStringLiteral("<div class=\"page\">\n");
+    for (const ReportItem &item : page.items)
+        out += htmlItem(item);
+    out += QStringLiteral("</div>\n");
     return out;
 }
 
-QStringList textGrid(const ReportDocument &doc, const ReportPage &page)
-{
-    const double left = doc.page.margins.left();
-    QStringList out;
-    for (const auto &line : reportTextLines(page)) {
-        QString row;
-        for (const ReportTextPiece &piece : line) {
-            const QString text = piece.text.trimmed();
-            if (text.isEmpty())
-                continue;
-            const QRectF r = piece.item->rect;
-            const Qt::Alignment a = piece.item->kind == ReportItem::Kind::Text ? piece.item->alignment : Qt::AlignLeft;
-            int col = int(std::lround((r.left() - left) / GridCharWidth));
-            if (a & Qt::AlignRight)
-                col = int(std::lround((r.right() - left) / GridCharWidth)) - int(text.length());
-            else if (a & Qt::AlignHCenter)
-                col = int(std::lround((r.center().x() - left) / GridCharWidth)) - int(text.length()) / 2;
-            const int minCol = row.isEmpty() ? 0 : int(row.length()) + 1;
-            col = std::max(col, minCol);
-            row = row.leftJustified(col, QLatin1Char(' ')) + text;
-        }
-        out.append(row);
-    }
-    return out;
-}
+const QString HtmlTail = QStringLiteral("</body></html>\n");
 
-QString toText(const ReportDocument &doc)
+QString textPage(const PageSetup &setup, const ReportPage &page, bool first)
 {
     QString out;
-    for (int i = 0; i < doc.pageCount(); ++i) {
-        if (i > 0)
-            out += QLatin1Char('\f');
-        for (const QString &line : textGrid(doc, doc.pages[i]))
-            out += line + QStringLiteral("\r\n");
-    }
+    if (!first)
+        out += QLatin1Char('\f');
+    for (const QString &line : ReportExporter::textGrid(setup, page))
+        out += line + QStringLiteral("\r\n");
     return out;
 }
 
-std::unique_ptr<QTextDocument> toTextDocument(const ReportDocument &doc)
+// One page as paragraphs of a fixed-pitch font, rich text kept as it is.
+void appendTextPage(QTextCursor &cursor, const PageSetup &setup, const ReportPage &page, bool pageBreakBefore, bool *firstBlock)
 {
-    auto out = std::make_unique<QTextDocument>();
-    QTextCursor cursor(out.get());
     QTextCharFormat fixed;
     fixed.setFontFamilies({QStringLiteral("Courier New")});
     fixed.setFontFixedPitch(true);
     fixed.setFontPointSize(8);
-    bool firstBlock = true;
-    for (int i = 0; i < doc.pageCount(); ++i) {
-        const ReportPage &page = doc.pages[i];
-        const QStringList grid = textGrid(doc, page);
-        const auto lines = reportTextLines(page);
-        const ReportItem *lastRich = nullptr;
-        bool pageStart = true;
-        for (int l = 0; l < lines.size(); ++l) {
-            const ReportItem *rich = nullptr;
-            for (const ReportTextPiece &p : lines[l]) {
-                if (p.item->kind == ReportItem::Kind::RichText)
-                    rich = p.item;
-            }
-            if (rich && rich == lastRich)
-                continue;
-            if (!firstBlock)
-                cursor.insertBlock();
-            QTextBlockFormat block;
-            block.setPageBreakPolicy(pageStart && i > 0 ? QTextFormat::PageBreak_AlwaysBefore : QTextFormat::PageBreak_Auto);
-            cursor.setBlockFormat(block);
-            if (rich) {
-                QTextCursor source(rich->document.get());
-                source.setPosition(rich->firstChar);
-                source.setPosition(std::max(rich->firstChar, rich->endChar), QTextCursor::KeepAnchor);
-                cursor.insertFragment(QTextDocumentFragment(source));
-                lastRich = rich;
-            } else {
-                cursor.insertText(grid.value(l), fixed);
-            }
-            firstBlock = false;
-            pageStart = false;
+    const QStringList grid = ReportExporter::textGrid(setup, page);
+    const auto lines = reportTextLines(page);
+    const ReportItem *lastRich = nullptr;
+    bool pageStart = true;
+    for (int l = 0; l < lines.size(); ++l) {
+        const ReportItem *rich = nullptr;
+        for (const ReportTextPiece &p : lines[l]) {
+            if (p.item->kind == ReportItem::Kind::RichText)
+                rich = p.item;
         }
+        if (rich && rich == lastRich)
+            continue;
+        if (!*firstBlock)
+            cursor.insertBlock();
+        QTextBlockFormat block;
+        block.setPageBreakPolicy(pageStart && pageBreakBefore ? QTextFormat::PageBreak_AlwaysBefore : QTextFormat::PageBreak_Auto);
+        cursor.setBlockFormat(block);
+        if (rich) {
+            QTextCursor source(rich->document.get());
+            source.setPosition(rich->firstChar);
+            source.setPosition(std::max(rich->firstChar, rich->endChar), QTextCursor::KeepAnchor);
+            cursor.insertFragment(QTextDocumentFragment(source));
+            lastRich = rich;
+        } else {
+            cursor.insertText(grid.value(l), fixed);
+        }
+        *firstBlock = false;
+        pageStart = false;
     }
-    return out;
 }
 
-bool toXlsx(const ReportDocument &doc, const QString &path, QString *error)
+// A file written whole or not at all: the bytes go to a QSaveFile as the
+// pages come and reach the path only when the last page is in.
+class SaveFileSink : public ReportPageSink
+{
+public:
+    explicit SaveFileSink(const QString &path) : m_path(path), m_file(path) {}
+
+    bool begin(const ReportRunInfo &info) override
+    {
+        m_info = info;
+        m_pages = 0;
+        if (!m_file.open(QIODevice::WriteOnly))
+            return fail(writeError(m_path, m_file.errorString()));
+        return start();
+    }
+    bool addPage(ReportPage &&page) override
+    {
+        const bool ok = writePage(page);
+        ++m_pages;
+        return ok;
+    }
+    bool finish(const QStringList &) override
+    {
+        if (!end())
+            return false;
+        if (!m_file.commit())
+            return fail(writeError(m_path, m_file.errorString()));
+        return true;
+    }
+
+protected:
+    virtual bool start() { return true; }
+    virtual bool writePage(const ReportPage &page) = 0;
+    virtual bool end() { return true; }
+    bool put(const QByteArray &bytes)
+    {
+        if (m_file.write(bytes) != bytes.size())
+            return fail(writeError(m_path, m_file.errorString()));
+        return true;
+    }
+
+    QString m_path;
+    QSaveFile m_file;
+    ReportRunInfo m_info;
+    int m_pages = 0;
+};
+
+class PdfSink : public SaveFileSink
+{
+public:
+    using SaveFileSink::SaveFileSink;
+
+protected:
+    bool start() override
+    {
+        m_writer = std::make_unique<QPdfWriter>(&m_file);
+        m_writer->setResolution(600);
+        m_writer->setTitle(m_info.title);
+        m_writer->setPageLayout(m_info.page.pageLayout());
+        m_paint = std::make_unique<ReportPaintSink>(*m_writer);
+        return m_paint->begin(m_info) || fail(m_paint->error());
+    }
+    bool writePage(const ReportPage &page) override { return m_paint->addPage(ReportPage(page)) || fail(m_paint->error()); }
+    bool end() override
+    {
+        const bool ok = m_paint->finish(QStringList());
+        const QString reason = m_paint->error();
+        m_paint.reset();
+        m_writer.reset(); // writes what the PDF still lacks to the file
+        return ok || fail(reason);
+    }
+
+private:
+    std::unique_ptr<QPdfWriter> m_writer;
+    std::unique_ptr<ReportPaintSink> m_paint;
+};
+
+class TextSink : public SaveFileSink
+{
+public:
+    using SaveFileSink::SaveFileSink;
+
+protected:
+    bool writePage(const ReportPage &page) override { return put(textPage(m_info.page, page, m_pages == 0).toUtf8()); }
+};
+
+class HtmlSink : public SaveFileSink
+{
+public:
+    using SaveFileSink::SaveFileSink;
+
+protected:
+    bool start() override { return put(htmlHead(m_info).toUtf8()); }
+    bool writePage(const ReportPage &page) override { return put(htmlPage(page).toUtf8()); }
+    bool end() override { return put(HtmlTail.toUtf8()); }
+};
+
+// Rich text: the paragraphs of each page go to a temporary body file, the
+// font table they need goes first when the last page is in.
+class RtfSink : public SaveFileSink
+{
+public:
+    using SaveFileSink::SaveFileSink;
+
+protected:
+    bool start() override
+    {
+        if (!m_body.open())
+            return fail(writeError(m_path, m_body.errorString()));
+        m_writer = std::make_unique<Rtf::Writer>(&m_body);
+        return true;
+    }
+    bool writePage(const ReportPage &page) override
+    {
+        QTextDocument doc;
+        QTextCursor cursor(&doc);
+        bool firstBlock = true;
+        appendTextPage(cursor, m_info.page, page, m_pages > 0, &firstBlock);
+        return m_writer->append(doc) || fail(writeError(m_path, m_body.errorString()));
+    }
+    bool end() override
+    {
+        if (!put(m_writer->header()) || !m_body.seek(0))
+            return false;
+        while (!m_body.atEnd()) {
+            if (!put(m_body.read(1 << 16)))
+                return false;
+        }
+        return put("}\n");
+    }
+
+private:
+    QTemporaryFile m_body;
+    std::unique_ptr<Rtf::Writer> m_writer;
+};
+
+// The spreadsheet's columns come from every page, so the pages wait in a
+// spill file and the sheet is written from it when the last one is in.
+class XlsxSink : public ReportPageSink
+{
+public:
+    explicit XlsxSink(const QString &path) : m_path(path) {}
+    bool begin(const ReportRunInfo &info) override { return m_store.begin(info) || fail(m_store.error()); }
+    bool addPage(ReportPage &&page) override { return m_store.addPage(std::move(page)) || fail(m_store.error()); }
+    bool finish(const QStringList &warnings) override
+    {
+        QString error;
+        if (!m_store.finish(warnings) || !writeXlsx(m_store, m_path, &error))
+            return fail(error.isEmpty() ? m_store.error() : error);
+        return true;
+    }
+
+    static bool writeXlsx(const ReportPages &pages, const QString &path, QString *error);
+
+private:
+    QString m_path;
+    ReportPageStore m_store;
+};
+
+bool XlsxSink::writeXlsx(const ReportPages &pages, const QString &path, QString *error)
 {
     // libxlsxwriter writes by name: a file beside the target, renamed over it at the end.
     const QFileInfo target(path);
     QTemporaryFile temp(target.absoluteDir().filePath(QStringLiteral(".xlsx-XXXXXX")));
     if (!temp.open()) {
-        setError(error, QStringLiteral("Não foi possível gravar %1: %2").arg(path, temp.errorString()));
+        setError(error, writeError(path, temp.errorString()));
         return false;
     }
     const QString tempPath = temp.fileName();
     temp.close();
 
-    lxw_workbook *book = workbook_new(QFile::encodeName(tempPath).constData());
+    // Rows go out in order and leave memory as they are written.
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    const QByteArray tmpdir = QFile::encodeName(QDir::tempPath());
+    options.tmpdir = const_cast<char *>(tmpdir.constData());
+    lxw_workbook *book = workbook_new_opt(QFile::encodeName(tempPath).constData(), &options);
     if (!book) {
         setError(error, QStringLiteral("Não foi possível criar a planilha %1").arg(path));
         return false;
@@ -368,16 +496,19 @@ bool toXlsx(const ReportDocument &doc, const QString &path, QString *error)
         return f;
     };
 
-    const QList<double> anchors = columnAnchors(doc);
-    QList<double> widths(anchors.size(), 0);
+    const QList<double> anchors = columnAnchors(pages);
+    // Column widths must be set before the first row in constant-memory mode.
+    QList<double> widths = columnWidths(pages, anchors);
+    for (int c = 0; c < widths.size(); ++c)
+        worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), std::max(4.0, widths[c] / 2.0), nullptr);
     lxw_row_t row = 0;
-    for (const ReportPage &page : doc.pages) {
+    for (int p = 0; p < pages.pageCount(); ++p) {
+        const ReportPage page = pages.pageAt(p);
         for (const auto &line : reportTextLines(page)) {
             std::map<int, QString> texts;
             std::map<int, const ReportItem *> valued;
             for (const ReportTextPiece &piece : line) {
                 const int col = columnOf(anchors, piece.item->rect.left());
-                widths[col] = std::max(widths[col], piece.item->rect.width());
                 const QString text = piece.text.trimmed();
                 if (piece.item->value.isValid() && !texts.count(col))
                     valued[col] = piece.item;
@@ -405,13 +536,11 @@ bool toXlsx(const ReportDocument &doc, const QString &path, QString *error)
             ++row;
         }
     }
-    for (int c = 0; c < widths.size(); ++c)
-        worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), std::max(4.0, widths[c] / 2.0), nullptr);
 
     const lxw_error rc = workbook_close(book);
     if (rc != LXW_NO_ERROR) {
         QFile::remove(tempPath);
-        setError(error, QStringLiteral("Não foi possível gravar %1: %2").arg(path, QString::fromUtf8(lxw_strerror(rc))));
+        setError(error, writeError(path, QString::fromUtf8(lxw_strerror(rc))));
         return false;
     }
     QFile::remove(path);
@@ -425,21 +554,99 @@ bool toXlsx(const ReportDocument &doc, const QString &path, QString *error)
     return true;
 }
 
-bool write(const ReportDocument &doc, ExportFormat format, const QString &path, QString *error)
+}
+
+namespace ReportExporter {
+
+std::unique_ptr<ReportPageSink> fileSink(ExportFormat format, const QString &path)
 {
     switch (format) {
-    case ExportFormat::Pdf:
-        return toPdf(doc, path, error);
-    case ExportFormat::Html:
-        return saveWhole(path, toHtml(doc).toUtf8(), error);
-    case ExportFormat::Text:
-        return saveWhole(path, toText(doc).toUtf8(), error);
-    case ExportFormat::Spreadsheet:
-        return toXlsx(doc, path, error);
-    case ExportFormat::RichText:
-        return saveWhole(path, Rtf::toRtf(*toTextDocument(doc)), error);
+    case ExportFormat::Pdf: return std::make_unique<PdfSink>(path);
+    case ExportFormat::Html: return std::make_unique<HtmlSink>(path);
+    case ExportFormat::Text: return std::make_unique<TextSink>(path);
+    case ExportFormat::Spreadsheet: return std::make_unique<XlsxSink>(path);
+    case ExportFormat::RichText: return std::make_unique<RtfSink>(path);
     }
-    return false;
+    return std::make_unique<TextSink>(path);
+}
+
+bool write(const ReportPages &pages, ExportFormat format, const QString &path, QString *error)
+{
+    const auto sink = fileSink(format, path);
+    bool ok = sink->begin(ReportRunInfo{pages.runTitle(), pages.pageSetup()});
+    for (int i = 0; ok && i < pages.pageCount(); ++i)
+        ok = sink->addPage(pages.pageAt(i));
+    ok = ok && sink->finish(QStringList());
+    if (!ok)
+        setError(error, sink->error());
+    return ok;
+}
+
+bool toPdf(const ReportPages &pages, const QString &path, QString *error)
+{
+    return write(pages, ExportFormat::Pdf, path, error);
+}
+
+bool toXlsx(const ReportPages &pages, const QString &path, QString *error)
+{
+    return XlsxSink::writeXlsx(pages, path, error);
+}
+
+QString toHtml(const ReportPages &pages)
+{
+    QString out = htmlHead(ReportRunInfo{pages.runTitle(), pages.pageSetup()});
+    for (int i = 0; i < pages.pageCount(); ++i)
+        out += htmlPage(pages.pageAt(i));
+    return out + HtmlTail;
+}
+
+QStringList textGrid(const PageSetup &setup, const ReportPage &page)
+{
+    const double left = setup.margins.left();
+    QStringList out;
+    for (const auto &line : reportTextLines(page)) {
+        QString row;
+        for (const ReportTextPiece &piece : line) {
+            const QString text = piece.text.trimmed();
+            if (text.isEmpty())
+                continue;
+            const QRectF r = piece.item->rect;
+            const Qt::Alignment a = piece.item->kind == ReportItem::Kind::Text ? piece.item->alignment : Qt::AlignLeft;
+            int col = int(std::lround((r.left() - left) / GridCharWidth));
+            if (a & Qt::AlignRight)
+                col = int(std::lround((r.right() - left) / GridCharWidth)) - int(text.length());
+            else if (a & Qt::AlignHCenter)
+                col = int(std::lround((r.center().x() - left) / GridCharWidth)) - int(text.length()) / 2;
+            const int minCol = row.isEmpty() ? 0 : int(row.length()) + 1;
+            col = std::max(col, minCol);
+            row = row.leftJustified(col, QLatin1Char(' ')) + text;
+        }
+        out.append(row);
+    }
+    return out;
+}
+
+QStringList textGrid(const ReportPages &pages, const ReportPage &page)
+{
+    return textGrid(pages.pageSetup(), page);
+}
+
+QString toText(const ReportPages &pages)
+{
+    QString out;
+    for (int i = 0; i < pages.pageCount(); ++i)
+        out += textPage(pages.pageSetup(), pages.pageAt(i), i == 0);
+    return out;
+}
+
+std::unique_ptr<QTextDocument> toTextDocument(const ReportPages &pages)
+{
+    auto out = std::make_unique<QTextDocument>();
+    QTextCursor cursor(out.get());
+    bool firstBlock = true;
+    for (int i = 0; i < pages.pageCount(); ++i)
+        appendTextPage(cursor, pages.pageSetup(), pages.pageAt(i), i > 0, &firstBlock);
+    return out;
 }
 
 }

@@ -15,17 +15,24 @@ QString caption(ExportFormat format);    // the preview's button
 QString fileFilter(ExportFormat format); // for the save dialog
 QString suffix(ExportFormat format);
 
-bool write(const ReportDocument &doc, ExportFormat format, const QString &path, QString *error);
+// A sink that writes a run to path as its pages come: PDF, text and HTML
+// page by page, rich text through a temporary body, the spreadsheet from a
+// spill file once the columns of every page are known. The file appears
+// whole when the run finishes, or not at all when it fails.
+std::unique_ptr<ReportPageSink> fileSink(ExportFormat format, const QString &path);
 
-bool toPdf(const ReportDocument &doc, const QString &path, QString *error);
-bool toXlsx(const ReportDocument &doc, const QString &path, QString *error);
-QString toHtml(const ReportDocument &doc);
+// The same from pages already laid out.
+bool write(const ReportPages &pages, ExportFormat format, const QString &path, QString *error);
+bool toPdf(const ReportPages &pages, const QString &path, QString *error);
+bool toXlsx(const ReportPages &pages, const QString &path, QString *error);
+QString toHtml(const ReportPages &pages);
 // Lines end in CR LF; each page after the first starts with a form feed.
-QString toText(const ReportDocument &doc);
+QString toText(const ReportPages &pages);
 // The pages as paragraphs of a fixed-pitch font, rich text kept as it is.
-std::unique_ptr<QTextDocument> toTextDocument(const ReportDocument &doc);
+std::unique_ptr<QTextDocument> toTextDocument(const ReportPages &pages);
 
 // The page's lines as a character grid: each text at the column of its place
 // (right-aligned texts end there), never written over another.
-QStringList textGrid(const ReportDocument &doc, const ReportPage &page);
+QStringList textGrid(const PageSetup &setup, const ReportPage &page);
+QStringList textGrid(const ReportPages &pages, const ReportPage &page);
 }

@@ -10,7 +10,8 @@ namespace ReportOutput {
 
 bool exportTo(Report &report, ExportFormat format, const QString &path, QString *error)
 {
-    return ReportExporter::write(report.run(), format, path, error);
+    const auto sink = ReportExporter::fileSink(format, path);
+    return report.run(*sink, error);
 }
 
 void preparePrinter(const Report &report, QPrinter &printer)
@@ -23,8 +24,8 @@ void preparePrinter(const Report &report, QPrinter &printer)
 bool print(Report &report, QPrinter &printer, QString *error, int first, int last)
 {
     preparePrinter(report, printer);
-    const ReportDocument doc = report.run();
-    return ReportPainter::paint(printer, doc, error, first, last);
+    ReportPaintSink sink(printer, first, last);
+    return report.run(sink, error);
 }
 
 bool printNow(Report &report, QString *error)

@@ -139,16 +139,21 @@ private:
 
 namespace ReportPainter {
 
-void paintPage(QPainter &painter, const ReportDocument &doc, int index)
+void paintPage(QPainter &painter, const ReportPage &page)
 {
-    if (index < 0 || index >= doc.pageCount())
-        return;
-    PagePainter(painter).paint(doc.pages[index]);
+    PagePainter(painter).paint(page);
 }
 
-QImage pageImage(const ReportDocument &doc, int index, double dotsPerMm)
+void paintPage(QPainter &painter, const ReportPages &pages, int index)
 {
-    const QSizeF size = doc.page.size() * dotsPerMm;
+    if (index < 0 || index >= pages.pageCount())
+        return;
+    paintPage(painter, pages.pageAt(index));
+}
+
+QImage pageImage(const ReportPages &pages, int index, double dotsPerMm)
+{
+    const QSizeF size = pages.pageSetup().size() * dotsPerMm;
     QImage image(size.toSize().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     image.setDotsPerMeterX(qRound(dotsPerMm * 1000));
     image.setDotsPerMeterY(qRound(dotsPerMm * 1000));
@@ -157,30 +162,59 @@ QImage pageImage(const ReportDocument &doc, int index, double dotsPerMm)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    paintPage(painter, doc, index);
+    paintPage(painter, pages, index);
     return image;
 }
 
-bool paint(QPagedPaintDevice &device, const ReportDocument &doc, QString *error, int first, int last)
+bool paint(QPagedPaintDevice &device, const ReportPages &pages, QString *error, int first, int last)
 {
-    if (last < 0 || last >= doc.pageCount())
-        last = doc.pageCount() - 1;
-    QPainter painter;
-    if (!painter.begin(&device)) {
-        if (error)
-            *error = QStringLiteral("Não foi possível iniciar a impressão");
-        return false;
-    }
-    for (int i = first; i <= last; ++i) {
-        if (i > first && !device.newPage()) {
-            if (error)
-                *error = QStringLiteral("Não foi possível passar para a página %1").arg(i + 1);
-            painter.end();
-            return false;
-        }
-        paintPage(painter, doc, i);
-    }
-    return painter.end();
+    ReportPaintSink sink(device, first, last);
+    ReportRunInfo info{pages.runTitle(), pages.pageSetup()};
+    bool ok = sink.begin(info);
+    for (int i = 0; ok && i < pages.pageCount(); ++i)
+        ok = sink.addPage(pages.pageAt(i));
+    ok = ok && sink.finish(QStringList());
+    if (!ok && error)
+        *error = sink.error();
+    return ok;
 }
 
+}
+
+ReportPaintSink::ReportPaintSink(QPagedPaintDevice &device, int first, int last) : m_device(device), m_first(first), m_last(last) {}
+
+ReportPaintSink::~ReportPaintSink()
+{
+    if (m_painter.isActive())
+        m_painter.end();
+}
+
+bool ReportPaintSink::begin(const ReportRunInfo &)
+{
+    m_index = 0;
+    m_painted = 0;
+    if (!m_painter.begin(&m_device))
+        return fail(QStringLiteral("Não foi possível iniciar a impressão"));
+    return true;
+}
+
+bool ReportPaintSink::addPage(ReportPage &&page)
+{
+    const int index = m_index++;
+    if (index < m_first || (m_last >= 0 && index > m_last))
+        return true;
+    if (m_painted > 0 && !m_device.newPage()) {
+        m_painter.end();
+        return fail(QStringLiteral("Não foi possível passar para a página %1").arg(index + 1));
+    }
+    ReportPainter::paintPage(m_painter, page);
+    ++m_painted;
+    return true;
+}
+
+bool ReportPaintSink::finish(const QStringList &)
+{
+    if (m_painter.isActive() && !m_painter.end())
+        return fail(QStringLiteral("Não foi possível concluir a impressão"));
+    return true;
 }

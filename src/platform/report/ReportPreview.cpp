@@ -23,8 +23,11 @@ const char *const ZoomCaptions[] = {"Página inteira", "Largura da página", "50
 }
 
 ReportPreview::ReportPreview(Report &report, QWidget *parent, const Options &options)
-    : QDialog(parent), m_report(report), m_doc(report.run()), m_zoom(options.zoom)
+    : QDialog(parent), m_report(report), m_zoom(options.zoom)
 {
+    QString error;
+    if (!runInto(nullptr, &error))
+        Messages::error(error);
     setWindowTitle(report.title().isEmpty() ? QStringLiteral("Visualizar impressão") : report.title());
     setModal(true);
     if (options.stayOnTop)
@@ -45,7 +48,7 @@ ReportPreview::ReportPreview(Report &report, QWidget *parent, const Options &opt
     m_pageLabel = new QLabel(this);
     bar->addWidget(m_pageLabel);
     button(QStringLiteral(">"), [this] { showPage(m_page + 1); })->setToolTip(QStringLiteral("Próxima página"));
-    button(QStringLiteral(">|"), [this] { showPage(m_doc.pageCount() - 1); })->setToolTip(QStringLiteral("Última página"));
+    button(QStringLiteral(">|"), [this] { showPage(m_pages->pageCount() - 1); })->setToolTip(QStringLiteral("Última página"));
 
     m_zoomBox = new QComboBox(this);
     for (const char *caption : ZoomCaptions)
@@ -90,7 +93,7 @@ void ReportPreview::preview(Report &report, QWidget *parent, const Options &opti
 
 void ReportPreview::showPage(int index)
 {
-    m_page = std::clamp(index, 0, std::max(0, m_doc.pageCount() - 1));
+    m_page = std::clamp(index, 0, std::max(0, m_pages->pageCount() - 1));
     render();
 }
 
@@ -111,7 +114,7 @@ void ReportPreview::resizeEvent(QResizeEvent *event)
 
 void ReportPreview::render()
 {
-    const QSizeF paper = m_doc.page.size(); // mm
+    const QSizeF paper = m_pages->pageSetup().size(); // mm
     const double screenDpm = logicalDpiX() / 25.4;
     const QSize room = m_scroll->viewport()->size() - QSize(12, 12);
     switch (m_zoom) {
@@ -128,25 +131,42 @@ void ReportPreview::render()
     case Zoom::Percent200: m_scale = 2; break;
     }
     m_scale = std::clamp(m_scale, 0.1, 8.0);
-    m_image->setPixmap(QPixmap::fromImage(ReportPainter::pageImage(m_doc, m_page, screenDpm * m_scale)));
+    m_image->setPixmap(QPixmap::fromImage(ReportPainter::pageImage(*m_pages, m_page, screenDpm * m_scale)));
     m_image->adjustSize();
-    m_pageLabel->setText(QStringLiteral("Página %1 de %2").arg(m_page + 1).arg(m_doc.pageCount()));
+    m_pageLabel->setText(QStringLiteral("Página %1 de %2").arg(m_page + 1).arg(m_pages->pageCount()));
+}
+
+// A new run whose pages the preview shows from now on, also fed to another sink.
+bool ReportPreview::runInto(ReportPageSink *also, QString *error)
+{
+    auto pages = std::make_unique<ReportPageStore>();
+    bool ok;
+    if (also) {
+        ReportTeeSink tee({pages.get(), also});
+        ok = m_report.run(tee, error);
+    } else {
+        ok = m_report.run(*pages, error);
+    }
+    // What was laid out before a failure is still shown.
+    m_pages = std::move(pages);
+    return ok;
 }
 
 bool ReportPreview::printTo(QPrinter &printer, QString *error, int first, int last)
 {
     ReportOutput::preparePrinter(m_report, printer);
-    m_doc = m_report.run();
-    const bool ok = ReportPainter::paint(printer, m_doc, error, first, last);
+    ReportPaintSink paint(printer, first, last);
+    const bool ok = runInto(&paint, error);
     showPage(m_page);
     return ok;
 }
 
 bool ReportPreview::exportTo(ExportFormat format, const QString &path, QString *error)
 {
-    m_doc = m_report.run();
+    const auto file = ReportExporter::fileSink(format, path);
+    const bool ok = runInto(file.get(), error);
     showPage(m_page);
-    return ReportExporter::write(m_doc, format, path, error);
+    return ok;
 }
 
 void ReportPreview::printClicked()
@@ -154,7 +174,7 @@ void ReportPreview::printClicked()
     QPrinter printer(QPrinter::HighResolution);
     ReportOutput::preparePrinter(m_report, printer);
     QPrintDialog dialog(&printer, this);
-    dialog.setMinMax(1, std::max(1, m_doc.pageCount()));
+    dialog.setMinMax(1, std::max(1, m_pages->pageCount()));
     if (dialog.exec() != QDialog::Accepted)
         return;
     int first = 0, last = -1;

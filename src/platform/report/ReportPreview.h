@@ -1,5 +1,6 @@
 #pragma once
 #include "report/Report.h"
+#include "report/ReportPageStore.h"
 
 #include <QDialog>
 
@@ -11,6 +12,8 @@ class QScrollArea;
 // The modal preview of a report: its pages with zoom, printing through the
 // system print dialog and the exports the report offers. Printing and
 // exporting run the report again, so they give the totals the preview shows.
+// The pages of a run wait in a spill file and are read back as they are
+// shown, so a preview of any length holds a page or two in memory.
 enum class PreviewZoom { WholePage, PageWidth, Percent50, Percent75, Percent100, Percent150, Percent200 };
 
 struct PreviewOptions
@@ -33,7 +36,7 @@ public:
     // Runs the report, shows it modally and returns when the operator closes it.
     static void preview(Report &report, QWidget *parent = nullptr, const PreviewOptions &options = PreviewOptions());
 
-    const ReportDocument &document() const { return m_doc; }
+    const ReportPages &document() const { return *m_pages; }
     int currentPage() const { return m_page; } // from 0
     void showPage(int index);
     void setZoom(Zoom zoom);
@@ -51,9 +54,10 @@ private:
     void render();
     void printClicked();
     void exportClicked(ExportFormat format);
+    bool runInto(ReportPageSink *also, QString *error);
 
     Report &m_report;
-    ReportDocument m_doc;
+    std::unique_ptr<ReportPageStore> m_pages;
     int m_page = 0;
     Zoom m_zoom;
     double m_scale = 1;

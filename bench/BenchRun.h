@@ -1,0 +1,140 @@
+#pragma once
+// What the report benchmarks share: each case runs in a process of its own
+// (the program started again with the case's name), so the peak resident
+// memory it reports is its own; and the baseline that draws text lines
+// straight on a QPdfWriter, page by page, without the report engine.
+#include "BenchData.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QStringList>
+#include <cstdio>
+#include <functional>
+
+namespace BenchRun {
+
+using BenchData::memoryKb;
+
+// The child's last words, read by the parent: time, peak memory, pages.
+inline void report(double ms, int pages)
+{
+    std::printf("result %.1f %lld %d\n", ms, memoryKb("VmHWM:"), pages);
+    std::fflush(stdout);
+}
+
+struct Result
+{
+    double ms = -1;
+    qint64 peakKb = -1;
+    int pages = 0;
+    bool ok() const { return ms >= 0; }
+};
+
+// Runs this program again with args and reads its result line; the
+// child's other output is passed on.
+inline Result runCase(const QStringList &args)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QCoreApplication::applicationFilePath(), args);
+    Result r;
+    if (!p.waitForFinished(-1) || p.exitCode() != 0)
+        return r;
+    for (const QByteArray &line : p.readAllStandardOutput().split('\n')) {
+        if (!line.startsWith("result "))
+            continue;
+        const QList<QByteArray> parts = line.split(' ');
+        r.ms = parts.value(1).toDouble();
+        r.peakKb = parts.value(2).toLongLong();
+        r.pages = parts.value(3).toInt();
+    }
+    return r;
+}
+
+// The best of runs tries of a case (each a new process), for time; the
+// memory of the same try.
+inline Result bestOf(int runs, const QStringList &args)
+{
+    Result best;
+    for (int i = 0; i < runs; ++i) {
+        const Result r = runCase(args);
+        if (!r.ok())
+            return r;
+        if (!best.ok() || r.ms < best.ms)
+            best = r;
+    }
+    return best;
+}
+
+inline void printRow(const char *what, const Result &r)
+{
+    std::printf("  %-46s %9.1f ms  pico %7.1f MB  %6d paginas\n", what, r.ms, r.peakKb / 1024.0, r.pages);
+}
+
+inline void printRatio(const char *what, const Result &engine, const Result &straight)
+{
+    std::printf("  %-46s %9.2f x tempo   %5.2f x memoria\n", what, engine.ms / straight.ms, double(engine.peakKb) / double(straight.peakKb));
+}
+
+// One text of a line: at left (mm from the paper's edge), right-aligned to
+// left + width when asked.
+struct Cell
+{
+    double left, width;
+    bool right;
+};
+
+// Lines of cells drawn straight on a PDF writer: the header texts at the
+// top of each page, then the body lines lineHeight apart from top +
+// headerHeight to the bottom margin. nextLine fills the texts of the next
+// line, false at the end. Returns the pages drawn.
+struct HeaderText
+{
+    double left, top; // mm from the page's first line
+    QString text;
+};
+
+inline int drawStraight(const QString &path, const QPageLayout &layout, const QFont &font, double top, double bottom,
+                        const QList<HeaderText> &header, double headerHeight, const QList<Cell> &cells, double lineHeight,
+                        const std::function<bool(QStringList *)> &nextLine)
+{
+    QPdfWriter writer(path);
+    writer.setResolution(600);
+    writer.setPageLayout(layout);
+    QPainter p(&writer);
+    p.setFont(font);
+    const double dpm = writer.logicalDpiX() / 25.4;
+    const QFontMetricsF fm(font, &writer);
+    int pages = 0;
+    double y = bottom; // forces the first page
+    QStringList texts;
+    while (nextLine(&texts)) {
+        if (y + lineHeight > bottom) {
+            if (pages > 0)
+                writer.newPage();
+            ++pages;
+            for (const HeaderText &h : header)
+                p.drawText(QPointF(h.left * dpm, (top + h.top) * dpm + fm.ascent()), h.text);
+            y = top + headerHeight;
+        }
+        for (int c = 0; c < cells.size() && c < texts.size(); ++c) {
+            double x = cells[c].left * dpm;
+            if (cells[c].right)
+                x = (cells[c].left + cells[c].width) * dpm - fm.horizontalAdvance(texts[c]);
+            p.drawText(QPointF(x, y * dpm + fm.ascent()), texts[c]);
+        }
+        y += lineHeight;
+    }
+    if (pages == 0)
+        pages = 1;
+    p.end();
+    return pages;
+}
+
+}

@@ -1,0 +1,15 @@
+#pragma once
+#include "report/ReportHeaderBlock.h"
+
+class Dataset;
+
+// The company block of the store's report page headers: the captions
+// beside the fields of the company row (TabEmpresa), placed through the
+// shared header block.
+namespace CompanyHeader {
+ReportHeaderLine line(Dataset *empresa, const QString &caption, const QString &field);
+// "EMPRESA", "ENDEREÇO", "CIDADE", "ESTADO" and, when asked, "CNPJ".
+QList<ReportHeaderLine> lines(Dataset *empresa, bool withCnpj);
+// A page header titled title over the company row, with "DATA" and the date and time.
+ReportHeaderSpec spec(const QString &title, Dataset *empresa, bool withCnpj);
+}

@@ -1,0 +1,134 @@
+#include "RegistryBoxes.h"
+
+#include "BoundWidgets.h"
+#include "Dataset.h"
+#include "Input.h"
+#include "Messages.h"
+
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
+
+namespace RegistryBoxes {
+
+namespace {
+
+FieldDef definition(const Dataset &rows, const QString &field)
+{
+    const QList<FieldDef> fields = rows.fields();
+    for (const FieldDef &def : fields)
+        if (def.name.compare(field, Qt::CaseInsensitive) == 0)
+            return def;
+    FieldDef unknown;
+    unknown.name = field;
+    return unknown;
+}
+
+// Characters a box of the field must show: text to its size, numbers and
+// dates to what they are shown as.
+int charactersOf(const FieldDef &def)
+{
+    switch (def.type) {
+    case QMetaType::QDate: return 8;
+    case QMetaType::Int: return 8;
+    case QMetaType::Double: return 12;
+    default: return def.size > 0 ? qMax(def.size, 4) : 20;
+    }
+}
+
+void refuseShown(BoundField *binding, const QString &label)
+{
+    QObject::connect(binding, &BoundField::inputRejected, binding, [label](const QString &text) {
+        Messages::error(QStringLiteral("** \"%1\" não é um valor válido para %2").arg(text.trimmed(), label));
+    });
+    QObject::connect(binding, &BoundField::editRefused, binding, [](const QString &error) {
+        Messages::error(QStringLiteral("** O registro não pode ser alterado\n") + error);
+    });
+}
+
+QLineEdit *boxFor(const FieldDef &def, const Box &box, Dataset *rows, QWidget *parent)
+{
+    const QString label = QString::fromUtf8(box.label);
+    if (def.type == QMetaType::QDate) {
+        auto *date = new MaskEdit(Input::DateMask, parent);
+        refuseShown(new BoundDateBox(date, rows, def.name), label);
+        return date;
+    }
+    auto *edit = new QLineEdit(parent);
+    if (def.type == QMetaType::Double)
+        Input::decimalComma(edit);
+    else if (def.type == QMetaType::QString && box.letters == Letters::Upper)
+        Input::upperCase(edit);
+    else if (def.type == QMetaType::QString && box.letters == Letters::Lower)
+        Input::lowerCase(edit);
+    refuseShown(new BoundLineEdit(edit, rows, def.name), label);
+    return edit;
+}
+
+}
+
+QList<QLineEdit *> add(QFormLayout *form, Dataset *rows, const QList<Box> &boxes)
+{
+    QList<QLineEdit *> made;
+    for (const Box &box : boxes) {
+        const FieldDef def = definition(*rows, QString::fromLatin1(box.field));
+        QLineEdit *edit = boxFor(def, box, rows, form->parentWidget());
+        edit->setObjectName(QStringLiteral("Edit") + def.name);
+        fitToCharacters(edit, charactersOf(def));
+        form->addRow(QString::fromUtf8(box.label), edit);
+        made.append(edit);
+    }
+    return made;
+}
+
+QLineEdit *addDisplay(QFormLayout *form, Dataset *rows, const Box &box)
+{
+    const FieldDef def = definition(*rows, QString::fromLatin1(box.field));
+    auto *edit = new QLineEdit(form->parentWidget());
+    edit->setObjectName(QStringLiteral("Edit") + def.name);
+    edit->setReadOnly(true);
+    edit->setFocusPolicy(Qt::NoFocus);
+    fitToCharacters(edit, charactersOf(def));
+    const auto show = [edit, rows, field = def.name] {
+        edit->setText(rows->active() ? rows->displayText(field) : QString());
+    };
+    QObject::connect(rows, &Dataset::currentChanged, edit, show);
+    QObject::connect(rows, &Dataset::dataChanged, edit, show);
+    QObject::connect(rows, &Dataset::stateChanged, edit, show);
+    QObject::connect(rows, &Dataset::fieldChanged, edit, show);
+    show();
+    form->addRow(QString::fromUtf8(box.label), edit);
+    return edit;
+}
+
+void fitToCharacters(QLineEdit *edit, int characters)
+{
+    // A capital as the measure: the boxes mostly take upper-case text.
+    const QFontMetrics metrics(edit->font());
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    const QSize text(metrics.horizontalAdvance(QString(characters, QLatin1Char('N'))), metrics.height());
+    edit->setFixedWidth(edit->style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, edit).width());
+}
+
+bool editing(const Dataset &rows)
+{
+    return rows.state() == Dataset::State::Edit || rows.state() == Dataset::State::Insert;
+}
+
+bool post(Dataset &rows)
+{
+    if (!editing(rows) || rows.post())
+        return true;
+    Messages::error(QStringLiteral("** O registro não foi gravado\n") + rows.lastError());
+    return false;
+}
+
+void drop(Dataset &rows)
+{
+    if (editing(rows))
+        rows.cancel();
+}
+
+}

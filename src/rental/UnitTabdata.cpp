@@ -1,0 +1,13 @@
+#include "UnitTabdata.h"
+
+#include "UnitTabela.h"
+
+TFormTabData::TFormTabData(QWidget *parent)
+    : CodeTableEditor({QStringLiteral("Tabela de datas (Domingos e Feriados)"), Tabela()->TabData, QStringLiteral("DATA"),
+                       {{"Data", "DATA"}, {"Motivo", "NOME"}},
+                       {},
+                       {QStringLiteral("Informe aqui os domingos e feriados"),
+                        QStringLiteral("para que não haja cobrança de locação"), QStringLiteral("destes dias")}},
+                      parent)
+{
+}

@@ -1,0 +1,10 @@
+#include "UnitTipos.h"
+
+#include "UnitTabela.h"
+
+TFormTipos::TFormTipos(QWidget *parent)
+    : CodeTableEditor({QStringLiteral("Tipos de Produtos (CD/DVD/GAMES/Livros)"), Tabela()->TabLocarTip,
+                       QStringLiteral("NOME"), {{"Codigo", "CODIGO"}, {"Nome", "NOME"}}},
+                      parent)
+{
+}

@@ -1,0 +1,173 @@
+#pragma once
+// A store with rentals out, for the return and cancellation tests: rows are
+// inserted as the rental counter writes them (the open rental holds the
+// customer code as text without leading zeros), on a copy of the pristine
+// database, with the day fixed.
+#include "AccountsFixture.h"
+#include "Clock.h"
+#include "PrintBuffer.h"
+#include "UnitVisao.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+
+class ReturnFixture : public AccountsFixture
+{
+public:
+    // Monday 13/07/26, 14:05:33.
+    static QDateTime now() { return QDateTime(QDate(2026, 7, 13), QTime(14, 5, 33)); }
+    static QDate today() { return now().date(); }
+
+    bool setUp()
+    {
+        if (!AccountsFixture::setUp())
+            return false;
+        Clock::setFixed(now());
+        return true;
+    }
+    void tearDown()
+    {
+        Clock::setFixed(QDateTime());
+        AccountsFixture::tearDown();
+    }
+
+    // A window shown and made the active one, as the operator has it.
+    static void showActive(QWidget &w)
+    {
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+    }
+
+    bool addCustomer(int code, const QString &name)
+    {
+        return exec(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (GEN_ID(CLIENTE, 1), ?, ?)"), {code, name});
+    }
+    bool addCopy(const QString &code, const QString &name, const QString &status = QStringLiteral("Locado"), int times = 1)
+    {
+        return exec(QStringLiteral("INSERT INTO LOCACAO (ID, CODIGO, NOME, STATUS, LOCACAO) VALUES (GEN_ID(LOCACAO, 1), ?, ?, ?, ?)"),
+                    {code, name, status, times});
+    }
+    // The open-rental row of a copy; its ID.
+    int rentOut(int control, const QString &code, int customer, const QDate &due, double value = 3.5,
+                const QDate &rented = QDate(2026, 7, 8))
+    {
+        const int id = single(QStringLiteral("SELECT GEN_ID(LOCARFIC, 1) FROM RDB$DATABASE")).toInt();
+        if (!exec(QStringLiteral("INSERT INTO LOCARFIC (ID, CONTROLE, CODIGO, CLIENTE, DTLOCACAO, DATA, VALOR, TIPO, FORMA) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?, 0, 0)"),
+                  {id, control, code, QString::number(customer), due, rented, value}))
+            return 0;
+        return id;
+    }
+    bool addHistory(int control, int customer, const QString &code, const QDate &date = QDate(2026, 7, 8))
+    {
+        return exec(QStringLiteral("INSERT INTO LOCARHIST (ID, CODIGO, DATA, CODFILME, CONTROLE) VALUES (GEN_ID(LOCARHIST, 1), ?, ?, ?, ?)"),
+                    {customer, date, code, control});
+    }
+    bool addCash(int control, int customer, double cash, double onAccount, const QDate &date = QDate(2026, 7, 8))
+    {
+        return exec(QStringLiteral("INSERT INTO LOCARCAIXA (ID, DATA, AVISTA, FIADO, CLIENTE, CONTROLE) "
+                                   "VALUES (GEN_ID(LOCARCAIXA, 1), ?, ?, ?, ?, ?)"),
+                    {date, cash, onAccount, customer, control});
+    }
+    bool addAccount(int customer, double debit, double credit, const QString &history = QStringLiteral("Debito"))
+    {
+        return exec(QStringLiteral("INSERT INTO LOCARCC (ID, CODIGO, DATA, DEBITO, CREDITO, HISTORICO) "
+                                   "VALUES (GEN_ID(LOCARCC, 1), ?, ?, ?, ?, ?)"),
+                    {customer, QDate(2026, 7, 1), debit, credit, history});
+    }
+    bool notCharged(const QDate &day, const QString &why = QStringLiteral("DOMINGO"))
+    {
+        return exec(QStringLiteral("INSERT INTO LOCARDATA (ID, DATA, NOME) VALUES (GEN_ID(LOCARDATA, 1), ?, ?)"), {day, why});
+    }
+    bool setTicket(const QString &print, const QString &tipoCupom = QStringLiteral("N"), int lFinal = 0)
+    {
+        return exec(QStringLiteral("UPDATE SETPROM SET PRINT = ?, TIPOCUPOM = ?, LFINAL = ?"), {print, tipoCupom, lFinal});
+    }
+
+    // The rows a query gives, each as its columns joined by "|" (numbers in
+    // their shortest form, dates dd/mm/yy, null as "-").
+    QStringList rows(const QString &sql, const QVariantList &values = {})
+    {
+        QSqlQuery q(logon->Logon());
+        q.prepare(sql);
+        for (const QVariant &v : values)
+            q.addBindValue(v);
+        QStringList out;
+        if (!q.exec()) {
+            out << QStringLiteral("<error> ") + q.lastError().text();
+            return out;
+        }
+        while (q.next()) {
+            QStringList cols;
+            for (int i = 0; i < q.record().count(); ++i) {
+                const QVariant v = q.value(i);
+                if (v.isNull())
+                    cols << QStringLiteral("-");
+                else if (v.typeId() == QMetaType::QDate)
+                    cols << v.toDate().toString(QStringLiteral("dd/MM/yy"));
+                else if (v.typeId() == QMetaType::Double)
+                    cols << QString::number(v.toDouble());
+                else
+                    cols << v.toString();
+            }
+            out << cols.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+    int count(const QString &table)
+    {
+        return single(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
+    }
+
+    // Makes the next statement of kind ("DELETE", "UPDATE" or "INSERT") on
+    // table fail, as a lost connection or a full disk would.
+    bool failOn(const QString &table, const QString &kind)
+    {
+        return exec(QStringLiteral("CREATE EXCEPTION TEST_FAILURE 'forced failure'"))
+            && exec(QStringLiteral("CREATE TRIGGER TEST_FAIL FOR %1 BEFORE %2 AS BEGIN EXCEPTION TEST_FAILURE; END").arg(table, kind));
+    }
+};
+
+// Closes every text viewer that opens while it lives, keeping the text each
+// one showed, in order.
+class ViewerWatch
+{
+public:
+    ViewerWatch()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto *viewer = qobject_cast<TFormVisao *>(QApplication::activeModalWidget());
+            if (!viewer)
+                return;
+            shown << viewer->impvorim->toPlainText();
+            viewer->close();
+        });
+        m_timer.start(5);
+    }
+    QStringList shown;
+
+private:
+    QTimer m_timer;
+};
+
+// Acts on the next modal dialog of class Dialog once it is the active modal
+// window, however many windows open and close before it.
+template <typename Dialog, typename Act>
+void onModal(Act act)
+{
+    auto *timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        act(dialog);
+    });
+    timer->start(5);
+}
