@@ -80,6 +80,14 @@ void showPicture(QLabel *label, const QString &fileName)
     label->setPixmap(QPixmap::fromImage(p.image().scaled(label->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
 
+// The focus back in a code field after a refusal, its text selected so
+// that the next code typed replaces it.
+void backTo(QLineEdit *edit)
+{
+    edit->setFocus();
+    edit->selectAll();
+}
+
 void tell(const QString &message, bool failure = false)
 {
     if (message.isEmpty())
@@ -417,7 +425,7 @@ bool TFormLocar::takeCustomer(const QString &header)
         return true;
     }
     if (check.status != CustomerStatus::NoCode && Edit1->isEnabled())
-        Edit1->setFocus();
+        backTo(Edit1);
     return false;
 }
 
@@ -466,7 +474,7 @@ void TFormLocar::takeCopy(const QString &code)
     for (const QString &m : check.messages)
         tell(m, check.status == CopyStatus::Failed);
     if (check.status == CopyStatus::InCart) {
-        Edit2->setFocus();
+        backTo(Edit2);
         return;
     }
     showCopy();
@@ -478,13 +486,13 @@ void TFormLocar::takeCopy(const QString &code)
             m_keys.reinstate();
             MaskEdit3->setFocus();
         } else if (check.rented) {
-            Edit2->setFocus();
+            backTo(Edit2);
         }
         break;
     case CopyStatus::Empty:
         break;
     default:
-        Edit2->setFocus();
+        backTo(Edit2);
     }
 }
 
