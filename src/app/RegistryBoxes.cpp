@@ -6,7 +6,9 @@
 #include "Messages.h"
 
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionFrame>
 
@@ -110,6 +112,60 @@ void fitToCharacters(QLineEdit *edit, int characters)
     option.initFrom(edit);
     const QSize text(metrics.horizontalAdvance(QString(characters, QLatin1Char('N'))), metrics.height());
     edit->setFixedWidth(edit->style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, edit).width());
+}
+
+namespace {
+
+QPushButton *plainButton(const QString &caption, QWidget *parent)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QHBoxLayout *bareLine(QWidget *row)
+{
+    auto *line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    return line;
+}
+
+}
+
+CodeRow codeRow(QWidget *parent)
+{
+    auto *row = new QWidget(parent);
+    auto *code = new QLineEdit(row);
+    code->setObjectName(QStringLiteral("EditCodigo"));
+    fitToCharacters(code, 8);
+    QPushButton *procura = plainButton(QStringLiteral("Procura"), row);
+    QHBoxLayout *line = bareLine(row);
+    line->addWidget(code);
+    line->addWidget(procura);
+    line->addStretch();
+    return {row, code, procura};
+}
+
+Navigation navigation(QWidget *parent, const std::function<void(Step step)> &move)
+{
+    auto *bar = new QWidget(parent);
+    QHBoxLayout *line = bareLine(bar);
+    Navigation made{bar, nullptr, nullptr, nullptr, nullptr};
+    const struct { QPushButton **button; const char *caption; const char *tip; Step step; } steps[] = {
+        {&made.first, "|<", "Primeiro", &Dataset::first},
+        {&made.prior, "<", "Anterior", &Dataset::prior},
+        {&made.next, ">", "Próximo", &Dataset::next},
+        {&made.last, ">|", "Último", &Dataset::last},
+    };
+    for (const auto &s : steps) {
+        QPushButton *b = plainButton(QString::fromLatin1(s.caption), bar);
+        b->setToolTip(QString::fromUtf8(s.tip));
+        b->setFixedWidth(36);
+        line->addWidget(b);
+        QObject::connect(b, &QPushButton::clicked, b, [move, step = s.step] { move(step); });
+        *s.button = b;
+    }
+    return made;
 }
 
 bool editing(const Dataset &rows)

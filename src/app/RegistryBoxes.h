@@ -1,10 +1,13 @@
 #pragma once
 #include <QList>
 #include <QString>
+#include <functional>
 
 class Dataset;
 class QFormLayout;
 class QLineEdit;
+class QPushButton;
+class QWidget;
 
 // How the registry and code-table screens bind their data boxes and store
 // what was typed into them. A screen opens its dataset, then:
@@ -45,6 +48,25 @@ QLineEdit *addDisplay(QFormLayout *form, Dataset *rows, const Box &box);
 
 // Makes edit wide enough for characters characters of its font.
 void fitToCharacters(QLineEdit *edit, int characters);
+
+// The code row of a registry: the plain code box, wide enough for a
+// six-digit code, and "Procura" beside it, which only takes the focus (the
+// code box is left, which looks the code up).
+struct CodeRow {
+    QWidget *row;
+    QLineEdit *code;
+    QPushButton *procura;
+};
+CodeRow codeRow(QWidget *parent);
+
+// The four buttons that walk the rows: "|<", "<", ">", ">|" (first, prior,
+// next, last); each click calls move with its step.
+struct Navigation {
+    QWidget *bar;
+    QPushButton *first, *prior, *next, *last;
+};
+using Step = void (Dataset::*)();
+Navigation navigation(QWidget *parent, const std::function<void(Step step)> &move);
 
 bool editing(const Dataset &rows);
 // Posts the row being inserted or edited; true when nothing is pending. A

@@ -2,6 +2,9 @@
 
 #include "Screens.h"
 #include "UnitCancel.h"
+#include "UnitCliente.h"
+#include "UnitEditor.h"
+#include "UnitEditorA4.h"
 #include "UnitEtiqueta.h"
 #include "UnitGenero.h"
 #include "UnitHist.h"
@@ -41,7 +44,10 @@ void registerRentalScreens()
     Screens::add(QStringLiteral("TFormGenero"), Screens::modal<TFormGenero>());
     Screens::add(QStringLiteral("TFormTabLocar"), Screens::modal<TFormTabLocar>());
     Screens::add(QStringLiteral("TFormForne"), Screens::modal<TFormForne>());
+    Screens::add(QStringLiteral("TFormCliente"), Screens::modal<TFormCliente>());
     Screens::add(QStringLiteral("TFormDevolucao2"), Screens::modal<TFormDevolucao2>());
     Screens::add(QStringLiteral("TFormCancel"), Screens::modal<TFormCancel>());
+    Screens::add(QStringLiteral("TFormEditor"), Screens::modal<TFormEditor>());
+    Screens::add(QStringLiteral("TFormEditorA4"), Screens::modal<TFormEditorA4>());
     Screens::add(QStringLiteral("TFormLocar"), Screens::modal<TFormLocar>());
 }

@@ -99,39 +99,20 @@ TFormForne::~TFormForne() { closeSuppliers(); }
 
 QWidget *TFormForne::makeCodeRow()
 {
-    auto *row = new QWidget(this);
-    auto *line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    EditCodigo = new QLineEdit(row);
-    EditCodigo->setObjectName(QStringLiteral("EditCodigo"));
-    RegistryBoxes::fitToCharacters(EditCodigo, 8);
-    // Taking the focus is all it does: the code box is left, which looks the code up.
-    BtnProcura = button(QStringLiteral("Procura"), row);
-    line->addWidget(EditCodigo);
-    line->addWidget(BtnProcura);
-    line->addStretch();
-    return row;
+    const RegistryBoxes::CodeRow made = RegistryBoxes::codeRow(this);
+    EditCodigo = made.code;
+    BtnProcura = made.procura;
+    return made.row;
 }
 
 QWidget *TFormForne::makeNavigation()
 {
-    auto *bar = new QWidget(this);
-    auto *line = new QHBoxLayout(bar);
-    line->setContentsMargins(0, 0, 0, 0);
-    const struct { QPushButton **button; const char *caption; const char *tip; void (TableDataset::*step)(); } steps[] = {
-        {&BtnPrimeiro, "|<", "Primeiro", &TableDataset::first},
-        {&BtnAnterior, "<", "Anterior", &TableDataset::prior},
-        {&BtnProximo, ">", "Próximo", &TableDataset::next},
-        {&BtnUltimo, ">|", "Último", &TableDataset::last},
-    };
-    for (const auto &s : steps) {
-        *s.button = button(QString::fromLatin1(s.caption), bar);
-        (*s.button)->setToolTip(QString::fromUtf8(s.tip));
-        (*s.button)->setFixedWidth(36);
-        line->addWidget(*s.button);
-        connect(*s.button, &QPushButton::clicked, this, [this, step = s.step] { move(step); });
-    }
-    return bar;
+    const RegistryBoxes::Navigation made = RegistryBoxes::navigation(this, [this](RegistryBoxes::Step step) { move(step); });
+    BtnPrimeiro = made.first;
+    BtnAnterior = made.prior;
+    BtnProximo = made.next;
+    BtnUltimo = made.last;
+    return made.bar;
 }
 
 QWidget *TFormForne::makeButtons()
@@ -172,7 +153,7 @@ void TFormForne::closeSuppliers()
     rows->close();
 }
 
-void TFormForne::move(void (TableDataset::*step)())
+void TFormForne::move(void (Dataset::*step)())
 {
     // A row typed into is written before another becomes current.
     if (RegistryBoxes::post(*rows))

@@ -4,6 +4,7 @@
 
 class QLineEdit;
 class QPushButton;
+class Dataset;
 class RegistryCodeBox;
 class TableDataset;
 
@@ -47,7 +48,7 @@ private:
     QWidget *makeCodeRow();
     QWidget *makeNavigation();
     QWidget *makeButtons();
-    void move(void (TableDataset::*step)());
+    void move(void (Dataset::*step)());
     void stampOperator();
     void closeSuppliers();
 

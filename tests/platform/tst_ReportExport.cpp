@@ -2,16 +2,26 @@
 #include "report/ReportExporter.h"
 #include "report/ReportOutput.h"
 #include "report/ReportPreview.h"
+#include "Messages.h"
 #include "Rtf.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QXmlStreamReader>
@@ -86,11 +96,14 @@ private slots:
     void textKeepsTheColumns();
     void htmlHasEveryPage();
     void richTextKeepsLinesAndFormatting();
+    void richTextOverPagesPrintsEachLineOnce();
     void failedWriteLeavesNoFile_data();
     void failedWriteLeavesNoFile();
     void previewPrintsAndExportsTheTotalsItShows();
     void previewZoomAndPages();
     void printingWithoutPrinterFails();
+    void previewPrintsToAFileNamedAfterItsTitle();
+    void failedPrintToAFileIsReported();
 
 private:
     QTemporaryDir m_dir;
@@ -227,6 +240,29 @@ void TestReportExport::richTextKeepsLinesAndFormatting()
     QVERIFY(bold);
 }
 
+// Page breaks fall inside paragraphs: a PDF holds each line of the text
+// once, on the page that shows it.
+void TestReportExport::richTextOverPagesPrintsEachLineOnce()
+{
+    Report report;
+    QStringList html;
+    for (int i = 1; i <= 150; ++i)
+        html << QStringLiteral("<p>Clausula %1: o locatario devolve os titulos locados na data combinada, em perfeito "
+                               "estado, e responde pelos danos, termo %1.</p>")
+                    .arg(i);
+    report.summary()->addRichText({0, 0, 150, 10})->document()->setHtml(html.join(QString()));
+    const QString path = m_dir.filePath(QStringLiteral("clausulas.pdf"));
+    QString error;
+    QVERIFY2(ReportOutput::exportTo(report, ExportFormat::Pdf, path, &error), qPrintable(error));
+    const QString pages = runTool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    QVERIFY(pages.count(QLatin1Char('\f')) >= 3);
+    const QString text = pages.simplified();
+    for (int i = 1; i <= 150; ++i) {
+        QCOMPARE(text.count(QStringLiteral("Clausula %1:").arg(i)), 1);
+        QCOMPARE(text.count(QStringLiteral("termo %1.").arg(i)), 1);
+    }
+}
+
 void TestReportExport::failedWriteLeavesNoFile_data()
 {
     QTest::addColumn<int>("format");
@@ -313,6 +349,82 @@ void TestReportExport::printingWithoutPrinterFails()
     QString error;
     QVERIFY(!ReportOutput::printNow(l.report, &error));
     QVERIFY(!error.isEmpty());
+}
+
+// "Imprimir", then the print dialog's print to a file as it suggests it. The
+// dialog builds its suggestion from the job's name on an X display and
+// offers the home folder elsewhere: either way a title holding "/" must
+// give a PDF in the home folder.
+void TestReportExport::previewPrintsToAFileNamedAfterItsTitle()
+{
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toUtf8());
+    const auto restore = qScopeGuard([&] { qputenv("HOME", oldHome); });
+    QStringList errors;
+    Messages::setResponder([&errors](const Messages::Request &r) {
+        errors << r.text;
+        return QMessageBox::Ok;
+    });
+    const auto quiet = qScopeGuard([] { Messages::setResponder({}); });
+    auto ds = threeSales();
+    Listing l(ds.get());
+    l.report.setTitle(QStringLiteral("Fechamendo do Caixa / Locações"));
+    QPrinter job;
+    ReportOutput::preparePrinter(l.report, job);
+    QCOMPARE(job.docName(), QStringLiteral("Fechamendo do Caixa - Locações"));
+
+    ReportPreview preview(l.report);
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    bool asked = false;
+    QTimer answer;
+    answer.setInterval(20);
+    connect(&answer, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        answer.stop();
+        asked = true;
+        auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
+        auto *file = dialog->findChild<QLineEdit *>(QStringLiteral("filename"));
+        if (!printers || !file) {
+            dialog->reject();
+            return;
+        }
+        printers->setCurrentIndex(printers->count() - 1); // the file comes after the printers
+        // A name the dialog would refuse with a box of its own is not accepted here.
+        if (QFileInfo(file->text()).absoluteDir().exists())
+            dialog->accept();
+        else
+            dialog->reject();
+    });
+    const QList<QToolButton *> buttons = preview.findChildren<QToolButton *>();
+    const auto print = std::find_if(buttons.begin(), buttons.end(),
+                                    [](QToolButton *b) { return b->text() == QLatin1String("Imprimir"); });
+    QVERIFY(print != buttons.end());
+    answer.start();
+    (*print)->click();
+    QVERIFY(asked);
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
+    QFile pdf(QDir(home.path()).filePath(QStringLiteral("Fechamendo do Caixa - Locações.pdf")));
+    QVERIFY2(pdf.open(QIODevice::ReadOnly), qPrintable(pdf.fileName()));
+    QVERIFY(pdf.read(5) == "%PDF-");
+}
+
+void TestReportExport::failedPrintToAFileIsReported()
+{
+    auto ds = threeSales();
+    Listing l(ds.get());
+    ReportPreview preview(l.report);
+    const QString path = m_dir.filePath(QStringLiteral("no such folder/out.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    QString error;
+    QVERIFY(!preview.printTo(printer, &error));
+    QVERIFY2(error.contains(QStringLiteral("out.pdf")), qPrintable(error));
+    QVERIFY(!QFile::exists(path));
 }
 
 QTEST_MAIN(TestReportExport)

@@ -4,7 +4,7 @@
 // and recorded): three price tables, a handful of copies, three customers,
 // an account, copies out, a history row and a reservation. The day is fixed
 // on Monday 11 March 2024.
-#include "../app/AccountsFixture.h"
+#include "AccountsFixture.h"
 #include "Clock.h"
 
 #include <QDate>
