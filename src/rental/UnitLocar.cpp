@@ -326,7 +326,16 @@ void TFormLocar::showEvent(QShowEvent *event)
 
 void TFormLocar::wire()
 {
-    Input::enterMovesTo(Edit1, Edit2);
+    // Enter takes the code as leaving the box does, and goes on to the copy
+    // code only for a customer who may rent.
+    Input::onKey(Edit1, [this](QKeyEvent *event) {
+        if (!Input::isEnterKey(event))
+            return false;
+        Edit1Exit();
+        if (m_desk->customer() && Edit2->isEnabled())
+            Edit2->setFocus(Qt::TabFocusReason);
+        return true;
+    });
     Input::enterChain({Edit2, MaskEdit3, BitBtn2});
     Input::enterMovesTo(Edit3, BitBtn2);
     Input::enterMovesTo(MaskEdit2, Edit2);
@@ -374,8 +383,9 @@ void TFormLocar::opening()
     m_checkedCopy.clear();
     MaskEdit2->setText(Format::formatDate(Clock::today()));
     ListBox1->clear();
+    showCustomer(RentalDesk::leavingHeader());
+    ListBox1->clear();
     refreshCover();
-    refreshPhoto();
     Edit1->setFocus();
 }
 
@@ -432,6 +442,9 @@ bool TFormLocar::takeCustomer(const QString &header)
 void TFormLocar::showCustomer(const QString &header)
 {
     const auto &c = m_desk->customer();
+    // Copies are looked up and added only for a customer who may rent.
+    for (QWidget *w : std::initializer_list<QWidget *>{Edit2, SpeedButton2, MaskEdit3, SpeedButton3, BitBtn2})
+        w->setEnabled(c.has_value());
     Label5->setText(c ? c->name : NoName);
     Label26->setText(c ? m_desk->balance().text : QString());
     Label27->setText(c ? m_desk->copiesHeld().text : QString());

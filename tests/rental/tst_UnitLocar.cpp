@@ -116,6 +116,7 @@ private slots:
         TFormLocar form(*store.tabela);
         QVERIFY(activate(&form));
         QVERIFY(form.Edit1->hasFocus());
+        QVERIFY(!form.Edit2->isEnabled());
         takeCustomer(form);
         QCOMPARE(form.Edit1->text(), QStringLiteral("000123"));
         QCOMPARE(form.Label5->text(), QStringLiteral("MARIA DA SILVA"));
@@ -220,13 +221,14 @@ private slots:
         QCOMPARE(form.Label5->text(), QStringLiteral("[]"));
         QVERIFY(form.Label26->text().isEmpty());
         QVERIFY(form.Edit1->hasFocus());
+        // Nothing can be looked up or added without a customer who may rent.
+        for (QWidget *w : std::initializer_list<QWidget *>{form.Edit2, form.SpeedButton2, form.MaskEdit3, form.BitBtn2, form.SpeedButton3})
+            QVERIFY(!w->isEnabled());
         messages.clear();
-        form.Edit2->setText(QStringLiteral("000101"));
-        form.BitBtn2->click(); // the code field is looked up first
-        form.BitBtn2->click();
-        QVERIFY(messages.contains(RentalDesk::chooseCustomerFirstMessage()));
+        functionKey(&form, Qt::Key_F3);
         QCOMPARE(store.tabela->TabLocPedido->recordCount(), 0);
         form.BitBtn5->click();
+        QCOMPARE(messages, QStringList{RentalDesk::chooseCustomerFirstMessage()});
         QCOMPARE(taken, 0);
         QCOMPARE(store.counters(7), (QList<int>{0, 0, 0}));
     }
