@@ -104,6 +104,21 @@ void checkBoundEdits(QWidget *window, QStringList *problems)
     }
 }
 
+// A screen with fields to type in opens with the focus in one of them: a
+// focused button would be pressed by the operator's first Enter.
+void checkOpeningFocus(QWidget *window, QStringList *problems)
+{
+    bool typable = false;
+    const QList<QLineEdit *> edits = window->findChildren<QLineEdit *>();
+    for (const QLineEdit *e : edits)
+        if (e->isVisibleTo(window) && e->isEnabled() && !e->isReadOnly())
+            typable = true;
+    QWidget *focus = QApplication::focusWidget();
+    if (typable && focus && window->isAncestorOf(focus) && qobject_cast<QAbstractButton *>(focus))
+        *problems << QStringLiteral("opening focus: on the button \"%1\" instead of a field")
+                         .arg(qobject_cast<QAbstractButton *>(focus)->text());
+}
+
 void checkEnter(QWidget *window, QStringList *problems)
 {
     QList<QWidget *> fields;
@@ -170,6 +185,7 @@ void checkEnter(QWidget *window, QStringList *problems)
 QStringList checkWindow(QWidget *window)
 {
     QStringList problems;
+    checkOpeningFocus(window, &problems);
     checkSize(window, &problems);
     checkBoundEdits(window, &problems);
     checkEnter(window, &problems);

@@ -8,6 +8,8 @@
 //   outside the window, and is wide enough for its caption;
 // - each line edit bound to a text field is at least as wide as the field's
 //   characters in the window's font (Input::widthForCharacters);
+// - a screen with fields to type in opens with the focus in one of them,
+//   never on a button;
 // - Enter in each field presses no button and leaves the screen open, and
 //   in a field with a following field it moves the focus on.
 #include <QSize>
