@@ -9,6 +9,7 @@
 #include "UnitGenero.h"
 #include "UnitHist.h"
 #include "UnitLocados.h"
+#include "UnitLocar.h"
 #include "UnitMalaDir.h"
 #include "UnitMasiLoc.h"
 #include "UnitPromocao.h"
@@ -48,4 +49,5 @@ void registerRentalScreens()
     Screens::add(QStringLiteral("TFormCancel"), Screens::modal<TFormCancel>());
     Screens::add(QStringLiteral("TFormEditor"), Screens::modal<TFormEditor>());
     Screens::add(QStringLiteral("TFormEditorA4"), Screens::modal<TFormEditorA4>());
+    Screens::add(QStringLiteral("TFormLocar"), Screens::modal<TFormLocar>());
 }
