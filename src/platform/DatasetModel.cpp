@@ -319,6 +319,10 @@ void DatasetModel::attach(QAbstractItemView *view)
 
 bool DatasetModel::eventFilter(QObject *watched, QEvent *event)
 {
+    // Only keys and the wheel matter here; other events also come while the
+    // view is being destroyed, when it can no longer be looked at as a view.
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::Wheel)
+        return QAbstractTableModel::eventFilter(watched, event);
     if (!m_view || !m_data || (watched != m_view && watched != m_view->viewport()))
         return QAbstractTableModel::eventFilter(watched, event);
     if (event->type() == QEvent::KeyPress && watched == m_view) {
