@@ -82,10 +82,10 @@ QList<QLineEdit *> add(QFormLayout *form, Dataset *rows, const QList<Box> &boxes
     return made;
 }
 
-QLineEdit *addDisplay(QFormLayout *form, Dataset *rows, const Box &box)
+QLineEdit *display(QWidget *parent, Dataset *rows, const QString &field)
 {
-    const FieldDef def = definition(*rows, QString::fromLatin1(box.field));
-    auto *edit = new QLineEdit(form->parentWidget());
+    const FieldDef def = definition(*rows, field);
+    auto *edit = new QLineEdit(parent);
     edit->setObjectName(QStringLiteral("Edit") + def.name);
     edit->setReadOnly(true);
     edit->setFocusPolicy(Qt::NoFocus);
@@ -98,6 +98,12 @@ QLineEdit *addDisplay(QFormLayout *form, Dataset *rows, const Box &box)
     QObject::connect(rows, &Dataset::stateChanged, edit, show);
     QObject::connect(rows, &Dataset::fieldChanged, edit, show);
     show();
+    return edit;
+}
+
+QLineEdit *addDisplay(QFormLayout *form, Dataset *rows, const Box &box)
+{
+    QLineEdit *edit = display(form->parentWidget(), rows, QString::fromLatin1(box.field));
     form->addRow(QString::fromUtf8(box.label), edit);
     return edit;
 }

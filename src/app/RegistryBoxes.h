@@ -5,6 +5,7 @@
 class Dataset;
 class QFormLayout;
 class QLineEdit;
+class QWidget;
 
 // How the registry and code-table screens bind their data boxes and store
 // what was typed into them. A screen opens its dataset, then:
@@ -42,6 +43,8 @@ QList<QLineEdit *> add(QFormLayout *form, Dataset *rows, const QList<Box> &boxes
 // A read-only box in form showing field of the current row, values set by
 // the screen included (who last changed the row).
 QLineEdit *addDisplay(QFormLayout *form, Dataset *rows, const Box &box);
+// The same box on its own, a child of parent, for rows of several boxes.
+QLineEdit *display(QWidget *parent, Dataset *rows, const QString &field);
 
 // Makes edit wide enough for characters characters of its font.
 void fitToCharacters(QLineEdit *edit, int characters);

@@ -2,10 +2,12 @@
 
 #include "Screens.h"
 #include "UnitCancel.h"
+#include "UnitFilme.h"
 #include "UnitGenero.h"
 #include "UnitHist.h"
 #include "UnitLocados.h"
 #include "UnitMasiLoc.h"
+#include "UnitPesquisa.h"
 #include "UnitPromocao.h"
 #include "UnitPromocao2.h"
 #include "UnitRelCli.h"
@@ -15,6 +17,7 @@
 #include "UnitTabLocar.h"
 #include "UnitTabdata.h"
 #include "UnitTipos.h"
+#include "UnitVerReserva.h"
 #include "Unitdovolucao2.h"
 #include "Unitforne.h"
 
@@ -36,4 +39,7 @@ void registerRentalScreens()
     Screens::add(QStringLiteral("TFormForne"), Screens::modal<TFormForne>());
     Screens::add(QStringLiteral("TFormDevolucao2"), Screens::modal<TFormDevolucao2>());
     Screens::add(QStringLiteral("TFormCancel"), Screens::modal<TFormCancel>());
+    Screens::add(QStringLiteral("TFormFilme"), Screens::modal<TFormFilme>());
+    Screens::add(QStringLiteral("TFormPesquisa"), Screens::modal<TFormPesquisa>());
+    Screens::add(QStringLiteral("TFormVerReserva"), Screens::modal<TFormVerReserva>());
 }
