@@ -6,7 +6,9 @@
 #include "Messages.h"
 
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionFrame>
 
@@ -116,6 +118,29 @@ void fitToCharacters(QLineEdit *edit, int characters)
     option.initFrom(edit);
     const QSize text(metrics.horizontalAdvance(QString(characters, QLatin1Char('N'))), metrics.height());
     edit->setFixedWidth(edit->style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, edit).width());
+}
+
+QWidget *navigation(QWidget *parent, const std::array<QPushButton **, 4> &buttons, const std::function<void(Step)> &move)
+{
+    auto *bar = new QWidget(parent);
+    auto *line = new QHBoxLayout(bar);
+    line->setContentsMargins(0, 0, 0, 0);
+    const struct { const char *caption; const char *tip; Step step; } steps[] = {
+        {"|<", "Primeiro", &Dataset::first},
+        {"<", "Anterior", &Dataset::prior},
+        {">", "Próximo", &Dataset::next},
+        {">|", "Último", &Dataset::last},
+    };
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        auto *b = new QPushButton(QString::fromLatin1(steps[i].caption), bar);
+        b->setAutoDefault(false);
+        b->setToolTip(QString::fromUtf8(steps[i].tip));
+        b->setFixedWidth(44);
+        line->addWidget(b);
+        QObject::connect(b, &QPushButton::clicked, bar, [move, step = steps[i].step] { move(step); });
+        *buttons[i] = b;
+    }
+    return bar;
 }
 
 bool editing(const Dataset &rows)

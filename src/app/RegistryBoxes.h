@@ -1,10 +1,13 @@
 #pragma once
 #include <QList>
 #include <QString>
+#include <array>
+#include <functional>
 
 class Dataset;
 class QFormLayout;
 class QLineEdit;
+class QPushButton;
 class QWidget;
 
 // How the registry and code-table screens bind their data boxes and store
@@ -48,6 +51,13 @@ QLineEdit *display(QWidget *parent, Dataset *rows, const QString &field);
 
 // Makes edit wide enough for characters characters of its font.
 void fitToCharacters(QLineEdit *edit, int characters);
+
+// The four buttons that walk a registry's rows, "|<", "<", ">" and ">|"
+// (tool tips "Primeiro" to "Último"), side by side on a bar of their own,
+// a child of parent. Each is stored in its place of buttons; a click calls
+// move with the dataset step of its button (&Dataset::first ...).
+using Step = void (Dataset::*)();
+QWidget *navigation(QWidget *parent, const std::array<QPushButton **, 4> &buttons, const std::function<void(Step)> &move);
 
 bool editing(const Dataset &rows);
 // Posts the row being inserted or edited; true when nothing is pending. A

@@ -219,21 +219,8 @@ QWidget *TFormFilme::makeSide()
     connect(BtnFoto, &QPushButton::clicked, this, &TFormFilme::InserirFotoClick);
     column->addWidget(BtnFoto);
 
-    auto *navigation = new QHBoxLayout;
-    const struct { QPushButton **button; const char *caption; const char *tip; void (TableDataset::*step)(); } steps[] = {
-        {&BtnPrimeiro, "|<", "Primeiro", &TableDataset::first},
-        {&BtnAnterior, "<", "Anterior", &TableDataset::prior},
-        {&BtnProximo, ">", "Próximo", &TableDataset::next},
-        {&BtnUltimo, ">|", "Último", &TableDataset::last},
-    };
-    for (const auto &s : steps) {
-        *s.button = button(QString::fromLatin1(s.caption), side);
-        (*s.button)->setToolTip(QString::fromUtf8(s.tip));
-        (*s.button)->setFixedWidth(44);
-        navigation->addWidget(*s.button);
-        connect(*s.button, &QPushButton::clicked, this, [this, step = s.step] { move(step); });
-    }
-    column->addLayout(navigation);
+    column->addWidget(RegistryBoxes::navigation(side, {&BtnPrimeiro, &BtnAnterior, &BtnProximo, &BtnUltimo},
+                                                [this](RegistryBoxes::Step step) { move(step); }));
 
     const struct { QPushButton **button; const char *caption; void (TFormFilme::*click)(); } buttons[] = {
         {&BtnNovo, "Novo", &TFormFilme::NovoClick},
@@ -290,7 +277,7 @@ void TFormFilme::closeTables()
         ds->close();
 }
 
-void TFormFilme::move(void (TableDataset::*step)())
+void TFormFilme::move(RegistryBoxes::Step step)
 {
     if (!Code->postPending())
         return;

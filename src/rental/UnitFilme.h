@@ -4,6 +4,7 @@
 #include <functional>
 
 class CoverBox;
+class Dataset;
 class HolderDisplay;
 class QComboBox;
 class QLineEdit;
@@ -82,7 +83,7 @@ private:
     QWidget *makeExtras();
     QWidget *makeSide();
     void wireEnter();
-    void move(void (TableDataset::*step)());
+    void move(void (Dataset::*step)());
     void showCopy();
     void closeTables();
 

@@ -166,21 +166,8 @@ QWidget *TFormPesquisa::makeSide()
     Cover = new CoverBox(side);
     column->addWidget(Cover);
 
-    auto *navigation = new QHBoxLayout;
-    const struct { QPushButton **button; const char *caption; const char *tip; void (TableDataset::*step)(); } steps[] = {
-        {&BtnPrimeiro, "|<", "Primeiro", &TableDataset::first},
-        {&BtnAnterior, "<", "Anterior", &TableDataset::prior},
-        {&BtnProximo, ">", "Próximo", &TableDataset::next},
-        {&BtnUltimo, ">|", "Último", &TableDataset::last},
-    };
-    for (const auto &s : steps) {
-        *s.button = button(QString::fromLatin1(s.caption), side);
-        (*s.button)->setToolTip(QString::fromUtf8(s.tip));
-        (*s.button)->setFixedWidth(44);
-        navigation->addWidget(*s.button);
-        connect(*s.button, &QPushButton::clicked, this, [this, step = s.step] { move(step); });
-    }
-    column->addLayout(navigation);
+    column->addWidget(RegistryBoxes::navigation(side, {&BtnPrimeiro, &BtnAnterior, &BtnProximo, &BtnUltimo},
+                                                [this](RegistryBoxes::Step step) { move(step); }));
 
     const struct { QPushButton **button; const char *caption; void (TFormPesquisa::*click)(); } buttons[] = {
         {&BtnNome, "Pesquisa\nNome", &TFormPesquisa::NomeClick},
@@ -214,7 +201,7 @@ void TFormPesquisa::showCopy()
 
 void TFormPesquisa::orderByName() { rows->setIndexFieldNames(Nome); }
 
-void TFormPesquisa::move(void (TableDataset::*step)())
+void TFormPesquisa::move(RegistryBoxes::Step step)
 {
     (rows->*step)();
     showCopy();

@@ -3,6 +3,7 @@
 #include <QList>
 
 class CoverBox;
+class Dataset;
 class HolderDisplay;
 class QLineEdit;
 class QPlainTextEdit;
@@ -53,7 +54,7 @@ private:
     QWidget *makeExtras();
     QWidget *makeSide();
     QLineEdit *box(QWidget *parent, const QString &field);
-    void move(void (TableDataset::*step)());
+    void move(void (Dataset::*step)());
     void orderByName();
     void showCopy();
     void closeTables();

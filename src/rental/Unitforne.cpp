@@ -115,23 +115,8 @@ QWidget *TFormForne::makeCodeRow()
 
 QWidget *TFormForne::makeNavigation()
 {
-    auto *bar = new QWidget(this);
-    auto *line = new QHBoxLayout(bar);
-    line->setContentsMargins(0, 0, 0, 0);
-    const struct { QPushButton **button; const char *caption; const char *tip; void (TableDataset::*step)(); } steps[] = {
-        {&BtnPrimeiro, "|<", "Primeiro", &TableDataset::first},
-        {&BtnAnterior, "<", "Anterior", &TableDataset::prior},
-        {&BtnProximo, ">", "Próximo", &TableDataset::next},
-        {&BtnUltimo, ">|", "Último", &TableDataset::last},
-    };
-    for (const auto &s : steps) {
-        *s.button = button(QString::fromLatin1(s.caption), bar);
-        (*s.button)->setToolTip(QString::fromUtf8(s.tip));
-        (*s.button)->setFixedWidth(36);
-        line->addWidget(*s.button);
-        connect(*s.button, &QPushButton::clicked, this, [this, step = s.step] { move(step); });
-    }
-    return bar;
+    return RegistryBoxes::navigation(this, {&BtnPrimeiro, &BtnAnterior, &BtnProximo, &BtnUltimo},
+                                     [this](RegistryBoxes::Step step) { move(step); });
 }
 
 QWidget *TFormForne::makeButtons()
@@ -172,7 +157,7 @@ void TFormForne::closeSuppliers()
     rows->close();
 }
 
-void TFormForne::move(void (TableDataset::*step)())
+void TFormForne::move(RegistryBoxes::Step step)
 {
     // A row typed into is written before another becomes current.
     if (RegistryBoxes::post(*rows))

@@ -2,6 +2,7 @@
 #include <QDialog>
 #include <QList>
 
+class Dataset;
 class QLineEdit;
 class QPushButton;
 class RegistryCodeBox;
@@ -47,7 +48,7 @@ private:
     QWidget *makeCodeRow();
     QWidget *makeNavigation();
     QWidget *makeButtons();
-    void move(void (TableDataset::*step)());
+    void move(void (Dataset::*step)());
     void stampOperator();
     void closeSuppliers();
 
