@@ -1,6 +1,7 @@
 #pragma once
 // What the benchmarks share: the same made-up names on every run, and the
 // columns a table dataset reads with its rows.
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -61,6 +62,25 @@ inline QString rowColumns(QSqlDatabase db, const QString &table)
         if (q.value(1).toInt() != 261) // blobs
             columns << q.value(0).toString();
     return columns.join(QStringLiteral(", "));
+}
+
+// A value of this process's status in kB ("VmRSS:" resident, "VmHWM:" its peak).
+inline qint64 memoryKb(const char *key)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(int(qstrlen(key))).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+// Widgets drawn without a screen unless one is asked for.
+inline void offscreen()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
 }

@@ -3,6 +3,8 @@
 // (the program started again with the case's name), so the peak resident
 // memory it reports is its own; and the baseline that draws text lines
 // straight on a QPdfWriter, page by page, without the report engine.
+#include "BenchData.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -17,16 +19,7 @@
 
 namespace BenchRun {
 
-inline qint64 memoryKb(const char *key)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(int(qstrlen(key))).trimmed().split(' ').value(0).toLongLong();
-    return -1;
-}
+using BenchData::memoryKb;
 
 // The child's last words, read by the parent: time, peak memory, pages.
 inline void report(double ms, int pages)

@@ -1,16 +1,19 @@
 // bench_datasets [FILE.FDB]: the shared datasets against a bare QSqlQuery
-// doing the same reads, on a store database of 100,000 customers, 50,000
+// doing the same reads, on the benchmark store of 100,000 customers, 50,000
 // copies and 1,000,000 history rows (built once into FILE, by default in the
-// temporary folder, and reused). Prints the median time of each step for
-// both, their ratio, and the peak memory of the process.
-#include "BenchData.h"
-#include "NewDatabase.h"
+// benchmark folder, and reused), a grid over the history included. Prints the
+// median time of each step for both, their ratio, and the peak memory of the
+// process.
+#include "BenchGrid.h"
+#include "BenchStore.h"
+#include "DatasetModel.h"
 #include "TableDataset.h"
 #include "Transaction.h"
 #include "UnitLogon.h"
 #include "UnitTabela.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QTableView>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -30,105 +33,6 @@ constexpr int History = 1000000;
 
 QTextStream out(stdout);
 
-using BenchData::pick;
-using BenchData::personName;
-using BenchData::random;
-using BenchData::surnames;
-using BenchData::firstNames;
-
-const QStringList cities{"SALVADOR", "ILHEUS", "ITABUNA", "FEIRA DE SANTANA", "VITORIA DA CONQUISTA", "JEQUIE"};
-
-bool execOrWarn(QSqlQuery &q)
-{
-    if (q.exec())
-        return true;
-    out << "falhou: " << q.lastError().text() << '\n';
-    out.flush();
-    return false;
-}
-
-bool fill(QSqlDatabase db)
-{
-    QElapsedTimer t;
-    t.start();
-    if (!db.transaction())
-        return false;
-    {
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral(
-            "INSERT INTO CLIENTES (ID, CODIGO, NOME, ENDERECO, CIDADE, ESTADO, CEP, FONE, LIMITE, CNPJ, OPERADOR, "
-            "CONSUMO, BLOQUEIO, NASC, DEPEN1, DEPEN2, RG, EMAIL, CPF, MAE, BAIRRO, CELULAR, PROMOCAO1, PROMOCAO2, PROMOCAO3) "
-            "VALUES (?, ?, ?, ?, ?, 'BA', '45600-000', ?, 100, '', 'BALCAO', 'N', 'N', ?, ?, ?, ?, ?, ?, ?, 'CENTRO', ?, 0, 0, 0)"));
-        for (int i = 1; i <= Customers; ++i) {
-            q.addBindValue(i);
-            q.addBindValue(i);
-            q.addBindValue(personName());
-            q.addBindValue(QStringLiteral("RUA %1, %2").arg(pick(surnames())).arg(random(2000)));
-            q.addBindValue(pick(cities));
-            q.addBindValue(QStringLiteral("(73) 3%1").arg(random(10000000), 7, 10, QLatin1Char('0')));
-            q.addBindValue(QDate(1950, 1, 1).addDays(random(20000)));
-            q.addBindValue(random(3) ? QString() : personName());
-            q.addBindValue(random(5) ? QString() : personName());
-            q.addBindValue(QString::number(random(99999999)));
-            q.addBindValue(QStringLiteral("cliente%1@correio.com.br").arg(i));
-            q.addBindValue(QString::number(random(999999999)));
-            q.addBindValue(personName());
-            q.addBindValue(QStringLiteral("(73) 9%1").arg(random(100000000), 8, 10, QLatin1Char('0')));
-            if (!execOrWarn(q))
-                return false;
-        }
-    }
-    {
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral("INSERT INTO LOCACAO (ID, CODIGO, TIPO, NOME, VALOR, DIRETOR, ARTISTA, GENERO, LOCACAO, STATUS) "
-                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, 'Disponivel')"));
-        for (int i = 1; i <= Copies; ++i) {
-            q.addBindValue(i);
-            q.addBindValue(QString::number(i).rightJustified(6, QLatin1Char('0')));
-            q.addBindValue(int(random(5)) + 1);
-            q.addBindValue(QStringLiteral("O %1 DE %2").arg(pick(surnames()), pick(firstNames())));
-            q.addBindValue(int(random(4)) + 1);
-            q.addBindValue(personName());
-            q.addBindValue(personName());
-            q.addBindValue(int(random(12)) + 1);
-            if (!execOrWarn(q))
-                return false;
-        }
-    }
-    {
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral("INSERT INTO LOCARHIST (ID, CODIGO, DATA, CODFILME, CONTROLE) VALUES (?, ?, ?, ?, ?)"));
-        for (int i = 1; i <= History; ++i) {
-            q.addBindValue(i);
-            q.addBindValue(int(random(Customers)) + 1);
-            q.addBindValue(QDate(2015, 1, 1).addDays(i / 300));
-            q.addBindValue(QString::number(random(Copies) + 1).rightJustified(6, QLatin1Char('0')));
-            q.addBindValue(i / 3);
-            if (!execOrWarn(q))
-                return false;
-        }
-    }
-    if (!db.commit())
-        return false;
-    QSqlQuery q(db);
-    q.exec(QStringLiteral("ALTER SEQUENCE CLIENTE RESTART WITH %1").arg(Customers));
-    q.exec(QStringLiteral("ALTER SEQUENCE LOCACAO RESTART WITH %1").arg(Copies));
-    q.exec(QStringLiteral("ALTER SEQUENCE LOCARHIST RESTART WITH %1").arg(History));
-    out << "banco montado em " << t.elapsed() / 1000.0 << " s\n";
-    return true;
-}
-
-qint64 memoryKb(const char *key)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(int(qstrlen(key))).trimmed().split(' ').value(0).toLongLong();
-    return -1;
-}
-
 double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -136,7 +40,8 @@ double median(std::vector<double> v)
 }
 
 // Runs both sides in turn, rounds times, and prints the medians.
-void compare(const char *what, int rounds, const std::function<void(int)> &bare, const std::function<void(int)> &dataset)
+void compare(const char *what, int rounds, const std::function<void(int)> &bare, const std::function<void(int)> &dataset,
+             const std::function<void()> &afterDataset = {})
 {
     std::vector<double> tb, td;
     for (int r = 0; r < rounds; ++r) {
@@ -147,6 +52,8 @@ void compare(const char *what, int rounds, const std::function<void(int)> &bare,
         t.restart();
         dataset(r);
         td.push_back(t.nsecsElapsed() / 1e6);
+        if (afterDataset)
+            afterDataset();
     }
     const double b = median(tb), d = median(td);
     out << QString::asprintf("%-52s bare %9.3f ms   dataset %9.3f ms   ratio %5.2f\n", what, b, d, b > 0 ? d / b : 0.0);
@@ -169,36 +76,18 @@ int readAll(QSqlQuery &q)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::temp().filePath(QStringLiteral("dravune-bench.fdb"));
+    BenchData::offscreen();
+    QApplication app(argc, argv);
+    const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : BenchStore::path(QStringLiteral("store.fdb"));
 
     TLOGON logon;
-    QString error;
-    if (!QFile::exists(path)) {
-        out << "montando " << path << " ...\n";
-        out.flush();
-        if (!createStoreDatabase(path, &error)) {
-            out << error << '\n';
-            return 1;
-        }
-        logon.setDatabaseName(path);
-        if (!logon.open(&error) || !fill(logon.Logon())) {
-            out << "falhou: " << error << '\n';
-            QFile::remove(path);
-            return 1;
-        }
-    } else {
-        logon.setDatabaseName(path);
-        if (!logon.open(&error)) {
-            out << error << '\n';
-            return 1;
-        }
-    }
+    if (!BenchStore::open(logon, path, BenchStore::Size{Customers, Copies, History}, out))
+        return 1;
     QSqlDatabase db = logon.Logon();
     TTabela tabela(logon);
     const QString clientCols = BenchData::rowColumns(db, QStringLiteral("CLIENTES"));
     const QString histCols = BenchData::rowColumns(db, QStringLiteral("LOCARHIST"));
-    const qint64 rssStart = memoryKb("VmRSS:");
+    const qint64 rssStart = BenchData::memoryKb("VmRSS:");
     const QStringList prefixes{"MA", "JOAO S", "PATRICIA L", "VERA", "ANTONIO C", "LUCAS R", "BRUNA M", "FELIPE G"};
 
     // The same statements once on each side before measuring.
@@ -243,6 +132,76 @@ int main(int argc, char **argv)
     });
     tabela.TabLocarHist->setFiltered(false);
     tabela.TabLocarHist->close();
+
+    // One day of history (three hundred rentals), and one customer's history
+    // by date as the history report reads it.
+    tabela.TabLocarHist->open();
+    tabela.TabLocarHist->setIndexFieldNames(QStringLiteral("DATA"));
+    tabela.TabLocarHist->setFiltered(true);
+    const auto day = [](int r) { return QDate(2016, 1, 1).addDays(r * 37); };
+    compare("um dia de TabLocarHist (filtro na data) e percorrer", 41, [&](int r) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        q.prepare(QStringLiteral("SELECT %1 FROM LOCARHIST WHERE DATA = ? ORDER BY DATA, ID").arg(histCols));
+        q.addBindValue(day(r));
+        q.exec();
+        readAll(q);
+    }, [&](int r) {
+        Dataset *ds = tabela.TabLocarHist;
+        ds->setFilter(Predicate::equal(QStringLiteral("DATA"), day(r).addDays(1)));
+        for (ds->first(); !ds->eof(); ds->next())
+            ds->value(QStringLiteral("CODFILME"));
+    });
+    compare("historico de um cliente por data e percorrer", 41, [&](int r) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        q.prepare(QStringLiteral("SELECT %1 FROM LOCARHIST WHERE CODIGO = ? ORDER BY CODIGO, DATA, ID").arg(histCols));
+        q.addBindValue(2000 + r * 997);
+        q.exec();
+        readAll(q);
+    }, [&](int r) {
+        Dataset *ds = tabela.TabLocarHist;
+        ds->setFilter(Predicate::equal(QStringLiteral("CODIGO"), 2000 + r * 997 + 1));
+        for (ds->first(); !ds->eof(); ds->next())
+            ds->value(QStringLiteral("CODFILME"));
+    });
+    tabela.TabLocarHist->setFiltered(false);
+    tabela.TabLocarHist->setFilter(Predicate());
+    tabela.TabLocarHist->setIndexFieldNames(QString());
+    tabela.TabLocarHist->close();
+
+    // A grid over the million history rows, opened and painted, against
+    // reading the rows it shows.
+    {
+        QTableView view;
+        view.resize(640, 400);
+        DatasetModel model(tabela.TabLocarHist);
+        model.attach(&view);
+        view.show();
+        QApplication::processEvents();
+        const auto grid = [&](int) {
+            tabela.TabLocarHist->open();
+            QApplication::processEvents(); // the grid follows and paints
+        };
+        // Closed (and the empty grid painted) outside the time of either side.
+        const auto closeGrid = [&] {
+            tabela.TabLocarHist->close();
+            QApplication::processEvents();
+        };
+        compare("grade sobre TabLocarHist (1.000.000): abrir e pintar", 21, [&](int) {
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            q.exec(QStringLiteral("SELECT FIRST 32 %1 FROM LOCARHIST ORDER BY ID").arg(histCols));
+            readAll(q);
+        }, grid, closeGrid);
+        PlainGrid plain(view.size(), {"ID", "CODIGO", "DATA", "CODFILME", "CONTROLE"});
+        compare("  a mesma, contra a leitura pintada numa grade simples", 21, [&](int) {
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            q.exec(QStringLiteral("SELECT FIRST 32 %1 FROM LOCARHIST ORDER BY ID").arg(histCols));
+            plain.show(q);
+        }, grid, closeGrid);
+    }
 
     compare("percorrer 10.000 clientes por nome", 11, [&](int) {
         QSqlQuery q(db);
@@ -329,6 +288,6 @@ int main(int argc, char **argv)
         q.exec(QStringLiteral("DELETE FROM LOCARHIST WHERE ID > %1").arg(History));
     }
     out << QString::asprintf("memoria: residente no inicio %lld kB, pico %lld kB (tabelas de %d, %d e %d linhas)\n",
-                             rssStart, memoryKb("VmHWM:"), Customers, Copies, History);
+                             rssStart, BenchData::memoryKb("VmHWM:"), Customers, Copies, History);
     return 0;
 }

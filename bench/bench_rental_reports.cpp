@@ -1,11 +1,12 @@
 // bench_rental_reports [FILE.FDB]: the rental reports over the benchmark
-// store that bench_datasets builds (100,000 customers, 50,000 copies,
-// 1,000,000 history rows; built here through it when missing): a customer's
+// store (100,000 customers, 50,000 copies, 1,000,000 history rows; built
+// when missing): a customer's
 // history and the period report over the whole history to PDF, and the
 // history listing of 100,000 and of all 1,000,000 rows, each against the same
 // lines read by a bare forward-only query and drawn straight on a QPdfWriter,
 // each case in a process of its own for its peak memory.
 #include "BenchRun.h"
+#include "BenchStore.h"
 #include "MemDataset.h"
 #include "UnitHistQui.h"
 #include "UnitLocPerqui.h"
@@ -18,6 +19,7 @@
 #include <QDir>
 #include <QHash>
 #include <QSqlQuery>
+#include <QTextStream>
 #include <QTemporaryDir>
 #include <map>
 
@@ -210,11 +212,12 @@ int main(int argc, char **argv)
     if (args.size() >= 4)
         return child(args);
 
-    const QString db = args.size() > 1 ? args[1] : QDir::temp().filePath(QStringLiteral("dravune-bench.fdb"));
-    if (!QFile::exists(db)) {
-        std::printf("montando %s com bench_datasets ...\n", qPrintable(db));
-        std::fflush(stdout);
-        if (QProcess::execute(QDir(app.applicationDirPath()).filePath(QStringLiteral("bench_datasets")), {db}) != 0)
+    const QString db = args.size() > 1 ? args[1] : BenchStore::path(QStringLiteral("store.fdb"));
+    {
+        // Built when missing, and let go before the cases open it.
+        TLOGON logon;
+        QTextStream out(stdout);
+        if (!BenchStore::open(logon, db, BenchStore::Size(), out))
             return 1;
     }
     QTemporaryDir dir;

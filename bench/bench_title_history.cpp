@@ -1,12 +1,13 @@
 // bench_title_history [FILE.FDB]: the history window of a copy over the
-// benchmark store that bench_datasets builds (100,000 customers, 50,000
-// copies, 1,000,000 history rows; built here through it when missing),
+// shared benchmark store (100,000 customers, 50,000 copies, 1,000,000
+// history rows; built when missing),
 // against the bare indexed query that gives the same lines: the copy's
 // history rows by its code with each customer's name, read forward only
 // from a statement prepared once. Both build the same text. The copies are
 // drawn at random, the same ones for both sides, and the two sides take turns;
 // the medians and their ratio are printed.
 #include "BenchData.h"
+#include "BenchStore.h"
 #include "Format.h"
 #include "UnitBiblioteca.h"
 #include "UnitHistFilme.h"
@@ -18,7 +19,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPlainTextEdit>
-#include <QProcess>
+#include <QTextStream>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
@@ -73,20 +74,12 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::temp().filePath(QStringLiteral("dravune-bench.fdb"));
-    if (!QFile::exists(path)) {
-        std::printf("montando %s com bench_datasets ...\n", qPrintable(path));
-        std::fflush(stdout);
-        if (QProcess::execute(QDir(app.applicationDirPath()).filePath(QStringLiteral("bench_datasets")), {path}) != 0)
-            return 1;
-    }
+    const QStringList args = app.arguments().mid(1);
+    const QString path = args.isEmpty() ? BenchStore::path(QStringLiteral("store.fdb")) : args.first();
+    QTextStream out(stdout);
     TLOGON logon;
-    logon.setDatabaseName(path);
-    QString error;
-    if (!logon.open(&error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
+    if (!BenchStore::open(logon, path, BenchStore::Size(), out))
         return 1;
-    }
     TTabela tabela(logon);
     // Open as the registry and the lookup have them when "Histórico" is pressed.
     tabela.TabLocacao->setIndexFieldNames(QStringLiteral("CODIGO"));

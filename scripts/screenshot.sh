@@ -3,6 +3,8 @@
 # manager, logs in with the initial account and saves a picture of the screen.
 #   bash scripts/screenshot.sh [OUT.png]      (default: <build dir>/mainwindow.png)
 # DRAVUNE_SCREENSHOT_DB     a database to start on (copied); a new one when unset
+# DRAVUNE_SCREENSHOT_FILES  a folder whose files are copied into the data
+#                           folder first (documents, imagens/ pictures)
 # DRAVUNE_SCREENSHOT_KEYS   xdotool key names typed once the main window shows,
 #                           separated by spaces, to reach a screen ("alt+b 6")
 # DRAVUNE_SCREENSHOT_SIZE   the screen, 1024x768 when unset
@@ -19,6 +21,9 @@ if [ "${DRAVUNE_SCREENSHOT_INNER:-}" != 1 ]; then
   data=$(mktemp -d)
   trap 'rm -rf "$data"' EXIT
   mkdir -p "$data/imagens"
+  if [ -n "${DRAVUNE_SCREENSHOT_FILES:-}" ]; then
+    cp -R "$DRAVUNE_SCREENSHOT_FILES"/. "$data/"
+  fi
   if [ -n "${DRAVUNE_SCREENSHOT_DB:-}" ]; then
     cp "$DRAVUNE_SCREENSHOT_DB" "$data/DRAVLOCAR16.FDB"
   else

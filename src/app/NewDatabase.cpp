@@ -18,6 +18,18 @@ static QString resourceText(const QString &name)
     return QString::fromUtf8(f.readAll());
 }
 
+QStringList schemaIndexStatements()
+{
+    QStringList out;
+    for (const QString &statement : Firebird::splitScript(resourceText(QStringLiteral("schema.sql")))) {
+        const QString s = statement.simplified();
+        if (s.startsWith(QLatin1String("CREATE INDEX "), Qt::CaseInsensitive)
+            || s.startsWith(QLatin1String("CREATE DESCENDING INDEX "), Qt::CaseInsensitive))
+            out << s;
+    }
+    return out;
+}
+
 static bool fill(QSqlDatabase &db, QString *error)
 {
     for (const char *script : {"schema.sql", "seed.sql", "help.sql"}) {

@@ -20,6 +20,15 @@ ReportForm::ReportForm(Dataset *rows, Dataset *empresa, const PageSetup &page, E
     m_header = ReportHeaderBlock::place(m_report, header);
 }
 
+ReportForm::ReportForm(Dataset *rows, const PageSetup &page, ExportFormats exports, const QString &title)
+    : m_rows(rows), m_empresa(nullptr)
+{
+    m_report.setTitle(title);
+    m_report.setPage(page);
+    m_report.setExports(exports);
+    m_report.setDataset(rows);
+}
+
 ReportForm::~ReportForm()
 {
     if (m_empresa)
@@ -82,4 +91,11 @@ ReportDialog::ReportDialog(const QString &caption, const QString &confirmCaption
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     showReport = [this](ReportForm &form) { form.Preview(this); };
+}
+
+void ReportDialog::buttonsAfterFields(QWidget *first, QWidget *last)
+{
+    QWidget::setTabOrder(last, BitBtn1);
+    QWidget::setTabOrder(BitBtn1, BitBtn2);
+    first->setFocus();
 }

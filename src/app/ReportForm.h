@@ -45,6 +45,8 @@ class ReportForm
 {
 public:
     ReportForm(Dataset *rows, Dataset *empresa, const PageSetup &page, ExportFormats exports, const ReportHeaderSpec &header);
+    // A form without the page head (labels): title names the preview and the print job.
+    ReportForm(Dataset *rows, const PageSetup &page, ExportFormats exports, const QString &title);
     virtual ~ReportForm();
     ReportForm(const ReportForm &) = delete;
     ReportForm &operator=(const ReportForm &) = delete;
@@ -92,6 +94,9 @@ public:
 
 protected:
     QVBoxLayout *fields() const { return m_fields; }
+    // The buttons are made before the fields, so they would come first in the
+    // Tab order and take the focus: this puts them after last and the focus on first.
+    void buttonsAfterFields(QWidget *first, QWidget *last);
 
 private:
     QVBoxLayout *m_fields;

@@ -1,8 +1,11 @@
 #include "SchemaUpgrade.h"
 
 #include "Firebird.h"
+#include "NewDatabase.h"
 #include "Passwords.h"
 
+#include <QRegularExpression>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -165,6 +168,51 @@ void widenPasswordColumn(QSqlDatabase &db, QStringList *warnings)
                          .arg(error));
 }
 
+QSet<QString> indexNames(QSqlDatabase &db, QString *error)
+{
+    QSet<QString> names;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES"))) {
+        *error = Firebird::errorText(q.lastError());
+        return names;
+    }
+    while (q.next())
+        names.insert(q.value(0).toString().toUpper());
+    return names;
+}
+
+// A database of an earlier version lacks indexes that the screens' orders
+// and filters read through: each one missing is built once (a big table
+// takes some seconds, the first time only). A failure costs speed, not data:
+// start-up goes on with a warning, and the next start tries again. An index
+// another counter has just built is no failure.
+void addMissingIndexes(QSqlDatabase &db, QStringList *warnings)
+{
+    static const QRegularExpression nameOf(QStringLiteral("^CREATE (?:DESCENDING )?INDEX (\\S+) ON "),
+                                           QRegularExpression::CaseInsensitiveOption);
+    QString error;
+    QSet<QString> present = indexNames(db, &error);
+    if (!error.isEmpty()) {
+        warnings->append(QStringLiteral("** Os índices do banco de dados não puderam ser conferidos:\n%1").arg(error));
+        return;
+    }
+    QStringList failed;
+    for (const QString &statement : schemaIndexStatements()) {
+        const QString name = nameOf.match(statement).captured(1).toUpper();
+        if (name.isEmpty() || present.contains(name))
+            continue;
+        if (exec(db, statement, &error) || indexNames(db, &error).contains(name)) {
+            present.insert(name);
+            continue;
+        }
+        failed << QStringLiteral("%1: %2").arg(name, error);
+    }
+    if (!failed.isEmpty())
+        warnings->append(QStringLiteral("** Índices não criados; as buscas e listagens ficam mais lentas até que sejam:\n%1")
+                             .arg(failed.join(QLatin1Char('\n'))));
+}
+
 } // namespace
 
 int passwordColumnWidth() { return Passwords::PasswordColumnWidth; }
@@ -179,6 +227,7 @@ Result run(QSqlDatabase &db)
     widenCodeDomain(db);
     createFotosTrigger(db);
     widenPasswordColumn(db, &result.warnings);
+    addMissingIndexes(db, &result.warnings);
     return result;
 }
 

@@ -52,11 +52,16 @@ bool confirmAccount(Dataset &users, const QString &typedPassword, QString *error
 {
     QString why;
     bool ok = storeRow(users, typedPassword, &why);
+    // Read again to show what the database holds, on the row just written
+    // (or the one current when the write was refused).
+    const QVariant id = users.isEmpty() ? QVariant() : users.value(QStringLiteral("ID"));
     users.close();
     if (!users.open() && ok) {
         why = users.lastError();
         ok = false;
     }
+    if (users.active() && !id.isNull())
+        users.locate(QStringLiteral("ID"), id);
     if (!ok && error)
         *error = why;
     return ok;

@@ -162,7 +162,9 @@ QVariant BufferedDataset::valueAt(int row, const QString &field) const
     const int i = fieldIndex(field);
     if (i < 0)
         return QVariant();
-    if (editing() && row == recNo())
+    // The row being edited shows its buffer; a row being inserted is no stored
+    // row, so every stored row shows as stored.
+    if (m_state == State::Edit && row == recNo())
         return fieldValue(m_buffer, i);
     const QVariantList *r = rowAt(row);
     return r ? fieldValue(*r, i) : QVariant();

@@ -55,8 +55,10 @@ public:
     virtual void last() = 0;
     virtual bool eof() const = 0;   // past the last row, or no rows
     virtual bool bof() const = 0;
+    // Exact, and a table dataset may have to count its rows for it: grids use
+    // span() instead.
     virtual int recordCount() const = 0;
-    bool isEmpty() const { return recordCount() == 0; }
+    virtual bool isEmpty() const { return recordCount() == 0; }
 
     // Fields of the current row (lookup and calculated fields included).
     virtual QList<FieldDef> fields() const = 0;
@@ -90,6 +92,35 @@ public:
     virtual bool moveTo(int row) { Q_UNUSED(row); return false; }
     virtual QVariant valueAt(int row, const QString &field) const { Q_UNUSED(row); Q_UNUSED(field); return QVariant(); }
     virtual QString displayTextAt(int row, const QString &field) const { return valueAt(row, field).toString(); }
+    // What a grid shows without counting rows: a run of consecutive rows, in
+    // the current order and filter, that holds the current row and grows at
+    // either end as the grid scrolls. Its rows are numbered from 0. A dataset
+    // that holds all its rows makes them all the run, numbered as recNo().
+    struct Span {
+        int rows = 0;        // rows in the run
+        int current = -1;    // the current row's place in the run; -1 without one
+        bool atStart = true; // no row comes before the run
+        bool atEnd = true;   // none after it
+        // While epoch stays the same the run only grows or shrinks at its ends,
+        // and front (the number of its first row, counted from any origin)
+        // tells by how much at the front; a new epoch is a run elsewhere.
+        quint64 epoch = 0;
+        qint64 front = 0;
+    };
+    virtual Span span() const
+    {
+        Span s;
+        s.rows = recordCount();
+        s.current = recNo();
+        return s;
+    }
+    // Reads rows before (or after) the run; false when none came or the run
+    // may not grow that way now.
+    virtual bool extendSpan(bool forward) { Q_UNUSED(forward); return false; }
+    // A field of a row of the run as stored (never the edit buffer of a row
+    // being inserted), and moving to a row of the run.
+    virtual QVariant spanValue(int row, const QString &field) const { return valueAt(row, field); }
+    virtual bool moveToSpan(int row) { return moveTo(row); }
     // A mark of the current row, to come back to it while it exists.
     virtual QVariant bookmark() const { return QVariant(); }
     virtual bool gotoBookmark(const QVariant &mark) { Q_UNUSED(mark); return false; }

@@ -5,33 +5,20 @@
 
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 DatasetModel::DatasetModel(Dataset *dataset, QObject *parent)
     : QAbstractTableModel(parent)
     , m_data(dataset)
 {
     connect(dataset, &Dataset::dataChanged, this, &DatasetModel::reset);
-    connect(dataset, &Dataset::stateChanged, this, [this] {
-        // Only open, close and insert change the rows; an edit changes one row's values.
-        const int rows = rowCount();
-        if (rows != m_rows || m_data->state() == Dataset::State::Insert)
-            reset();
-        else if (rows > 0)
-            emit dataChanged(index(0, 0), index(rows - 1, columnCount() - 1));
-    });
-    connect(dataset, &Dataset::currentChanged, this, [this] {
-        const int rows = rowCount();
-        if (rows != m_rows) {
-            reset();
-            return;
-        }
-        if (rows > 0)
-            emit dataChanged(index(0, 0), index(rows - 1, columnCount() - 1));
-        followDataset();
-    });
+    connect(dataset, &Dataset::stateChanged, this, &DatasetModel::sync);
+    connect(dataset, &Dataset::currentChanged, this, &DatasetModel::sync);
     connect(dataset, &Dataset::fieldChanged, this, [this] {
-        const int row = m_data->state() == Dataset::State::Insert ? insertRow() : m_data->recNo();
-        if (row >= 0)
+        const int row = currentRow();
+        if (row >= 0 && row < m_rows)
             emit dataChanged(index(row, 0), index(row, columnCount() - 1));
     });
     reset();
@@ -50,6 +37,12 @@ void DatasetModel::addColumn(const QString &field, const QString &caption, const
 }
 
 void DatasetModel::reset()
+{
+    resetRows();
+    followDataset();
+}
+
+void DatasetModel::resetRows()
 {
     beginResetModel();
     m_shown.clear();
@@ -72,28 +65,135 @@ void DatasetModel::reset()
             m_shown.append(s);
         }
     }
-    m_rows = rowCount();
+    const bool active = m_data && m_data->active();
+    m_span = active ? m_data->span() : Dataset::Span();
+    if (!active)
+        m_span.rows = 0;
+    m_inserting = active && m_data->state() == Dataset::State::Insert;
+    m_endRefused = m_frontRefused = false;
+    m_rows = m_span.rows + (m_inserting ? 1 : 0);
     endResetModel();
+}
+
+// Follows the dataset's span: rows read or dropped at its ends come and go at
+// the grid's ends, so that the grid stays where it is; a span elsewhere (a
+// jump, a new order or filter) shows anew.
+void DatasetModel::sync()
+{
+    // The view moves its own current row while rows go: that must not move
+    // the dataset, nor start another round here.
+    if (m_inSync) {
+        m_syncAgain = true;
+        return;
+    }
+    m_inSync = true;
+    const bool syncing = m_syncing;
+    m_syncing = true;
+    do {
+        m_syncAgain = false;
+        followSpan();
+    } while (m_syncAgain);
+    m_syncing = syncing;
+    m_inSync = false;
     followDataset();
 }
 
-int DatasetModel::insertRow() const
+void DatasetModel::followSpan()
 {
-    return m_data && m_data->state() == Dataset::State::Insert ? m_data->recordCount() : -1;
+    if (!m_data || !m_data->active()) {
+        if (m_rows > 0 || m_span.rows > 0)
+            resetRows();
+        return;
+    }
+    const Dataset::Span now = m_data->span();
+    const bool inserting = m_data->state() == Dataset::State::Insert;
+    const qint64 oldFront = m_span.front, oldEnd = m_span.front + m_span.rows;
+    const qint64 newFront = now.front, newEnd = now.front + now.rows;
+    if (now.epoch != m_span.epoch || newFront >= oldEnd || newEnd <= oldFront || m_span.rows == 0 || now.rows == 0) {
+        resetRows();
+        return;
+    }
+    if (newFront < oldFront) {
+        beginInsertRows(QModelIndex(), 0, int(oldFront - newFront) - 1);
+        m_span.rows += int(oldFront - newFront);
+        m_span.front = newFront;
+        m_rows += int(oldFront - newFront);
+        endInsertRows();
+    } else if (newFront > oldFront) {
+        beginRemoveRows(QModelIndex(), 0, int(newFront - oldFront) - 1);
+        m_span.rows -= int(newFront - oldFront);
+        m_span.front = newFront;
+        m_rows -= int(newFront - oldFront);
+        endRemoveRows();
+    }
+    if (newEnd > oldEnd) {
+        beginInsertRows(QModelIndex(), m_span.rows, m_span.rows + int(newEnd - oldEnd) - 1);
+        m_span.rows += int(newEnd - oldEnd);
+        m_rows += int(newEnd - oldEnd);
+        endInsertRows();
+    } else if (newEnd < oldEnd) {
+        beginRemoveRows(QModelIndex(), m_span.rows - int(oldEnd - newEnd), m_span.rows - 1);
+        m_span.rows -= int(oldEnd - newEnd);
+        m_rows -= int(oldEnd - newEnd);
+        endRemoveRows();
+    }
+    if (inserting != m_inserting) {
+        // The new row is a row of its own after the stored ones, which stay as they are.
+        if (inserting) {
+            beginInsertRows(QModelIndex(), m_span.rows, m_span.rows);
+            m_inserting = true;
+            ++m_rows;
+            endInsertRows();
+        } else {
+            beginRemoveRows(QModelIndex(), m_span.rows, m_span.rows);
+            m_inserting = false;
+            --m_rows;
+            endRemoveRows();
+        }
+    }
+    if (now.atStart != m_span.atStart || now.atEnd != m_span.atEnd)
+        m_endRefused = m_frontRefused = false;
+    m_span = now;
+    if (m_rows > 0)
+        emit dataChanged(index(0, 0), index(m_rows - 1, columnCount() - 1));
 }
 
-bool DatasetModel::isCurrentRow(int row) const
+int DatasetModel::insertRow() const { return m_inserting ? m_span.rows : -1; }
+
+int DatasetModel::currentRow() const { return m_inserting ? insertRow() : m_span.current; }
+
+bool DatasetModel::isCurrentRow(int row) const { return row >= 0 && row == currentRow(); }
+
+int DatasetModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : m_rows; }
+
+bool DatasetModel::canFetchMore(const QModelIndex &parent) const
 {
-    if (m_data->state() == Dataset::State::Insert)
-        return row == insertRow();
-    return row == m_data->recNo();
+    return !parent.isValid() && m_data && m_data->active() && !m_inserting && m_rows > 0 && !m_span.atEnd && !m_endRefused;
 }
 
-int DatasetModel::rowCount(const QModelIndex &parent) const
+void DatasetModel::fetchMore(const QModelIndex &parent)
 {
-    if (parent.isValid() || !m_data || !m_data->active())
-        return 0;
-    return m_data->recordCount() + (m_data->state() == Dataset::State::Insert ? 1 : 0);
+    if (!canFetchMore(parent))
+        return;
+    if (!m_data->extendSpan(true))
+        m_endRefused = true;
+    sync();
+}
+
+// Reads rows before the first one shown, keeping the grid's rows where they are.
+bool DatasetModel::growFront()
+{
+    if (!m_data || !m_data->active() || m_inserting || m_rows == 0 || m_span.atStart || m_frontRefused)
+        return false;
+    const QPersistentModelIndex top(m_view ? m_view->indexAt(QPoint(0, 0)) : QModelIndex());
+    if (!m_data->extendSpan(false)) {
+        m_frontRefused = true;
+        return false;
+    }
+    sync();
+    if (m_view && top.isValid())
+        m_view->scrollTo(top, QAbstractItemView::PositionAtTop);
+    return true;
 }
 
 int DatasetModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_shown.size()); }
@@ -112,7 +212,16 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
     case Qt::EditRole: {
         const int row = index.row();
-        const QVariant v = isCurrentRow(row) ? m_data->value(s.column.field) : m_data->valueAt(row, s.column.field);
+        QVariant v;
+        if (row == insertRow() || (row == m_span.current && m_data->state() == Dataset::State::Edit)) {
+            v = m_data->value(s.column.field);
+        } else {
+            // The dataset's span may have grown at its front since the grid last followed it.
+            const Dataset::Span now = m_data->span();
+            if (now.epoch != m_span.epoch)
+                return QVariant();
+            v = m_data->spanValue(int(row + m_span.front - now.front), s.column.field);
+        }
         return textOf(s, v);
     }
     case Qt::TextAlignmentRole: {
@@ -167,7 +276,7 @@ bool DatasetModel::setData(const QModelIndex &index, const QVariant &value, int 
     }
     if (!isCurrentRow(index.row())) {
         m_syncing = true;
-        const bool moved = m_data->moveTo(index.row());
+        const bool moved = m_data->moveToSpan(index.row());
         m_syncing = false;
         if (!moved) {
             emit refused(m_data->lastError());
@@ -191,23 +300,62 @@ void DatasetModel::attach(QAbstractItemView *view)
         if (m_syncing || !current.isValid() || !m_data || isCurrentRow(current.row()))
             return;
         m_syncing = true;
-        const bool moved = m_data->moveTo(current.row());
+        const bool moved = m_data->moveToSpan(current.row());
         m_syncing = false;
         if (!moved && !m_data->lastError().isEmpty())
             emit refused(m_data->lastError());
         followDataset();
     });
+    // Scrolling up past the first row read reads the rows before it.
+    QScrollBar *bar = view->verticalScrollBar();
+    connect(bar, &QAbstractSlider::actionTriggered, this, [this, bar] {
+        if (bar->sliderPosition() <= bar->minimum())
+            QMetaObject::invokeMethod(this, [this] { growFront(); }, Qt::QueuedConnection);
+    });
+    view->installEventFilter(this);
+    view->viewport()->installEventFilter(this);
     followDataset();
+}
+
+bool DatasetModel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!m_view || !m_data || (watched != m_view && watched != m_view->viewport()))
+        return QAbstractTableModel::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress && watched == m_view) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const bool control = key->modifiers() & Qt::ControlModifier;
+        if (control && (key->key() == Qt::Key_Home || key->key() == Qt::Key_End)) {
+            // The first or last row of the dataset, not of the rows read so far.
+            if (key->key() == Qt::Key_Home)
+                m_data->first();
+            else
+                m_data->last();
+            return true;
+        }
+        const int page = qMax(1, m_view->viewport()->height() / qMax(1, m_view->sizeHintForRow(0)));
+        const int row = m_view->currentIndex().row();
+        if ((key->key() == Qt::Key_Up || key->key() == Qt::Key_PageUp) && row >= 0 && row < page)
+            growFront();
+        else if ((key->key() == Qt::Key_Down || key->key() == Qt::Key_PageDown) && row >= m_rows - page
+                 && canFetchMore(QModelIndex()))
+            fetchMore(QModelIndex());
+    } else if (event->type() == QEvent::Wheel && watched == m_view->viewport()) {
+        auto *wheel = static_cast<QWheelEvent *>(event);
+        QScrollBar *bar = m_view->verticalScrollBar();
+        if (wheel->angleDelta().y() > 0 && bar->value() <= bar->minimum())
+            growFront();
+    }
+    return QAbstractTableModel::eventFilter(watched, event);
 }
 
 void DatasetModel::followDataset()
 {
     if (!m_view || m_syncing || !m_data || !m_view->selectionModel())
         return;
-    const int row = m_data->state() == Dataset::State::Insert ? insertRow() : m_data->recNo();
+    const int row = currentRow();
     QItemSelectionModel *sel = m_view->selectionModel();
     m_syncing = true;
-    if (row < 0 || columnCount() == 0) {
+    if (row < 0 || row >= m_rows || columnCount() == 0) {
         sel->clearCurrentIndex();
     } else if (sel->currentIndex().row() != row) {
         const int column = qMax(0, sel->currentIndex().column());

@@ -7,10 +7,14 @@
 class QAbstractItemView;
 
 // A grid's view of a dataset: chosen columns with captions, display formats
-// and alignment. Rows are asked of the dataset as the grid shows them, so a
-// large table is never read whole. attach() keeps the grid's current row and
-// the dataset's current row in step, both ways. An editable model puts the
-// row into edit on the first change; moving to another row posts it.
+// and alignment. The grid's rows are the dataset's span: the rows around the
+// current one, read by key as the grid scrolls towards either end, so a
+// large table is never read whole nor counted, and the scroll bar covers the
+// rows read so far. attach() keeps the grid's current row and the dataset's
+// current row in step, both ways; Ctrl+Home and Ctrl+End go to the first and
+// the last row of the dataset. A row being inserted shows as a row of its own
+// after the others. An editable model puts the row into edit on the first
+// change; moving to another row posts it.
 class DatasetModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -43,6 +47,11 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 signals:
     // A move or an edit the dataset refused (a post that failed); the screen shows it.
@@ -56,16 +65,27 @@ private:
         bool editable;
     };
     int insertRow() const; // the row being inserted, shown last; -1 when none
+    int currentRow() const; // the grid row of the dataset's current row; -1 when none
     bool isCurrentRow(int row) const;
     QString textOf(const Shown &s, const QVariant &v) const;
     void reset();
+    void resetRows();
+    void sync();
+    void followSpan();
+    bool growFront();
     void followDataset();
 
     QPointer<Dataset> m_data;
     QList<Column> m_columns;
     QList<Shown> m_shown;
+    Dataset::Span m_span; // the dataset's span as the grid shows it
+    bool m_inserting = false;
+    bool m_endRefused = false;
+    bool m_frontRefused = false;
     int m_rows = 0;
     bool m_readOnly = true;
     QPointer<QAbstractItemView> m_view;
     bool m_syncing = false;
+    bool m_inSync = false;
+    bool m_syncAgain = false;
 };

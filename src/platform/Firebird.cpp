@@ -2,6 +2,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlResult>
 #include <ibase.h>
 
 namespace Firebird {
@@ -120,6 +121,27 @@ bool isUpdateConflict(const QSqlError &error)
     return t.contains(QLatin1String("update conflicts with concurrent update"), Qt::CaseInsensitive)
         || t.contains(QLatin1String("deadlock"), Qt::CaseInsensitive)
         || error.nativeErrorCode() == QLatin1String("-913");
+}
+
+QString statementPlan(const QSqlQuery &prepared)
+{
+    // The driver hands out its statement handle; the client library describes it.
+    const QSqlResult *result = prepared.result();
+    const QVariant handle = result ? result->handle() : QVariant();
+    if (!handle.isValid() || handle.metaType().sizeOf() != int(sizeof(isc_stmt_handle)) || !handle.constData())
+        return QString();
+    isc_stmt_handle statement = *static_cast<const isc_stmt_handle *>(handle.constData());
+    if (!statement)
+        return QString();
+    ISC_STATUS_ARRAY status;
+    const char items[] = {isc_info_sql_get_plan};
+    char buffer[16384];
+    if (isc_dsql_sql_info(status, &statement, short(sizeof items), items, short(sizeof buffer), buffer) || buffer[0] != isc_info_sql_get_plan)
+        return QString();
+    const int length = int(isc_vax_integer(buffer + 1, 2));
+    if (length <= 0 || length > int(sizeof buffer) - 3)
+        return QString();
+    return QString::fromUtf8(buffer + 3, length).trimmed();
 }
 
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +24,10 @@ QStringList splitScript(const QString &script);
 // Runs each statement in order, each committed by itself (later DDL needs the
 // objects of earlier DDL); stops at the first failure and says which it was.
 bool runScript(QSqlDatabase &db, const QStringList &statements, QString *error);
+
+// The server's plan for a prepared statement ("PLAN (CLIENTES ORDER
+// IX_CLIENTES_NOME)"); empty when the driver does not say.
+QString statementPlan(const QSqlQuery &prepared);
 
 // A Firebird error text fit for a message box (the driver's text carries the
 // Qt prefix and the engine's lines).

@@ -9,18 +9,30 @@
 #include <QSqlRecord>
 #include <algorithm>
 
+Q_LOGGING_CATEGORY(datasetSql, "dravune.sql", QtInfoMsg)
+
 namespace {
 
 // The slot of a large column not read yet.
 struct BlobNotRead {};
 
 constexpr int FirstBlock = 32;   // rows read at open: a screenful and a little more
+constexpr int LastBlock = 128;   // rows read by last(): from there the rows are walked backwards
 constexpr int MaxBlock = 1024;   // rows read at once while walking
 constexpr int MaxWindow = 4096;  // rows kept around the current one
 constexpr int PageRows = 64;     // rows read at once for a grid away from the window
 constexpr int MaxPages = 32;
 
 bool isNotRead(const QVariant &v) { return v.metaType() == QMetaType::fromType<BlobNotRead>(); }
+
+QString withoutTrailingBlanks(QString t)
+{
+    while (t.endsWith(QLatin1Char(' ')))
+        t.chop(1);
+    return t;
+}
+
+bool sameText(const QString &a, const QString &b) { return withoutTrailingBlanks(a) == withoutTrailingBlanks(b); }
 
 QString quoted(const QString &name)
 {
@@ -173,7 +185,8 @@ void TableDataset::prepareQueries()
     m_anchorPos = -1;
     m_filterSql = Sql();
     m_filterError.clear();
-    QList<int> pinned;
+    QList<int> &pinned = m_pinned;
+    pinned.clear();
     if (m_filtered && !m_filter.matchesAll()) {
         if (!compilePredicate(m_filter, &m_filterSql))
             m_filterError = m_error;
@@ -204,10 +217,11 @@ void TableDataset::prepareQueries()
         m_order.append(m_id);
 }
 
-QString TableDataset::orderBy(bool descending) const
+QString TableDataset::orderBy(bool descending, const QList<int> &leading) const
 {
     QStringList parts;
-    for (int i : m_order)
+    // A row read by its identifier needs no other order.
+    for (int i : leading.contains(m_id) ? leading : leading + m_order)
         parts << (descending ? column(i) + QStringLiteral(" DESC") : column(i));
     return parts.join(QStringLiteral(", "));
 }
@@ -273,6 +287,7 @@ TableDataset::Sql TableDataset::keyClause(const Row &anchor, bool forward, bool 
 
 bool TableDataset::runSelect(QSqlQuery &q, const QString &sql, const QVariantList &params) const
 {
+    qCDebug(datasetSql).noquote() << sql << "\n   " << params;
     q.setForwardOnly(true);
     bool ok = q.prepare(sql);
     if (ok) {
@@ -285,7 +300,8 @@ bool TableDataset::runSelect(QSqlQuery &q, const QString &sql, const QVariantLis
     return ok;
 }
 
-bool TableDataset::fetch(const QList<Sql> &conditions, bool descending, int first, int skip, std::vector<Row> *out) const
+bool TableDataset::fetch(const QList<Sql> &conditions, bool descending, int first, int skip, std::vector<Row> *out,
+                         const QList<int> &leading) const
 {
     if (!m_filterError.isEmpty()) {
         m_error = m_filterError;
@@ -312,7 +328,7 @@ bool TableDataset::fetch(const QList<Sql> &conditions, bool descending, int firs
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     if (!m_order.isEmpty())
-        sql += QStringLiteral(" ORDER BY ") + orderBy(descending);
+        sql += QStringLiteral(" ORDER BY ") + orderBy(descending, leading);
 
     QSqlQuery q(db());
     if (!runSelect(q, sql, params))
@@ -401,6 +417,9 @@ void TableDataset::seat(std::vector<Row> rows, bool atStart, bool atEnd, int bas
         m_anchorPos = m_base + m_cur;
     }
     m_seg.assign(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+    m_unread = false;
+    ++m_epoch;
+    m_front = 0;
     m_cur = m_seg.empty() ? -1 : 0;
     m_atStart = atStart;
     m_atEnd = atEnd;
@@ -411,11 +430,11 @@ void TableDataset::seat(std::vector<Row> rows, bool atStart, bool atEnd, int bas
     m_pages.clear();
 }
 
-bool TableDataset::extendForward() const
+bool TableDataset::extendForward(int block) const
 {
     if (m_atEnd || m_seg.empty() || m_id < 0)
         return false;
-    m_block = qMin(MaxBlock, m_block * 4);
+    m_block = block > 0 ? block : qMin(MaxBlock, m_block * 4);
     std::vector<Row> rows;
     if (!fetchForward(&m_seg.back(), false, m_block, &rows)) {
         qWarning("%s: %s", qPrintable(name()), qPrintable(m_error));
@@ -430,6 +449,7 @@ bool TableDataset::extendForward() const
     if (droppable > 0) {
         m_seg.erase(m_seg.begin(), m_seg.begin() + droppable);
         m_cur -= droppable;
+        m_front += droppable;
         m_atStart = false;
         if (m_base >= 0)
             m_base += droppable;
@@ -439,11 +459,11 @@ bool TableDataset::extendForward() const
     return !rows.empty();
 }
 
-bool TableDataset::extendBackward() const
+bool TableDataset::extendBackward(int block) const
 {
     if (m_atStart || m_seg.empty() || m_id < 0)
         return false;
-    m_block = qMin(MaxBlock, m_block * 4);
+    m_block = block > 0 ? block : qMin(MaxBlock, m_block * 4);
     std::vector<Row> rows;
     if (!fetchBackward(&m_seg.front(), m_block, &rows)) {
         qWarning("%s: %s", qPrintable(name()), qPrintable(m_error));
@@ -456,6 +476,7 @@ bool TableDataset::extendBackward() const
     for (Row &r : rows)
         m_seg.push_front(std::move(r));
     m_cur += int(rows.size());
+    m_front -= qint64(rows.size());
     if (m_base >= 0)
         m_base -= int(rows.size());
     const int excess = int(m_seg.size()) - MaxWindow;
@@ -526,14 +547,21 @@ bool TableDataset::open()
     prepareQueries();
     m_error.clear();
     invalidate();
-    std::vector<Row> rows;
-    const int n = m_id >= 0 ? FirstBlock : 0;
-    if (!fetch({}, false, n, 0, &rows))
-        return false;
-    const bool whole = n == 0 || int(rows.size()) < n;
-    seat(std::move(rows), true, whole, 0);
-    m_bof = true;
-    m_eof = m_seg.empty();
+    if (!m_filterError.isEmpty())
+        return fail(m_filterError);
+    if (m_id >= 0) {
+        // The first rows are read when they are first needed, so that a
+        // screen that opens the dataset and moves it at once (a locate, the
+        // last row, another order) reads once.
+        readLater();
+    } else {
+        std::vector<Row> rows;
+        if (!fetch({}, false, 0, 0, &rows))
+            return false;
+        seat(std::move(rows), true, true, 0);
+        m_bof = true;
+        m_eof = m_seg.empty();
+    }
     setState(State::Browse);
     emit dataChanged();
     emit currentChanged();
@@ -545,7 +573,9 @@ void TableDataset::close()
     if (!active())
         return;
     cancel();
+    m_unread = false;
     m_seg.clear();
+    ++m_epoch;
     m_cur = -1;
     m_eof = m_bof = true;
     m_log.clear();
@@ -562,11 +592,42 @@ void TableDataset::moved()
     emit currentChanged();
 }
 
+// The first rows of the order and filter are read when next needed (a table
+// without ID is read whole at once).
+void TableDataset::readLater()
+{
+    if (m_id < 0) {
+        reload();
+        return;
+    }
+    invalidate();
+    seat({}, true, false, 0);
+    m_unread = true;
+    m_bof = true;
+    m_eof = false;
+}
+
+void TableDataset::readFirst() const
+{
+    if (!m_unread)
+        return;
+    m_unread = false;
+    std::vector<Row> rows;
+    if (!fetch({}, false, FirstBlock, 0, &rows))
+        qWarning("%s: %s", qPrintable(name()), qPrintable(m_error));
+    const bool whole = int(rows.size()) < FirstBlock;
+    seat(std::move(rows), true, whole, 0);
+    m_bof = true;
+    m_eof = m_seg.empty();
+}
+
 void TableDataset::first()
 {
     if (!active() || !checkBrowse())
         return;
-    if (!(m_atStart && !m_seg.empty()))
+    if (m_unread)
+        readFirst();
+    else if (!(m_atStart && !m_seg.empty()))
         reload();
     m_cur = m_seg.empty() ? -1 : 0;
     m_bof = true;
@@ -578,11 +639,13 @@ void TableDataset::next()
 {
     if (!active() || !checkBrowse())
         return;
+    readFirst();
     if (m_cur < 0) {
         m_eof = true;
         return;
     }
-    if (m_cur + 1 >= int(m_seg.size()) && !extendForward()) {
+    // Walking on past the rows at hand: most walks go to the end.
+    if (m_cur + 1 >= int(m_seg.size()) && !extendForward(MaxBlock)) {
         m_eof = true;
         return;
     }
@@ -594,11 +657,12 @@ void TableDataset::prior()
 {
     if (!active() || !checkBrowse())
         return;
+    readFirst();
     if (m_cur < 0) {
         m_bof = true;
         return;
     }
-    if (m_cur == 0 && !extendBackward()) {
+    if (m_cur == 0 && !extendBackward(MaxBlock)) {
         m_bof = true;
         return;
     }
@@ -610,12 +674,14 @@ void TableDataset::last()
 {
     if (!active() || !checkBrowse())
         return;
+    m_unread = false;
     if (!(m_atEnd && !m_seg.empty())) {
         std::vector<Row> rows;
-        if (!fetchBackward(nullptr, FirstBlock, &rows))
+        // One read of what walking back from the last row needs.
+        if (!fetchBackward(nullptr, LastBlock, &rows))
             qWarning("%s: %s", qPrintable(name()), qPrintable(m_error));
         std::reverse(rows.begin(), rows.end());
-        const bool start = int(rows.size()) < FirstBlock;
+        const bool start = int(rows.size()) < LastBlock;
         const int count = m_count;
         seat(std::move(rows), start, true, -1);
         if (count >= 0 && !start)
@@ -627,13 +693,23 @@ void TableDataset::last()
     emit currentChanged();
 }
 
-bool TableDataset::eof() const { return m_eof || m_cur < 0; }
-bool TableDataset::bof() const { return m_bof || m_cur < 0; }
+bool TableDataset::eof() const
+{
+    readFirst();
+    return m_eof || m_cur < 0;
+}
+
+bool TableDataset::bof() const
+{
+    readFirst();
+    return m_bof || m_cur < 0;
+}
 
 int TableDataset::recordCount() const
 {
     if (!active())
         return 0;
+    readFirst();
     if (m_atStart && m_atEnd)
         return int(m_seg.size());
     if (m_count < 0) {
@@ -647,8 +723,80 @@ int TableDataset::recordCount() const
     return m_count;
 }
 
+bool TableDataset::isEmpty() const
+{
+    // The window holds the current row whenever there is one.
+    readFirst();
+    return !active() || m_seg.empty();
+}
+
+Dataset::Span TableDataset::span() const
+{
+    readFirst();
+    Span s;
+    s.epoch = m_epoch;
+    if (!active() || m_seg.empty())
+        return s;
+    s.rows = int(m_seg.size());
+    s.current = m_cur;
+    s.atStart = m_atStart || m_id < 0;
+    s.atEnd = m_atEnd || m_id < 0;
+    s.front = m_front;
+    return s;
+}
+
+bool TableDataset::extendSpan(bool forward)
+{
+    readFirst();
+    if (!active() || m_id < 0 || m_seg.empty() || (forward ? m_atEnd : m_atStart))
+        return false;
+    // A grid scrolled far from the current row stops at a window's worth of
+    // rows; moving the current row on lets it go further.
+    if (int(m_seg.size()) >= MaxWindow) {
+        const int spare = forward ? m_cur - PageRows : int(m_seg.size()) - 1 - m_cur - PageRows;
+        if (spare <= 0)
+            return false;
+    }
+    return forward ? extendForward() : extendBackward();
+}
+
+QVariant TableDataset::spanValue(int row, const QString &field) const
+{
+    readFirst();
+    const int i = fieldIndex(field);
+    if (i < 0 || row < 0 || row >= int(m_seg.size()))
+        return QVariant();
+    if (state() == State::Edit && row == m_cur)
+        return value(field);
+    return fieldValue(m_seg[row], i);
+}
+
+bool TableDataset::moveToSpan(int row)
+{
+    readFirst();
+    if (!active() || row < 0 || row >= int(m_seg.size()))
+        return false;
+    if (editing()) {
+        // The post may move rows of the window: find the chosen row again.
+        const QVariant target = m_id >= 0 ? m_seg[row].at(m_id) : QVariant();
+        if (!post())
+            return false;
+        if (m_id >= 0) {
+            row = findId(target);
+            if (row < 0)
+                return gotoBookmark(target);
+        }
+        if (row >= int(m_seg.size()))
+            return false;
+    }
+    m_cur = row;
+    moved();
+    return true;
+}
+
 int TableDataset::recNo() const
 {
+    readFirst();
     if (!active() || m_cur < 0)
         return -1;
     if (m_base < 0) {
@@ -671,12 +819,7 @@ int TableDataset::compareInOrder(const Row &a, const Row &b) const
         int c = 0;
         if (fieldAt(f).type == QMetaType::QString && !x.isNull() && !y.isNull()) {
             // As the server compares text: its code page's bytes, trailing blanks ignored.
-            auto key = [](const QVariant &v) {
-                QString t = v.toString();
-                while (t.endsWith(QLatin1Char(' ')))
-                    t.chop(1);
-                return Windows1252::encode(t);
-            };
+            auto key = [](const QVariant &v) { return Windows1252::encode(withoutTrailingBlanks(v.toString())); };
             c = key(x).compare(key(y));
         } else {
             c = FieldValue::compare(x, y);
@@ -712,6 +855,7 @@ bool TableDataset::moveTo(int row)
 {
     if (!active() || row < 0 || !checkBrowse())
         return false;
+    readFirst();
     const int here = recNo();
     if (here < 0 && !m_seg.empty())
         return false;
@@ -737,12 +881,17 @@ bool TableDataset::moveTo(int row)
     return true;
 }
 
-const QVariantList *TableDataset::currentRow() const { return m_cur >= 0 && m_cur < int(m_seg.size()) ? &m_seg[m_cur] : nullptr; }
+const QVariantList *TableDataset::currentRow() const
+{
+    readFirst();
+    return m_cur >= 0 && m_cur < int(m_seg.size()) ? &m_seg[m_cur] : nullptr;
+}
 
 const QVariantList *TableDataset::rowAt(int row) const
 {
     if (!active() || row < 0)
         return nullptr;
+    readFirst();
     if (!m_seg.empty() && m_base < 0)
         recNo();
     if (m_base >= 0 && row >= m_base && row < m_base + int(m_seg.size()))
@@ -790,6 +939,7 @@ QVariant TableDataset::storedValue(const QVariantList &row, int field) const
     q.setForwardOnly(true);
     q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(cols.join(QStringLiteral(", ")), quoted(m_table), column(m_id)));
     q.addBindValue(row.value(m_id));
+    qCDebug(datasetSql).noquote() << q.lastQuery() << "\n   " << row.value(m_id);
     auto &writable = const_cast<QVariantList &>(row);
     if (TransactionScope::exec(q) && q.next()) {
         for (int j = 0; j < m_blobs.size(); ++j) {
@@ -818,6 +968,7 @@ bool TableDataset::prepareEdit()
 
 QVariant TableDataset::bookmark() const
 {
+    readFirst();
     if (m_cur < 0)
         return QVariant();
     return m_id >= 0 ? m_seg[m_cur].at(m_id) : QVariant(m_cur);
@@ -837,6 +988,7 @@ bool TableDataset::gotoBookmark(const QVariant &mark)
 {
     if (!active() || mark.isNull() || !checkBrowse())
         return false;
+    readFirst();
     if (m_id < 0) {
         const int i = mark.toInt();
         if (i < 0 || i >= int(m_seg.size()))
@@ -858,6 +1010,20 @@ void TableDataset::setIndexFieldNames(const QString &names)
 {
     if (!checkBrowse())
         return;
+    // The same order again (the search sets it on every entry) reads nothing.
+    const auto fieldsOf = [](const QString &list) {
+        QStringList out;
+        for (const QString &n : list.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            out << n.trimmed().toUpper();
+        return out;
+    };
+    if (active() && fieldsOf(names) == fieldsOf(m_indexNames)) {
+        m_indexNames = names;
+        return;
+    }
+    // The row current in the old order stays current.
+    if (active())
+        readFirst();
     m_indexNames = names;
     if (!active())
         return;
@@ -868,7 +1034,7 @@ void TableDataset::setIndexFieldNames(const QString &names)
         const Row anchor = *cur;
         reseatAt(anchor); // the same row stays current, in its place of the new order
     } else {
-        reload();
+        readLater();
     }
     emit dataChanged();
     emit currentChanged();
@@ -882,7 +1048,7 @@ void TableDataset::setFilter(const Predicate &filter)
     if (!active() || !m_filtered)
         return;
     prepareQueries();
-    reload();
+    readLater();
     emit dataChanged();
     emit currentChanged();
 }
@@ -895,7 +1061,7 @@ void TableDataset::setFiltered(bool on)
     if (!active())
         return;
     prepareQueries();
-    reload();
+    readLater();
     emit dataChanged();
     emit currentChanged();
 }
@@ -921,11 +1087,20 @@ bool TableDataset::locate(const QString &field, const QVariant &value, LocateOpt
         }
         return false;
     }
+    switch (locateFrom(i, value, p)) {
+    case Located::Yes:
+        return true;
+    case Located::No:
+        return false;
+    case Located::AskServer:
+        break;
+    }
     Sql match;
     if (!compilePredicate(p, &match))
         return false;
     std::vector<Row> rows;
-    if (!fetch({match}, false, 1, 0, &rows))
+    const bool pins = p.op() == Predicate::Op::Equal && !p.ignoresCase() && !m_blobs.contains(i);
+    if (!fetch({match}, false, 1, 0, &rows, pins ? QList<int>{i} : QList<int>{}))
         return false;
     if (rows.empty())
         return false;
@@ -938,6 +1113,64 @@ bool TableDataset::locate(const QString &field, const QVariant &value, LocateOpt
     }
     moved();
     return true;
+}
+
+// A locate on the field the rows are ordered by (after the fields the filter
+// pins) reads the window from the match on, in one statement: the rows whose
+// field is not below the value. The first of them is the first match when any
+// row matches: the server compares texts as if padded with blanks, so every
+// text that begins with the value, or equals it, sorts from the value on, and
+// anything between would begin with it too (texts holding characters below
+// the blank, which no edit box types, aside). A prefix ending in a blank
+// breaks that ("JOSE " sorts with "JOSE"): the server is asked for the match.
+TableDataset::Located TableDataset::locateFrom(int field, const QVariant &value, const Predicate &match)
+{
+    const int k = int(m_order.indexOf(field));
+    if (k < 0 || value.isNull() || m_blobs.contains(field) || m_pinned.contains(field))
+        return Located::AskServer;
+    for (int j = 0; j < k; ++j)
+        if (!m_pinned.contains(m_order.at(j)))
+            return Located::AskServer;
+    const FieldDef &f = fieldAt(field);
+    const bool text = f.type == QMetaType::QString;
+    const bool prefix = match.op() == Predicate::Op::StartsWith;
+    if (match.ignoresCase() || (prefix ? !text : match.op() != Predicate::Op::Equal))
+        return Located::AskServer;
+    bool converted = true;
+    const QVariant bound = text ? QVariant(value.toString()) : FieldValue::coerce(value, f.type, &converted);
+    if (!converted || bound.isNull())
+        return Located::AskServer;
+    const QString want = bound.toString();
+    if (prefix && (want.isEmpty() || want.back() <= QLatin1Char(' ')))
+        return Located::AskServer;
+    std::vector<Row> rows;
+    if (!fetch({Sql{column(field) + QStringLiteral(" >= ?"), {bound}}}, false, FirstBlock, 0, &rows))
+        return Located::No;
+    if (rows.empty())
+        return Located::No;
+    // Whether the first row matches, as the server compares: a text prefix
+    // byte for byte, equal texts without their trailing blanks.
+    const QVariant &found = rows.front().at(field);
+    if (found.isNull())
+        return Located::No;
+    if (text) {
+        const QString have = found.toString();
+        if (prefix ? !have.startsWith(want) : !sameText(have, want))
+            return Located::No;
+    } else if (FieldValue::compare(found, bound) != 0) {
+        return Located::No;
+    }
+    const int inWindow = findId(rows.front().at(m_id));
+    if (inWindow >= 0) {
+        // Already at hand: the window and a grid over it stay as they are.
+        m_seg[inWindow] = rows.front();
+        m_cur = inWindow;
+    } else {
+        const bool atEnd = int(rows.size()) < FirstBlock;
+        seat(std::move(rows), false, atEnd, -1);
+    }
+    moved();
+    return Located::Yes;
 }
 
 QVariant TableDataset::lookupValue(const QString &keyField, const QVariant &key, const QString &resultField) const
@@ -963,7 +1196,7 @@ QVariant TableDataset::lookupValue(const QString &keyField, const QVariant &key,
         if (!compilePredicate(Predicate::equal(keyField, key), &match))
             return QVariant();
         std::vector<Row> rows;
-        if (fetch({match}, false, 1, 0, &rows) && !rows.empty())
+        if (fetch({match}, false, 1, 0, &rows, m_blobs.contains(k) ? QList<int>{} : QList<int>{k}) && !rows.empty())
             result = fieldValue(rows.front(), r);
     }
     m_lookups.insert(cacheKey, result);
@@ -978,6 +1211,11 @@ bool TableDataset::refresh()
         return false;
     m_error.clear();
     invalidate();
+    if (m_unread) {
+        emit dataChanged();
+        emit currentChanged();
+        return true;
+    }
     const QVariantList *cur = currentRow();
     if (m_id < 0 || !cur) {
         const int was = m_cur;
@@ -990,7 +1228,7 @@ bool TableDataset::refresh()
         // is in the filter; else the row that now holds its place.
         Sql byId{column(m_id) + QStringLiteral(" = ?"), {anchor.at(m_id)}};
         std::vector<Row> rows;
-        if (fetch({byId}, false, 1, 0, &rows) && !rows.empty()) {
+        if (fetch({byId}, false, 1, 0, &rows, {m_id}) && !rows.empty()) {
             seat(std::move(rows), false, false, -1);
             m_bof = m_eof = false;
         } else {
@@ -1024,6 +1262,7 @@ bool TableDataset::execWrite(const Sql &sql, int *affected)
             it = m_statements.emplace(sql.text, std::move(q)).first;
         }
         QSqlQuery &q = *it->second;
+        qCDebug(datasetSql).noquote() << sql.text << "\n   " << sql.params;
         for (int i = 0; i < sql.params.size(); ++i)
             q.bindValue(i, sql.params.at(i));
         if (q.exec()) {
@@ -1101,11 +1340,7 @@ bool TableDataset::writeRow(bool inserting, const QVariantList &before, const QV
         }
         m_count = -1;
     } else if (reordered || m_cur < 0) {
-        // The row goes to its place in the order; the window is read from there when walked.
-        const int count = m_count;
-        std::vector<Row> one{row};
-        seat(std::move(one), false, false, -1);
-        m_count = inserting || count < 0 ? -1 : count;
+        placeWritten(std::move(row), inserting);
     } else {
         m_seg[m_cur] = row;
     }
@@ -1115,6 +1350,33 @@ bool TableDataset::writeRow(bool inserting, const QVariantList &before, const QV
     emit dataChanged();
     emit currentChanged();
     return true;
+}
+
+// A written row goes to its place in the order. Inside the window's range it
+// joins the window, so that a grid keeps showing the rows around it; beyond
+// it, the window starts again at the row and is read from there when walked.
+void TableDataset::placeWritten(Row row, bool inserting)
+{
+    const int count = m_count;
+    if (!inserting && m_cur >= 0 && m_cur < int(m_seg.size())) {
+        m_seg.erase(m_seg.begin() + m_cur);
+        m_cur = -1;
+    }
+    const bool fromStart = m_atStart || (!m_seg.empty() && compareInOrder(row, m_seg.front()) > 0);
+    const bool toEnd = m_atEnd || (!m_seg.empty() && compareInOrder(row, m_seg.back()) < 0);
+    if (fromStart && toEnd) {
+        const auto at = std::lower_bound(m_seg.begin(), m_seg.end(), row,
+                                         [this](const Row &r, const Row &x) { return compareInOrder(r, x) < 0; });
+        const int place = int(at - m_seg.begin());
+        m_seg.insert(at, std::move(row));
+        m_cur = place;
+        if (inserting)
+            m_count = count < 0 ? -1 : count + 1;
+        return;
+    }
+    std::vector<Row> one{std::move(row)};
+    seat(std::move(one), false, false, -1);
+    m_count = inserting || count < 0 ? -1 : count;
 }
 
 bool TableDataset::deleteCurrent()
@@ -1165,6 +1427,7 @@ bool TableDataset::applyUpdates()
             }
             for (const QVariant &p : s.params)
                 q.addBindValue(p);
+            qCDebug(datasetSql).noquote() << s.text << "\n   " << s.params;
             if (!TransactionScope::exec(q)) {
                 why = Firebird::errorText(q.lastError());
                 return false;

@@ -1,11 +1,17 @@
 #pragma once
 #include "BufferedDataset.h"
 
+#include <QLoggingCategory>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <deque>
 #include <map>
 #include <memory>
+
+// Every statement a table dataset sends, its text on the first line and its
+// parameters on the next, at debug level ("dravune.sql.debug=true" in
+// QT_LOGGING_RULES shows them).
+Q_DECLARE_LOGGING_CATEGORY(datasetSql)
 
 // A dataset over one table of the database, on a named connection. Its
 // fields are the table's columns in order. It never reads the whole table:
@@ -47,7 +53,13 @@ public:
     bool eof() const override;
     bool bof() const override;
     int recordCount() const override;
+    bool isEmpty() const override;
     int recNo() const override;
+    // The window of rows around the current one, without counting the table.
+    Span span() const override;
+    bool extendSpan(bool forward) override;
+    QVariant spanValue(int row, const QString &field) const override;
+    bool moveToSpan(int row) override;
     bool moveTo(int row) override;
     QVariant bookmark() const override;
     bool gotoBookmark(const QVariant &mark) override;
@@ -83,9 +95,12 @@ private:
     QString column(int field) const;
     std::optional<Predicate::Column> resolve(const QString &field) const;
     bool compilePredicate(const Predicate &p, Sql *out) const;
-    QString orderBy(bool descending) const;
+    QString orderBy(bool descending, const QList<int> &leading = {}) const;
     Sql keyClause(const Row &anchor, bool forward, bool inclusive, bool nonNullLead) const;
-    bool fetch(const QList<Sql> &conditions, bool descending, int first, int skip, std::vector<Row> *out) const;
+    // leading: fields the conditions hold to one value, put first in the order
+    // so that the server reads them through their own index.
+    bool fetch(const QList<Sql> &conditions, bool descending, int first, int skip, std::vector<Row> *out,
+               const QList<int> &leading = {}) const;
     bool fetchForward(const Row *anchor, bool inclusive, int n, std::vector<Row> *out) const;
     bool fetchBackward(const Row *anchor, int n, std::vector<Row> *out) const;
     int compareInOrder(const Row &a, const Row &b) const;
@@ -94,10 +109,16 @@ private:
     // Prepares, binds and runs a read-only statement; false leaves the reason in m_error.
     bool runSelect(QSqlQuery &q, const QString &sql, const QVariantList &params) const;
     void seat(std::vector<Row> rows, bool atStart, bool atEnd, int base) const;
-    bool extendForward() const;
-    bool extendBackward() const;
+    // block 0: a read larger than the last one, up to the largest.
+    bool extendForward(int block = 0) const;
+    bool extendBackward(int block = 0) const;
+    void readFirst() const;
+    void readLater();
     void reload();
     void reseatAt(const Row &anchor);
+    enum class Located { Yes, No, AskServer };
+    Located locateFrom(int field, const QVariant &value, const Predicate &match);
+    void placeWritten(Row row, bool inserting);
     int findId(const QVariant &id) const;
     bool execWrite(const Sql &sql, int *affected);
     void invalidate() const;
@@ -114,6 +135,7 @@ private:
 
     QString m_indexNames;
     QList<int> m_order; // fields the rows are ordered by, ID last
+    QList<int> m_pinned; // fields the filter holds to one value: they lead m_order
     Predicate m_filter;
     bool m_filtered = false;
     Sql m_filterSql;
@@ -126,10 +148,13 @@ private:
     mutable int m_base = -1;  // place of the window's first row, -1 until needed
     mutable int m_count = -1; // rows in the order and filter, -1 until needed
     mutable int m_block = 0;
+    mutable quint64 m_epoch = 0; // a new window elsewhere (see Span)
+    mutable qint64 m_front = 0;  // number of the window's first row within its epoch
     mutable Row m_anchor;        // a row whose place was known when the window moved away
     mutable int m_anchorPos = -1;
-    bool m_eof = true;
-    bool m_bof = true;
+    mutable bool m_eof = true;
+    mutable bool m_bof = true;
+    mutable bool m_unread = false; // open, its first rows not read yet
 
     mutable QHash<QString, QVariant> m_lookups;
     mutable std::map<int, std::vector<Row>> m_pages; // rows away from the window, shown by grids

@@ -2,14 +2,19 @@
 
 #include "Screens.h"
 #include "UnitCancel.h"
+#include "UnitEditor.h"
+#include "UnitEditorA4.h"
+#include "UnitEtiqueta.h"
 #include "UnitFilme.h"
 #include "UnitGenero.h"
 #include "UnitHist.h"
 #include "UnitLocados.h"
+#include "UnitMalaDir.h"
 #include "UnitMasiLoc.h"
 #include "UnitPesquisa.h"
 #include "UnitPromocao.h"
 #include "UnitPromocao2.h"
+#include "UnitRelAniCas.h"
 #include "UnitRelCli.h"
 #include "UnitRelFor.h"
 #include "UnitRelLOc.h"
@@ -32,6 +37,9 @@ void registerRentalScreens()
     Screens::add(QStringLiteral("TFormRelPro"), Screens::modal<TFormRelPro>());
     Screens::add(QStringLiteral("TFormRelCli"), Screens::modal<TFormRelCli>());
     Screens::add(QStringLiteral("TFormRelFor"), Screens::modal<TFormRelFor>());
+    Screens::add(QStringLiteral("TFormEtiqueta"), Screens::modal<TFormEtiqueta>());
+    Screens::add(QStringLiteral("TFormMalaDir"), Screens::modal<TFormMalaDir>());
+    Screens::add(QStringLiteral("TFormRelAniCas"), Screens::modal<TFormRelAniCas>());
     Screens::add(QStringLiteral("TFormTabData"), Screens::modal<TFormTabData>());
     Screens::add(QStringLiteral("TFormTipos"), Screens::modal<TFormTipos>());
     Screens::add(QStringLiteral("TFormGenero"), Screens::modal<TFormGenero>());
@@ -39,6 +47,8 @@ void registerRentalScreens()
     Screens::add(QStringLiteral("TFormForne"), Screens::modal<TFormForne>());
     Screens::add(QStringLiteral("TFormDevolucao2"), Screens::modal<TFormDevolucao2>());
     Screens::add(QStringLiteral("TFormCancel"), Screens::modal<TFormCancel>());
+    Screens::add(QStringLiteral("TFormEditor"), Screens::modal<TFormEditor>());
+    Screens::add(QStringLiteral("TFormEditorA4"), Screens::modal<TFormEditorA4>());
     Screens::add(QStringLiteral("TFormFilme"), Screens::modal<TFormFilme>());
     Screens::add(QStringLiteral("TFormPesquisa"), Screens::modal<TFormPesquisa>());
     Screens::add(QStringLiteral("TFormVerReserva"), Screens::modal<TFormVerReserva>());

@@ -121,6 +121,9 @@ void TestUnitManSen::newAccount()
     QVERIFY(logsIn(QStringLiteral("CAIXA"), password));
     QVERIFY(!logsIn(QStringLiteral("CAIXA"), QStringLiteral("x")));
     QCOMPARE(screen.Grid->model()->rowCount(), 2);
+    // The grid stays on the account just written.
+    QCOMPARE(Tabela()->Tabsenha->text(QStringLiteral("NOME")), QStringLiteral("CAIXA"));
+    QCOMPARE(screen.Grid->currentIndex().data().toString(), QStringLiteral("CAIXA"));
 }
 
 void TestUnitManSen::passwordTypedForOneRowStaysOffAnother()

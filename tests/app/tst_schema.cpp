@@ -1,7 +1,11 @@
 // The new database: tables, columns, types and lengths, and the rules the
 // screens lean on (code widths, the generator read, value joins).
+#include "Firebird.h"
+#include "SqlLog.h"
+#include "TableDataset.h"
 #include "TestDb.h"
 
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -242,6 +246,153 @@ private slots:
         QCOMPARE(account.value(1).toString(), QStringLiteral("S"));
         QCOMPARE(account.value(2).toString().size(), 4);
         QVERIFY(!account.next());
+    }
+
+    // Every order and filter the screens and reports set on a shared dataset
+    // reads through an index: each window the dataset reads (the first rows,
+    // on from a row, back from a row, the last rows, a locate) walks an index
+    // in its order instead of sorting the rows again.
+    void everyScreenOrderReadsThroughAnIndex_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<Predicate>("filter");
+        const Predicate none;
+        const auto eq = [](const char *f, const QVariant &v) { return Predicate::equal(QString::fromLatin1(f), v); };
+        std::vector<Predicate> dependants;
+        for (int k = 1; k <= 5; ++k)
+            dependants.push_back(Predicate::startsWith(QStringLiteral("DEPEN%1").arg(k), QStringLiteral("V")));
+        const QDate day(2020, 1, 1);
+        const struct {
+            const char *table, *order;
+            Predicate filter;
+        } cases[] = {
+            {"CLIENTES", "Nome", none},
+            {"CLIENTES", "Codigo", none},
+            {"CLIENTES", "Codigo", eq("CODIGO", 7)},
+            {"CLIENTES", "DEPEN1", Predicate::any(dependants)},
+            {"LOCACAO", "Codigo", none},
+            {"LOCACAO", "Nome", none},
+            {"LOCACAO", "ID", none},
+            {"LOCACAO", "Genero", eq("GENERO", 3)},
+            {"LOCACAO", "Codigo", eq("TIPO", 2)},
+            {"LOCACAO", "Nome", eq("TIPO", 2)},
+            {"LOCACAO", "Codigo", Predicate::between(QStringLiteral("CODIGO"), QStringLiteral("V"), QStringLiteral("W"))},
+            {"GENERO", "GENERO", none},
+            {"LOCARTIP", "NOME", none},
+            {"LOCARTAB", "NOME", none},
+            {"LOCARFIC", "", eq("CLIENTE", QStringLiteral("12"))},
+            {"LOCARFIC", "", eq("CONTROLE", 500)},
+            {"LOCARFIC", "Codigo", none},
+            {"LOCARFIC", "DATA", none},
+            {"LOCARHIST", "", eq("CODIGO", 12)},
+            {"LOCARHIST", "DATA", eq("CODIGO", 12)},
+            {"LOCARHIST", "", eq("CODFILME", QStringLiteral("000012"))},
+            {"LOCARHIST", "DATA", eq("CODFILME", QStringLiteral("000012"))},
+            {"LOCARHIST", "DATA", none},
+            {"LOCARHIST", "DATA", eq("DATA", day)},
+            {"LOCARHIST", "", Predicate::between(QStringLiteral("DATA"), day, day.addDays(400))},
+            {"LOCARCC", "", eq("CODIGO", 12)},
+            {"RESERVA", "codigo", none},
+            {"RESERVA", "codigo", eq("CODCLI", 12)},
+            {"RESERVA", "", eq("CODIGO", QStringLiteral("000012"))},
+            {"LOCARCAIXA", "DATA", none},
+            {"LOCARDATA", "DATA", none},
+            {"PRODUTOS", "Codigo", none},
+            {"PRODUTOS", "nome", Predicate::startsWith(QStringLiteral("NOME"), QStringLiteral("V"))},
+            {"PRODUTOS", "Classe", none},
+            {"ESTFIC", "Codigo", eq("CODIGO", QStringLiteral("000012"))},
+            {"ESTFIC", "Caixa", eq("CAIXA", 4)},
+            {"DESPLOJA", "Caixa", eq("CAIXA", 4)},
+            {"CONTDATA", "CAIXA", none},
+            {"VENDEDOR", "CODIGO", none},
+            {"TIPOS", "CODIGO", none},
+            {"FORNECEDOR", "Codigo", none},
+            {"FORNECEDOR", "Nome", none},
+            {"PAGARQ", "DUPLICATA", none},
+            {"PAGFIC", "CODIGO", eq("CODIGO", 12)},
+            {"RECARQ", "DUPLICATA", none},
+            {"RECARQ", "Caixa", eq("CAIXA", 4)},
+            {"RECARQ", "DUPLICATA", eq("CAIXABAIXA", 4)},
+            {"FATURA", "CAIXA", eq("CAIXA", 4)},
+            {"AJUDA", "", eq("PRODUTO", QStringLiteral("VIDEO"))},
+            {"PROMOCAO", "Codigo", none},
+        };
+        for (const auto &c : cases)
+            QTest::addRow("%s by %s%s", c.table, *c.order ? c.order : "ID",
+                          c.filter.matchesAll() ? "" : qPrintable(QStringLiteral(", filtered on ") + c.filter.fieldNames().join(QLatin1Char('/'))))
+                << QString::fromLatin1(c.table) << QString::fromLatin1(c.order) << c.filter;
+    }
+    void everyScreenOrderReadsThroughAnIndex()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, order);
+        QFETCH(Predicate, filter);
+        TableDataset ds(QStringLiteral("ds"), table, QStringLiteral("schema"));
+        ds.setIndexFieldNames(order);
+        ds.setFilter(filter);
+        ds.setFiltered(!filter.matchesAll());
+        QVERIFY(ds.open());
+        // Enough rows in the filter for windows on both sides of a row.
+        QStringList fields = order.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        QHash<QString, QVariant> pinned;
+        for (const auto &p : filter.pinnedFields())
+            pinned.insert(p.first.toUpper(), p.second);
+        for (const QString &f : filter.fieldNames())
+            if (!fields.contains(f, Qt::CaseInsensitive))
+                fields << f;
+        // Rows of this case only, rolled back at the end.
+        QVERIFY(db.transaction());
+        const auto rollback = qScopeGuard([this] { db.rollback(); });
+        for (int i = 1; i <= 300; ++i) {
+            QStringList columns{QStringLiteral("ID")};
+            QVariantList values{i};
+            for (const QString &f : std::as_const(fields)) {
+                if (f.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0)
+                    continue;
+                const FieldDef def = ds.fields().at(ds.fieldIndex(f));
+                columns << def.name;
+                if (pinned.contains(def.name))
+                    values << pinned.value(def.name);
+                else if (def.type == QMetaType::QDate)
+                    values << QDate(2020, 1, 1).addDays(i);
+                else if (def.type == QMetaType::QString)
+                    values << QStringLiteral("V%1").arg(i, 3, 10, QLatin1Char('0'));
+                else
+                    values << i;
+            }
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                          .arg(table, columns.join(QStringLiteral(", ")), QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))));
+            for (const QVariant &v : std::as_const(values))
+                q.addBindValue(v);
+            QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+        }
+        // The first rows, a locate in the middle, back from it, on from it, the last rows.
+        SqlLog log;
+        QVERIFY(ds.refresh());
+        ds.first();
+        const QStringList lead = order.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        const int middle = ds.fieldIndex(!lead.isEmpty() && !pinned.contains(lead.first().toUpper()) ? lead.first() : QStringLiteral("ID"));
+        const FieldDef def = ds.fields().at(middle);
+        const QVariant value = def.type == QMetaType::QString ? QVariant(QStringLiteral("V150"))
+                               : def.type == QMetaType::QDate ? QVariant(QDate(2020, 1, 1).addDays(150))
+                                                              : QVariant(150);
+        QVERIFY(ds.locate(def.name, value));
+        for (int i = 0; i < 5; ++i)
+            ds.prior();
+        for (int i = 0; i < 40; ++i)
+            ds.next();
+        ds.last();
+        QCOMPARE(log.selects(), 5);
+        for (const QString &logged : log.statements()) {
+            QSqlQuery q(db);
+            const QString sql = SqlLog::sqlOf(logged);
+            QVERIFY2(q.prepare(sql), qPrintable(sql));
+            const QString plan = Firebird::statementPlan(q);
+            QVERIFY2(plan.contains(QLatin1String(" ORDER ")) && !plan.contains(QLatin1String("SORT")),
+                     qPrintable(plan + QStringLiteral("\n") + sql));
+        }
     }
 
     void accentsSurviveTheWin1252Columns()

@@ -81,6 +81,7 @@ private slots:
     void codeDomain();
     void passwordColumnWidened();
     void failuresWithoutRights();
+    void missingIndexesBuiltOnce();
 };
 
 void TestSchemaUpgrade::secondRunChangesNothing()
@@ -216,6 +217,36 @@ void TestSchemaUpgrade::failuresWithoutRights()
     QVERIFY(narrow.warnings.first().contains(QLatin1String("SENHA")));
     QCOMPARE(rows(db, QStringLiteral("SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = 'FOTOS_BI0'")),
              QStringList{QStringLiteral("0")});
+}
+
+// A database of an earlier version, lacking indexes the screens read
+// through (an order of its own, a descending one, a filter's): each is built
+// as the schema declares it, once; later starts leave every index alone.
+void TestSchemaUpgrade::missingIndexesBuiltOnce()
+{
+    QTemporaryDir dir;
+    QSqlDatabase db = TestDb::open(TestDb::copyPristine(dir), Conn);
+    const QString indexes = QStringLiteral(
+        "SELECT i.RDB$INDEX_NAME, i.RDB$RELATION_NAME, COALESCE(i.RDB$INDEX_TYPE, 0), i.RDB$INDEX_INACTIVE,"
+        " LIST(TRIM(s.RDB$FIELD_NAME), ',') FROM RDB$INDICES i JOIN RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME = i.RDB$INDEX_NAME"
+        " WHERE COALESCE(i.RDB$SYSTEM_FLAG, 0) = 0 GROUP BY 1, 2, 3, 4 ORDER BY 1");
+    const QString ids = QStringLiteral("SELECT RDB$INDEX_NAME, RDB$INDEX_ID FROM RDB$INDICES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1");
+    const QStringList declared = rows(db, indexes);
+    QVERIFY(declared.size() > 80);
+    for (const char *name : {"IX_LOCARHIST_DATA", "IXD_CLIENTES_DEPEN1", "IX_CLIENTES_NOME", "IX_RECARQ_CAIXABAIXA"})
+        QVERIFY(run(db, QStringLiteral("DROP INDEX %1").arg(QString::fromLatin1(name))));
+    QCOMPARE(rows(db, indexes).size(), declared.size() - 4);
+
+    const SchemaUpgrade::Result first = SchemaUpgrade::run(db);
+    QVERIFY(first.ok);
+    QVERIFY2(first.warnings.isEmpty(), qPrintable(first.warnings.join(QLatin1Char('\n'))));
+    QCOMPARE(rows(db, indexes), declared);
+
+    const QStringList built = rows(db, ids);
+    const SchemaUpgrade::Result again = SchemaUpgrade::run(db);
+    QVERIFY(again.ok);
+    QVERIFY(again.warnings.isEmpty());
+    QCOMPARE(rows(db, ids), built);
 }
 
 QTEST_GUILESS_MAIN(TestSchemaUpgrade)

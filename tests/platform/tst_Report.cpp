@@ -42,8 +42,11 @@ private slots:
     void fieldFormats_data();
     void fieldFormats();
     void richTextRunsOverPages();
+    void richTextInPageTopBandFlows_data();
+    void richTextInPageTopBandFlows();
     void barcodes_data();
     void barcodes();
+    void barcodeModuleWidth();
     void furtherSectionsFollowTheMain();
     void followsTheDatasetsOrderAndFilter();
     void nestedGroupFootersInOrderWithSums();
@@ -308,6 +311,84 @@ void TestReport::richTextRunsOverPages()
     QVERIFY(sign.rect.top() >= textEnd);
 }
 
+void TestReport::richTextInPageTopBandFlows_data()
+{
+    QTest::addColumn<bool>("inColumnHeader"); // else in the page header
+    QTest::addColumn<int>("paragraphs");
+    QTest::addColumn<bool>("once");           // printed once, not at the top of every page
+    QTest::newRow("long column header") << true << 120 << true;
+    QTest::newRow("long page header") << false << 120 << true;
+    QTest::newRow("short column header heads every page") << true << 2 << false;
+}
+
+// A contract in a page-top band over a listing: the text runs over the pages
+// it needs, each paragraph once, the rows follow its end, and the page bands
+// above it still head every page.
+void TestReport::richTextInPageTopBandFlows()
+{
+    QFETCH(bool, inColumnHeader);
+    QFETCH(int, paragraphs);
+    QFETCH(bool, once);
+    auto ds = sales(manyRows(200));
+    Listing l(ds.get());
+    l.report.pageFooter()->setHeight(5);
+    l.report.pageFooter()->addValue({0, 0, 30, 4}, [&l] { return QStringLiteral("Pagina %1").arg(l.report.currentRun()->pageNumber()); });
+    ReportBand *band = inColumnHeader ? l.report.columnHeader() : l.report.pageHeader();
+    band->addText({100, 0, 50, 4}, QStringLiteral("Contrato"));
+    band->addText({0, 12, 60, 4}, QStringLiteral("Cliente : FULANO"));
+    ReportRichText *rich = band->addRichText({0, 17, 150, 10});
+    band->addText({0, 28, 60, 4}, QStringLiteral("Assinatura"));
+    band->setHeight(33);
+    QStringList html;
+    for (int i = 1; i <= paragraphs; ++i)
+        html.append(QStringLiteral("<p>Clausula %1: o locatario devolve o titulo na data combinada.</p>").arg(i));
+    rich->document()->setHtml(html.join(QString()));
+
+    const ReportDocument doc = l.report.run();
+    const double bottom = doc.page.size().height() - doc.page.margins.bottom() - 5;
+    QStringList clauses;
+    int contracts = 0, signatures = 0, details = 0;
+    for (int p = 0; p < doc.pageCount(); ++p) {
+        const ReportPage &page = doc.pages[p];
+        if (inColumnHeader)
+            QCOMPARE(page.lines().value(0), QStringLiteral("LISTAGEM DE VENDAS"));
+        QCOMPARE(page.lines().last(), QStringLiteral("Pagina %1").arg(p + 1));
+        double topEnd = 0; // where the page's top bands end
+        for (const ReportItem &item : page.items) {
+            if (item.band == BandKind::PageFooter)
+                continue;
+            QVERIFY2(item.rect.bottom() <= bottom + 1e-6, qPrintable(item.text));
+            if (item.band == BandKind::PageHeader || item.band == BandKind::ColumnHeader) {
+                QVERIFY(details == 0 || !once || item.kind != ReportItem::Kind::RichText); // the text is over before the rows
+                topEnd = std::max(topEnd, item.rect.bottom());
+                contracts += item.text == QStringLiteral("Contrato");
+                signatures += item.text == QStringLiteral("Assinatura");
+                for (const auto &line : item.lines)
+                    clauses.append(line.text.section(QLatin1Char(':'), 0, 0));
+            } else if (item.band == BandKind::Detail && item.rect.left() < 20) {
+                QVERIFY(item.rect.top() >= topEnd - 1e-6);
+                QCOMPARE(item.text.toInt(), ++details);
+            }
+        }
+    }
+    QStringList expected;
+    for (int i = 1; i <= paragraphs; ++i)
+        expected.append(QStringLiteral("Clausula %1").arg(i));
+    if (once) {
+        QVERIFY(doc.pageCount() >= 4);
+        QCOMPARE(clauses, expected);
+        QCOMPARE(contracts, 1);
+        QCOMPARE(signatures, 1);
+    } else {
+        QVERIFY(doc.pageCount() >= 2);
+        QCOMPARE(clauses.size(), paragraphs * doc.pageCount());
+        QCOMPARE(clauses.mid(0, paragraphs), expected);
+        QCOMPARE(contracts, doc.pageCount());
+    }
+    QCOMPARE(details, 200);
+    QCOMPARE(doc.pages.last().lines().value(doc.pages.last().lines().size() - 2), QStringLiteral("Total\t200,00"));
+}
+
 void TestReport::barcodes_data()
 {
     QTest::addColumn<int>("type");
@@ -344,6 +425,29 @@ void TestReport::barcodes()
     const QRectF box(15, 12, 60, 15); // inside the margins of 10 mm
     for (const QRectF &bar : item.bars)
         QVERIFY2(box.adjusted(-0.01, -0.01, 0.01, 0.01).contains(bar), qPrintable(QStringLiteral("%1").arg(bar.left())));
+}
+
+void TestReport::barcodeModuleWidth()
+{
+    // Code 39 of six characters: eight with start and stop, 13 modules each, less the last gap.
+    const int modules = 8 * 13 - 1;
+    Report report;
+    report.summary()->setHeight(20);
+    ReportBarcode *wide = report.summary()->addBarcode({5, 2, 60, 15}, BarcodeType::Code39, QStringLiteral("000123"));
+    wide->setModuleWidth(0.3);
+    ReportBarcode *narrow = report.summary()->addBarcode({5, 2, 20, 15}, BarcodeType::Code39, QStringLiteral("000124"));
+    narrow->setModuleWidth(0.3);
+    const ReportPage page = report.run().pages.value(0);
+    const auto span = [&](const QString &data) {
+        QRectF all;
+        for (const QRectF &bar : page.find(data).value(0).bars)
+            all |= bar;
+        return all;
+    };
+    QCOMPARE(span(QStringLiteral("000123")).left(), 15.0);
+    QCOMPARE(span(QStringLiteral("000123")).width(), modules * 0.3);
+    // Too little room: the symbol is narrowed to the box.
+    QCOMPARE(span(QStringLiteral("000124")).width(), 20.0);
 }
 
 void TestReport::furtherSectionsFollowTheMain()

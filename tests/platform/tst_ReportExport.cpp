@@ -86,6 +86,7 @@ private slots:
     void textKeepsTheColumns();
     void htmlHasEveryPage();
     void richTextKeepsLinesAndFormatting();
+    void richTextOverPagesPrintsEachLineOnce();
     void failedWriteLeavesNoFile_data();
     void failedWriteLeavesNoFile();
     void previewPrintsAndExportsTheTotalsItShows();
@@ -225,6 +226,29 @@ void TestReportExport::richTextKeepsLinesAndFormatting()
     for (auto it = last.begin(); !it.atEnd(); ++it)
         bold |= it.fragment().text() == QStringLiteral("conforme") && it.fragment().charFormat().fontWeight() >= QFont::Bold;
     QVERIFY(bold);
+}
+
+// Page breaks fall inside paragraphs: a PDF holds each line of the text
+// once, on the page that shows it.
+void TestReportExport::richTextOverPagesPrintsEachLineOnce()
+{
+    Report report;
+    QStringList html;
+    for (int i = 1; i <= 150; ++i)
+        html << QStringLiteral("<p>Clausula %1: o locatario devolve os titulos locados na data combinada, em perfeito "
+                               "estado, e responde pelos danos, termo %1.</p>")
+                    .arg(i);
+    report.summary()->addRichText({0, 0, 150, 10})->document()->setHtml(html.join(QString()));
+    const QString path = m_dir.filePath(QStringLiteral("clausulas.pdf"));
+    QString error;
+    QVERIFY2(ReportOutput::exportTo(report, ExportFormat::Pdf, path, &error), qPrintable(error));
+    const QString pages = runTool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    QVERIFY(pages.count(QLatin1Char('\f')) >= 3);
+    const QString text = pages.simplified();
+    for (int i = 1; i <= 150; ++i) {
+        QCOMPARE(text.count(QStringLiteral("Clausula %1:").arg(i)), 1);
+        QCOMPARE(text.count(QStringLiteral("termo %1.").arg(i)), 1);
+    }
 }
 
 void TestReportExport::failedWriteLeavesNoFile_data()

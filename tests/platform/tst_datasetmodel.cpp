@@ -1,5 +1,6 @@
 #include "DatasetModel.h"
 #include "MemDataset.h"
+#include "SqlLog.h"
 #include "TableDataset.h"
 #include "TestDb.h"
 
@@ -8,12 +9,26 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
 
 // Grids over datasets: what they show, and the current row kept in step
 // between the grid and the dataset.
 class TestDatasetModel : public QObject
 {
     Q_OBJECT
+
+    static QString name(int n) { return QStringLiteral("C%1").arg(n, 5, 10, QLatin1Char('0')); }
+    static QString shownName(const DatasetModel &model, int row)
+    {
+        return model.index(row, model.columnCount() - 1).data().toString();
+    }
+    static QStringList shownNames(const DatasetModel &model)
+    {
+        QStringList names;
+        for (int r = 0; r < model.rowCount(); ++r)
+            names << shownName(model, r);
+        return names;
+    }
 
     static void declare(MemDataset &ds)
     {
@@ -108,7 +123,10 @@ private slots:
         QCOMPARE(cart.state(), Dataset::State::Edit);
     }
 
-    void largeTableShownWithoutReadingIt()
+    // A grid over a big table shows the rows around the current one, reads
+    // more by key as it scrolls, and never counts the table; every row it
+    // shows is the row the dataset moves to when it is picked.
+    void largeTableShownWithoutCounting()
     {
         QTemporaryDir dir;
         const QString path = TestDb::copyPristine(dir);
@@ -120,29 +138,149 @@ private slots:
             for (int i = 1; i <= 5000; ++i) {
                 q.addBindValue(i);
                 q.addBindValue(i);
-                q.addBindValue(QStringLiteral("C%1").arg(5001 - i, 5, 10, QLatin1Char('0')));
+                q.addBindValue(name(5001 - i));
                 QVERIFY(q.exec());
             }
             QVERIFY(db.commit());
         }
         {
+            SqlLog log;
             TableDataset customers(QStringLiteral("TabCliente"), QStringLiteral("CLIENTES"), QStringLiteral("G"));
             customers.setIndexFieldNames(QStringLiteral("NOME"));
             QVERIFY(customers.open());
             QTableView view;
+            view.resize(400, 300);
             DatasetModel model(&customers);
             model.addColumn(QStringLiteral("CODIGO"));
             model.addColumn(QStringLiteral("NOME"));
             model.attach(&view);
-            QCOMPARE(model.rowCount(), 5000);
-            QCOMPARE(model.index(4000, 0).data().toString(), QStringLiteral("1000"));
+            view.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&view));
+            QCoreApplication::processEvents();
+            QVERIFY(model.rowCount() < 5000);
+            QCOMPARE(shownName(model, 0), name(1));
+            QCOMPARE(view.currentIndex().row(), 0);
+
+            // A locate far away: the grid shows the row and those after it.
             QVERIFY(customers.locate(QStringLiteral("NOME"), QStringLiteral("C025"), Dataset::PartialKey));
-            QCOMPARE(view.currentIndex().row(), 2499);
-            QCOMPARE(model.index(2499, 1).data().toString(), QStringLiteral("C02500"));
-            view.setCurrentIndex(model.index(10, 0));
-            QCOMPARE(customers.asInt(QStringLiteral("CODIGO")), 4990);
+            QCoreApplication::processEvents();
+            int at = view.currentIndex().row();
+            QCOMPARE(shownName(model, at), name(2500));
+            QCOMPARE(shownName(model, at + 1), name(2501));
+            view.setCurrentIndex(model.index(at + 10, 0));
+            QCOMPARE(customers.text(QStringLiteral("NOME")), name(2510));
+            QCOMPARE(customers.asInt(QStringLiteral("CODIGO")), 5001 - 2510);
+
+            // Up from the first row read reads the rows before it.
+            view.setCurrentIndex(model.index(0, 0));
+            const QString top = customers.text(QStringLiteral("NOME"));
+            QTest::keyClick(&view, Qt::Key_Up);
+            QCOMPARE(customers.text(QStringLiteral("NOME")), name(top.mid(1).toInt() - 1));
+            QCOMPARE(shownName(model, view.currentIndex().row()), customers.text(QStringLiteral("NOME")));
+            for (int r = 1; r < model.rowCount(); ++r)
+                QCOMPARE(shownName(model, r).mid(1).toInt(), shownName(model, r - 1).mid(1).toInt() + 1);
+
+            // Scrolled to the bottom of what was read, the grid reads on.
+            const int before = model.rowCount();
+            const QString last = shownName(model, before - 1);
+            view.scrollToBottom();
+            QCoreApplication::processEvents();
+            QVERIFY(model.rowCount() > before);
+            QCOMPARE(shownName(model, before - 1), last);
+            QCOMPARE(shownName(model, before), name(last.mid(1).toInt() + 1));
+            QCOMPARE(customers.text(QStringLiteral("NOME")), name(top.mid(1).toInt() - 1));
+
+            // Ctrl+End and Ctrl+Home reach the ends of the table itself.
+            QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
+            QCOMPARE(customers.text(QStringLiteral("NOME")), name(5000));
+            QCOMPARE(shownName(model, view.currentIndex().row()), name(5000));
+            QTest::keyClick(&view, Qt::Key_Home, Qt::ControlModifier);
+            QCOMPARE(customers.text(QStringLiteral("NOME")), name(1));
+            QCOMPARE(view.currentIndex().row(), 0);
+            QVERIFY2(log.counts() == 0, qPrintable(log.matching(QStringLiteral("COUNT(")).join(QLatin1Char('\n'))));
         }
         TestDb::close(QStringLiteral("G"));
+    }
+
+    // While a row is being inserted the grid shows it as a row of its own
+    // after the stored rows, which all show as stored (the row current before
+    // the insert included); after the post the grid stays on the posted row,
+    // in its place of the order.
+    void gridDuringAnInsert_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<QStringList>("afterPost");
+        const QStringList byName{QStringLiteral("ANA"), QStringLiteral("BETO"), QStringLiteral("BRUNO"), QStringLiteral("CARLA")};
+        QTest::newRow("table, stored order") << QStringLiteral("table") << QString()
+                                             << QStringList{QStringLiteral("ANA"), QStringLiteral("BETO"), QStringLiteral("CARLA"),
+                                                            QStringLiteral("BRUNO")};
+        QTest::newRow("table, by name") << QStringLiteral("table") << QStringLiteral("NOME") << byName;
+        QTest::newRow("memory, by name") << QStringLiteral("memory") << QStringLiteral("NOME") << byName;
+    }
+
+    void gridDuringAnInsert()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, order);
+        QFETCH(QStringList, afterPost);
+        QTemporaryDir dir;
+        std::unique_ptr<Dataset> owned;
+        if (kind == QLatin1String("table")) {
+            const QString path = TestDb::copyPristine(dir);
+            QSqlDatabase db = TestDb::open(path, QStringLiteral("I"));
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("DELETE FROM DRAVUNE")));
+            q.prepare(QStringLiteral("INSERT INTO DRAVUNE (ID, NOME, MASTER) VALUES (?, ?, 'N')"));
+            for (const auto &[id, user] : {std::pair{1, "ANA"}, {2, "BETO"}, {3, "CARLA"}}) {
+                q.addBindValue(id);
+                q.addBindValue(QString::fromLatin1(user));
+                QVERIFY(q.exec());
+            }
+            owned = std::make_unique<TableDataset>(QStringLiteral("Tabsenha"), QStringLiteral("DRAVUNE"), QStringLiteral("I"));
+        } else {
+            auto *mem = new MemDataset(QStringLiteral("Usuarios"));
+            owned.reset(mem);
+            mem->addField(QStringLiteral("ID"), QMetaType::Int);
+            mem->addField(QStringLiteral("NOME"), QMetaType::QString, 15);
+            mem->createDataset();
+            for (const char *user : {"CARLA", "ANA", "BETO"}) {
+                mem->insert();
+                mem->setValue(QStringLiteral("NOME"), QString::fromLatin1(user));
+                mem->post();
+            }
+        }
+        {
+            Dataset &users = *owned;
+            users.setIndexFieldNames(order);
+            QVERIFY(users.open());
+            QTableView view;
+            DatasetModel model(&users);
+            model.addColumn(QStringLiteral("NOME"));
+            model.attach(&view);
+            view.setCurrentIndex(model.index(1, 0));
+            QCOMPARE(users.text(QStringLiteral("NOME")), QStringLiteral("BETO"));
+            const QStringList stored = shownNames(model);
+            QCOMPARE(stored.size(), 3);
+
+            QVERIFY(users.insert());
+            users.setValue(QStringLiteral("ID"), 900);
+            users.setValue(QStringLiteral("NOME"), QStringLiteral("BRUNO"));
+            QCOMPARE(model.rowCount(), 4);
+            QCOMPARE(shownNames(model).mid(0, 3), stored);
+            QCOMPARE(shownName(model, 3), QStringLiteral("BRUNO"));
+            QCOMPARE(view.currentIndex().row(), 3);
+
+            QVERIFY2(users.post(), qPrintable(users.lastError()));
+            QCOMPARE(shownNames(model), afterPost);
+            QCOMPARE(users.text(QStringLiteral("NOME")), QStringLiteral("BRUNO"));
+            QCOMPARE(shownName(model, view.currentIndex().row()), QStringLiteral("BRUNO"));
+            // The rows around it are there to move to.
+            view.setCurrentIndex(model.index(afterPost.indexOf(QStringLiteral("BRUNO")) - 1, 0));
+            QCOMPARE(users.text(QStringLiteral("NOME")), afterPost.at(afterPost.indexOf(QStringLiteral("BRUNO")) - 1));
+        }
+        owned.reset();
+        TestDb::close(QStringLiteral("I"));
     }
 };
 

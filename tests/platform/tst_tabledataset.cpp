@@ -1,3 +1,4 @@
+#include "SqlLog.h"
 #include "TableDataset.h"
 #include "TestDb.h"
 #include "Transaction.h"
@@ -226,6 +227,163 @@ private slots:
         QVERIFY(!ds.bof());
         ds.prior();
         QVERIFY(ds.bof());
+    }
+
+    // A locate reads the window from the match in one statement; it must land
+    // where asking the server for the first match lands.
+    void locateLandsOnTheFirstMatch_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("partial");
+        QTest::addColumn<bool>("inCity");
+        QTest::addColumn<int>("statements"); // to locate and walk twenty rows on
+        QTest::newRow("prefix") << QStringLiteral("JOSE") << true << false << 1;
+        QTest::newRow("longer prefix") << QStringLiteral("JOSEF") << true << false << 1;
+        QTest::newRow("prefix ending in a blank") << QStringLiteral("JOSE ") << true << false << 2;
+        QTest::newRow("inner blank") << QStringLiteral("JOSE S") << true << false << 1;
+        QTest::newRow("equal, blanks at the end ignored") << QStringLiteral("JOSE  ") << false << false << 1;
+        QTest::newRow("equal") << QStringLiteral("ANA") << false << false << 1;
+        QTest::newRow("no match past the value") << QStringLiteral("ANAZ") << true << false << 1;
+        QTest::newRow("nothing after the value") << QStringLiteral("ZZZ") << true << false << 1;
+        QTest::newRow("code page letters") << QStringLiteral("É") << true << false << 1;
+        QTest::newRow("within a pinned city") << QStringLiteral("N001") << true << true << 1;
+        QTest::newRow("no match in the city") << QStringLiteral("JOSEFA") << false << true << 1;
+    }
+    void locateLandsOnTheFirstMatch()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, partial);
+        QFETCH(bool, inCity);
+        QFETCH(int, statements);
+        QStringList names = manyNames(600);
+        const QStringList odd{QStringLiteral("JOSE SILVA"), QStringLiteral("JOSE"), QStringLiteral("JOSEFA"), QStringLiteral("JOSE  "),
+                              QStringLiteral("ANA PAULA"), QStringLiteral("ANA"), QStringLiteral("ANAIS"), QStringLiteral("ÉDSON"),
+                              QStringLiteral("ZÉ")};
+        for (int i = 0; i < odd.size(); ++i)
+            names[30 + i * 50] = odd.at(i);
+        addCustomers(names);
+        TableDataset ds(QStringLiteral("TabCliente"), QStringLiteral("CLIENTES"), QStringLiteral("A"));
+        ds.setIndexFieldNames(QStringLiteral("NOME"));
+        QVERIFY(ds.open());
+        QString where = partial ? QStringLiteral("WHERE NOME STARTING WITH ?") : QStringLiteral("WHERE NOME = ?");
+        if (inCity) {
+            ds.setFilter(Predicate::equal(QStringLiteral("CIDADE"), QStringLiteral("C3")));
+            ds.setFiltered(true);
+            where += QStringLiteral(" AND CIDADE = 'C3'");
+        }
+        const QList<int> first = idsByQuery(where, QStringLiteral("NOME, ID"), {typed});
+        QVERIFY(ds.locate(QStringLiteral("NOME"), QStringLiteral("N00150")) || inCity);
+        const int before = ds.asInt(QStringLiteral("ID"));
+        SqlLog log;
+        const bool found = ds.locate(QStringLiteral("NOME"), typed, partial ? Dataset::PartialKey : Dataset::NoOptions);
+        QCOMPARE(found, !first.isEmpty());
+        QCOMPARE(ds.asInt(QStringLiteral("ID")), found ? first.first() : before);
+        if (found) {
+            // The window read with it holds the rows that follow, in the server's order.
+            const QList<int> all = idsByQuery(inCity ? QStringLiteral("WHERE CIDADE = 'C3'") : QString(), QStringLiteral("NOME, ID"));
+            const int at = int(all.indexOf(first.first()));
+            for (int i = at + 1; i < qMin(int(all.size()), at + 20); ++i) {
+                ds.next();
+                QCOMPARE(ds.asInt(QStringLiteral("ID")), all.at(i));
+            }
+        }
+        QCOMPARE(log.selects(), statements);
+    }
+
+    // The steps a screen takes read what they need in one statement each, and
+    // never count the table.
+    void oneStatementPerStep()
+    {
+        addCustomers(manyNames(3000));
+        const QList<int> expected = idsByQuery(QString(), QStringLiteral("NOME, ID"));
+        TableDataset ds(QStringLiteral("TabCliente"), QStringLiteral("CLIENTES"), QStringLiteral("A"));
+        ds.setIndexFieldNames(QStringLiteral("NOME"));
+        SqlLog log;
+        // Opened and moved at once, the dataset reads only where it moved to.
+        QVERIFY(ds.open());
+        ds.last();
+        for (int i = 0; i < 100; ++i)
+            ds.prior();
+        QCOMPARE(ds.asInt(QStringLiteral("ID")), expected.at(expected.size() - 101));
+        QCOMPARE(log.selects(), 1);
+        log.clear();
+        QVERIFY(ds.locate(QStringLiteral("NOME"), QStringLiteral("N005"), Dataset::PartialKey));
+        QCOMPARE(log.selects(), 1);
+        log.clear();
+        ds.first();
+        QCOMPARE(ds.asInt(QStringLiteral("ID")), expected.first());
+        QVERIFY(!ds.isEmpty());
+        QCOMPARE(log.selects(), 1);
+        log.clear();
+        ds.close();
+        QVERIFY(ds.open());
+        QVERIFY(ds.locate(QStringLiteral("NOME"), QStringLiteral("N009"), Dataset::PartialKey));
+        QCOMPARE(log.selects(), 1);
+        // A filter set on an open dataset is read when its rows are asked for.
+        log.clear();
+        ds.setFilter(Predicate::equal(QStringLiteral("CIDADE"), QStringLiteral("C3")));
+        ds.setFiltered(true);
+        QCOMPARE(ds.asInt(QStringLiteral("ID")), idsByQuery(QStringLiteral("WHERE CIDADE = 'C3'"), QStringLiteral("NOME, ID")).first());
+        QCOMPARE(log.selects(), 1);
+        QCOMPARE(log.counts(), 0);
+    }
+
+    // A written row goes to its place in the order and keeps its neighbours:
+    // walking on from it gives the server's order, without reading again
+    // while the neighbours were at hand.
+    void writtenRowTakesItsPlace_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("reads"); // statements to walk ten rows each way from it
+        QTest::newRow("edit within the window") << QStringLiteral("edit") << QStringLiteral("N00140X") << 0;
+        QTest::newRow("insert within the window") << QStringLiteral("insert") << QStringLiteral("N00120X") << 0;
+        QTest::newRow("edit past the window") << QStringLiteral("edit") << QStringLiteral("N00900X") << 2;
+        QTest::newRow("insert at the very end") << QStringLiteral("insert") << QStringLiteral("ZZZ") << 2;
+    }
+    void writtenRowTakesItsPlace()
+    {
+        QFETCH(QString, what);
+        QFETCH(QString, name);
+        QFETCH(int, reads);
+        addCustomers(manyNames(3000));
+        TableDataset ds(QStringLiteral("TabCliente"), QStringLiteral("CLIENTES"), QStringLiteral("A"));
+        ds.setIndexFieldNames(QStringLiteral("NOME"));
+        QVERIFY(ds.open());
+        QVERIFY(ds.locate(QStringLiteral("NOME"), QStringLiteral("N00150")));
+        for (int i = 0; i < 5; ++i)
+            ds.next();
+        for (int i = 0; i < 10; ++i)
+            ds.prior(); // the window now holds about a hundred rows before the current one, thirty after
+        if (what == QLatin1String("insert")) {
+            QVERIFY(ds.insert());
+            ds.setValue(QStringLiteral("ID"), 5000);
+            ds.setValue(QStringLiteral("CODIGO"), 5000);
+        } else {
+            QVERIFY(ds.edit());
+        }
+        ds.setValue(QStringLiteral("NOME"), name);
+        const int id = ds.asInt(QStringLiteral("ID"));
+        QVERIFY2(ds.post(), qPrintable(ds.lastError()));
+        QCOMPARE(ds.asInt(QStringLiteral("ID")), id);
+        const QList<int> all = idsByQuery(QString(), QStringLiteral("NOME, ID"));
+        const int at = int(all.indexOf(id));
+        SqlLog log;
+        for (int i = at + 1; i < qMin(int(all.size()), at + 11); ++i) {
+            ds.next();
+            QCOMPARE(ds.asInt(QStringLiteral("ID")), all.at(i));
+        }
+        if (at + 11 > all.size()) {
+            ds.next();
+            QVERIFY(ds.eof());
+        }
+        QVERIFY(ds.gotoBookmark(id));
+        for (int i = at - 1; i >= at - 10; --i) {
+            ds.prior();
+            QCOMPARE(ds.asInt(QStringLiteral("ID")), all.at(i));
+        }
+        QVERIFY2(log.selects() == reads, qPrintable(log.statements().join(QLatin1Char('\n'))));
+        QCOMPARE(ds.recNo(), at - 10);
     }
 
     void filterGoesToTheServer_data()

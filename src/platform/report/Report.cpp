@@ -6,6 +6,7 @@
 #include "report/RichTextLayout.h"
 
 #include <QTextDocument>
+#include <algorithm>
 
 ReportElement::~ReportElement() = default;
 
@@ -217,13 +218,20 @@ public:
     bool run(QString *error);
 
 private:
+    // Where the band being placed stands: in the body, at the top of the
+    // page (page header, column header) or at its foot.
+    enum class Place { Body, PageTop, PageFoot };
+
     double bottomLimit() const;
     void newPage();
+    void breakPage(const ReportBand &band);
+    bool spent(const ReportBand *band) const;
     void finishPage();
     bool printBand(ReportBand &band, ReportSection *section = nullptr);
     void place(ReportBand &band);
     void placeFlowing(ReportBand &band, const ReportRichText &rich);
-    double flowText(const RichTextLayout &layout, const ReportRichText &rich, BandKind band, double textTop, bool *onePage);
+    double flowText(const RichTextLayout &layout, const ReportRichText &rich, const ReportBand &band, double textTop,
+                    bool *onePage);
     void emitElement(const ReportElement &element, BandKind band, double top);
     void runSection(ReportSection &section);
     void addToSums(ReportSection &section);
@@ -241,8 +249,13 @@ private:
     QStringList m_warnings;
     ReportRun m_run;
     double m_y = 0;
-    double m_bodyTop = 0;
-    bool m_inPageBand = false;
+    double m_bodyTop = 0; // where the free part of the page begins
+    Place m_place = Place::Body;
+    // A page-top band whose place goes on over the page being opened: the
+    // page bands above it print there, it and those below it do not.
+    const ReportBand *m_continuing = nullptr;
+    // Page-top bands whose text ran over a page: printed once, never again.
+    std::vector<const ReportBand *> m_spent;
 };
 
 bool ReportRunner::run(QString *error)
@@ -314,12 +327,44 @@ void ReportRunner::newPage()
     }
     m_pageOpen = true;
     ++m_run.m_pageNumber;
+    const int page = m_run.m_pageNumber;
     m_y = m_info.page.margins.top();
-    m_inPageBand = true;
-    printBand(m_report.m_pageHeader);
-    printBand(m_report.m_columnHeader);
-    m_inPageBand = false;
     m_bodyTop = m_y;
+    const ReportBand *continuing = m_continuing;
+    const Place was = m_place;
+    m_place = Place::PageTop;
+    for (ReportBand *band : {&m_report.m_pageHeader, &m_report.m_columnHeader}) {
+        if (band == continuing)
+            break;
+        if (spent(band))
+            continue;
+        // After a band that ran over, the next one starts where it ended and
+        // may itself have to move on.
+        if (m_run.m_pageNumber == page)
+            m_bodyTop = m_y;
+        printBand(*band);
+    }
+    m_place = was;
+    m_bodyTop = m_y;
+}
+
+// A new page because band does not fit where it is. A page-top band takes
+// its own place on the new page, under the page bands above it.
+void ReportRunner::breakPage(const ReportBand &band)
+{
+    if (m_place != Place::PageTop) {
+        newPage();
+        return;
+    }
+    const ReportBand *was = m_continuing;
+    m_continuing = &band;
+    newPage();
+    m_continuing = was;
+}
+
+bool ReportRunner::spent(const ReportBand *band) const
+{
+    return std::find(m_spent.begin(), m_spent.end(), band) != m_spent.end();
 }
 
 void ReportRunner::finishPage()
@@ -327,10 +372,11 @@ void ReportRunner::finishPage()
     ReportBand &footer = m_report.m_pageFooter;
     if (!footer.enabled())
         return;
-    m_inPageBand = true;
+    const Place was = m_place;
+    m_place = Place::PageFoot;
     m_y = m_info.page.size().height() - m_info.page.margins.bottom() - footer.height();
     printBand(footer);
-    m_inPageBand = false;
+    m_place = was;
 }
 
 // Group headers about to print go to a new page together with the first
@@ -449,8 +495,8 @@ void ReportRunner::place(ReportBand &band)
         }
     }
     const double h = band.height();
-    if (!m_inPageBand && m_y + h > bottomLimit() + 1e-6 && m_y > m_bodyTop + 1e-6)
-        newPage();
+    if (m_place != Place::PageFoot && m_y + h > bottomLimit() + 1e-6 && m_y > m_bodyTop + 1e-6)
+        breakPage(band);
     for (const auto &e : band.elements()) {
         if (e->visible())
             emitElement(*e, band.kind(), m_y);
@@ -460,14 +506,17 @@ void ReportRunner::place(ReportBand &band)
 
 // A band holding rich text: the elements above the text print first, the
 // text flows over as many pages as it needs, and what lies below it in the
-// band follows the text's end.
+// band follows the text's end. A page header or column header flows the
+// same way, under the page bands above it on each page it runs onto; a page
+// footer keeps its place at the foot.
 void ReportRunner::placeFlowing(ReportBand &band, const ReportRichText &rich)
 {
     const QRectF box = rich.rect();
     RichTextLayout layout(*rich.document(), box.width());
     // A new page only when not even the elements above the text and its first line fit.
-    if (!m_inPageBand && m_y > m_bodyTop + 1e-6 && m_y + box.top() + layout.firstLineHeightMm() > bottomLimit() + 1e-6)
-        newPage();
+    if (m_place != Place::PageFoot && m_y > m_bodyTop + 1e-6
+        && m_y + box.top() + layout.firstLineHeightMm() > bottomLimit() + 1e-6)
+        breakPage(band);
     const double bandTop = m_y;
     for (const auto &e : band.elements()) {
         if (e->visible() && e.get() != &rich && e->rect().top() < box.bottom())
@@ -475,7 +524,7 @@ void ReportRunner::placeFlowing(ReportBand &band, const ReportRichText &rich)
     }
 
     bool onePage = true;
-    double textEnd = flowText(layout, rich, band.kind(), bandTop + box.top(), &onePage);
+    double textEnd = flowText(layout, rich, band, bandTop + box.top(), &onePage);
     // A short text keeps the box it was given; a long one pushes the rest down.
     if (onePage)
         textEnd = std::max(textEnd, bandTop + box.bottom());
@@ -489,18 +538,24 @@ void ReportRunner::placeFlowing(ReportBand &band, const ReportRichText &rich)
 
 // Places the text from textTop on, a slice per page, breaking between lines;
 // returns where it ends on the last page.
-double ReportRunner::flowText(const RichTextLayout &layout, const ReportRichText &rich, BandKind band, double textTop,
+double ReportRunner::flowText(const RichTextLayout &layout, const ReportRichText &rich, const ReportBand &band, double textTop,
                               bool *onePage)
 {
+    const auto nextPage = [&] {
+        // A page-top band that ran over cannot head every page: it is printed once.
+        if (m_place == Place::PageTop && !spent(&band))
+            m_spent.push_back(&band);
+        breakPage(band);
+        textTop = m_y;
+        *onePage = false;
+    };
     double offset = 0; // mm into the text
     while (true) {
-        const double avail = m_inPageBand ? layout.heightMm() : bottomLimit() - textTop;
+        const double avail = m_place == Place::PageFoot ? layout.heightMm() : bottomLimit() - textTop;
         double end = layout.breakBefore(offset + avail);
         if (end <= offset + 1e-9) {
             if (textTop > m_bodyTop + 1e-6) {
-                newPage();
-                textTop = m_y;
-                *onePage = false;
+                nextPage();
                 continue;
             }
             end = layout.nextBreakAfter(offset); // a line taller than the page: it is cut
@@ -509,15 +564,13 @@ double ReportRunner::flowText(const RichTextLayout &layout, const ReportRichText
         item.rect = QRectF(m_info.page.margins.left() + rich.rect().left(), textTop, rich.rect().width(), end - offset);
         for (auto &line : item.lines)
             line.top += textTop;
-        item.band = band;
+        item.band = band.kind();
         item.name = rich.name();
         page().items.append(std::move(item));
         if (end >= layout.heightMm() - 1e-6)
             return textTop + (end - offset);
         offset = end;
-        newPage();
-        textTop = m_y;
-        *onePage = false;
+        nextPage();
     }
 }
 
@@ -563,7 +616,7 @@ void ReportRunner::emitElement(const ReportElement &element, BandKind band, doub
             barsRect.setHeight(item.rect.height() * 0.8);
         item.alignment = b.showText() ? (Qt::AlignHCenter | Qt::AlignBottom) : Qt::Alignment();
         QString error;
-        if (!ReportBarcodes::bars(b.type(), b.data(), barsRect, &item.bars, &error))
+        if (!ReportBarcodes::bars(b.type(), b.data(), barsRect, &item.bars, &error, b.moduleWidth()))
             m_warnings.append(QStringLiteral("%1: %2").arg(b.data(), error));
         break;
     }

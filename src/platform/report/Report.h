@@ -143,11 +143,16 @@ public:
     void setData(const QString &data) { m_data = data; }
     bool showText() const { return m_showText; }
     void setShowText(bool on) { m_showText = on; }
+    // 0 (the default): the bars fill the box. Otherwise each module is that
+    // many mm wide from the box's left, narrower only when the box is too small.
+    double moduleWidth() const { return m_moduleWidth; }
+    void setModuleWidth(double mm) { m_moduleWidth = mm; }
 
 private:
     BarcodeType m_type;
     QString m_data;
     bool m_showText = false;
+    double m_moduleWidth = 0;
 };
 
 class ReportBand
@@ -286,7 +291,11 @@ public:
     ExportFormats exports() const { return m_exports; } // what the preview offers
     void setExports(ExportFormats exports) { m_exports = exports; }
 
-    // Printed at the top of every page, in this order.
+    // Printed at the top of every page, in this order. Rich text in them
+    // flows as in any band: a text longer than what is left of the page goes
+    // on over the following pages, under the bands above it, and the body
+    // starts after its end. Such a band is printed once: a band longer than
+    // a page cannot head every page.
     ReportBand *pageHeader() { return &m_pageHeader; }
     ReportBand *columnHeader() { return &m_columnHeader; }
     // Printed once after every section, also when there are no rows.

@@ -6,7 +6,7 @@
 
 namespace ReportBarcodes {
 
-bool bars(BarcodeType type, const QString &data, const QRectF &rect, QList<QRectF> *bars, QString *error)
+bool bars(BarcodeType type, const QString &data, const QRectF &rect, QList<QRectF> *bars, QString *error, double moduleWidth)
 {
     bars->clear();
     std::unique_ptr<zint_symbol, decltype(&ZBarcode_Delete)> symbol(ZBarcode_Create(), &ZBarcode_Delete);
@@ -29,7 +29,10 @@ bool bars(BarcodeType type, const QString &data, const QRectF &rect, QList<QRect
     const zint_vector *v = symbol->vector;
     if (v->width <= 0 || v->height <= 0)
         return false;
-    const double sx = rect.width() / v->width;
+    double sx = rect.width() / v->width;
+    // The vector's units are not modules (it draws a module two units wide); the symbol's width is.
+    if (moduleWidth > 0 && symbol->width > 0)
+        sx = qMin(sx, moduleWidth * symbol->width / v->width);
     const double sy = rect.height() / v->height;
     for (const zint_vector_rect *r = v->rectangles; r; r = r->next)
         bars->append(QRectF(rect.left() + r->x * sx, rect.top() + r->y * sy, r->width * sx, r->height * sy));

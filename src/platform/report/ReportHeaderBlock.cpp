@@ -28,15 +28,19 @@ ReportHeaderBlock ReportHeaderBlock::place(Report &report, const ReportHeaderSpe
     const double width = report.page().body().width();
     const double right = width - RightBlockWidth;
     ReportHeaderBlock b;
-    b.title = band->addText({0, top, right - 2, TitleHeight}, spec.title);
-    QFont big = report.font();
-    big.setPointSize(12);
-    big.setBold(true);
-    b.title->setFont(big);
+    // Without a title the lines start at the top.
+    const double firstLineTop = spec.title.isEmpty() ? 0 : FirstLineTop;
+    if (!spec.title.isEmpty()) {
+        b.title = band->addText({0, top, right - 2, TitleHeight}, spec.title);
+        QFont big = report.font();
+        big.setPointSize(12);
+        big.setBold(true);
+        b.title->setFont(big);
+    }
 
     for (int i = 0; i < spec.lines.size(); ++i) {
         const ReportHeaderLine &line = spec.lines[i];
-        const double y = top + FirstLineTop + i * LineHeight;
+        const double y = top + firstLineTop + i * LineHeight;
         b.captions.append(band->addText({0, y, CaptionWidth, LineHeight}, line.caption));
         const QRectF box(ValueLeft, y, right - ValueLeft - 2, LineHeight);
         ReportText *v;
@@ -49,7 +53,7 @@ ReportHeaderBlock ReportHeaderBlock::place(Report &report, const ReportHeaderSpe
         b.values.append(v);
     }
 
-    const double y = top + FirstLineTop;
+    const double y = top + firstLineTop;
     if (spec.showDate) {
         if (!spec.dateCaption.isEmpty())
             b.dateCaption = band->addText({right, y, 12, LineHeight}, spec.dateCaption);
@@ -66,7 +70,7 @@ ReportHeaderBlock ReportHeaderBlock::place(Report &report, const ReportHeaderSpe
     }
 
     const int rows = std::max<int>(int(spec.lines.size()), spec.showPage ? 2 : 1);
-    b.height = top + FirstLineTop + rows * LineHeight + 3;
+    b.height = top + firstLineTop + rows * LineHeight + 3;
     band->addLine({0, b.height - 1, width, 0}, 0.3);
     band->setHeight(std::max(band->height(), b.height));
     if (Dataset *source = spec.rowSource) {

@@ -48,7 +48,7 @@ struct ReportHeaderSpec
 // Positions follow the page's body width, so it fits portrait and landscape.
 struct ReportHeaderBlock
 {
-    ReportText *title = nullptr;
+    ReportText *title = nullptr; // null for an empty title, which takes no room
     QList<ReportText *> captions;
     QList<ReportText *> values;
     ReportText *dateCaption = nullptr;

@@ -5,7 +5,9 @@
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <optional>
 
 namespace {
@@ -113,9 +115,13 @@ private:
         }
     }
 
+    // Line by line rather than through the document's own drawing, which
+    // also draws the line just above its clip: out of sight on paper, but a
+    // PDF's text would hold the line before each page break twice.
     void richText(const ReportItem &item)
     {
-        if (!item.document)
+        QTextDocument *doc = item.document.get();
+        if (!doc)
             return;
         const QRectF r = mm(item.rect);
         const double scale = m_dpm / RichTextLayout::UnitsPerMm;
@@ -123,7 +129,25 @@ private:
         m_p.translate(r.topLeft());
         m_p.scale(scale, scale);
         m_p.translate(0, -item.sliceTop);
-        item.document->drawContents(&m_p, QRectF(0, item.sliceTop, item.document->textWidth(), item.sliceHeight));
+        m_p.setClipRect(QRectF(0, item.sliceTop, doc->textWidth(), item.sliceHeight), Qt::IntersectClip);
+        m_p.setPen(Qt::black);
+        constexpr double Edge = 0.5; // layout units: slices end where one line ends and the next begins
+        const double top = item.sliceTop - Edge;
+        const double bottom = item.sliceTop + item.sliceHeight + Edge;
+        for (QTextBlock block = doc->findBlock(item.firstChar); block.isValid(); block = block.next()) {
+            const QTextLayout *layout = block.layout();
+            if (!layout)
+                continue;
+            const QPointF at = layout->position();
+            if (at.y() > bottom)
+                break;
+            for (int i = 0; i < layout->lineCount(); ++i) {
+                const QTextLine line = layout->lineAt(i);
+                const double lineTop = at.y() + line.y();
+                if (lineTop >= top && lineTop + line.height() <= bottom)
+                    line.draw(&m_p, at);
+            }
+        }
         m_p.restore();
     }
 
