@@ -2,10 +2,12 @@
 // shared benchmark store (100,000 customers, 50,000 copies, 1,000,000
 // history rows; built when missing),
 // against the bare indexed query that gives the same lines: the copy's
-// history rows by its code with each customer's name, read forward only
-// from a statement prepared once. Both build the same text. The copies are
-// drawn at random, the same ones for both sides, and the two sides take turns;
-// the medians and their ratio are printed.
+// history rows by its code with each customer's name, prepared, run and read
+// forward only, as a window opened afresh must. Both build the same text.
+// The copies are drawn at random, the same ones for both sides, and the sides
+// take turns; the medians and their ratio are printed, and beside them the
+// time of the same statement run again once prepared, to show what the
+// preparing costs.
 #include "BenchData.h"
 #include "BenchStore.h"
 #include "Format.h"
@@ -28,7 +30,10 @@
 
 namespace {
 
-constexpr int Copies = 50000;
+const int Copies = BenchStore::Size().copies;
+const QString HistorySql = QStringLiteral(
+    "SELECT h.DATA, h.CODIGO, (SELECT FIRST 1 c.NOME FROM CLIENTES c WHERE c.CODIGO = h.CODIGO ORDER BY c.CODIGO, c.ID) "
+    "FROM LOCARHIST h WHERE h.CODFILME = ? ORDER BY h.CODFILME, h.ID");
 constexpr int Rounds = 300;
 
 double median(std::vector<double> v)
@@ -39,9 +44,13 @@ double median(std::vector<double> v)
 
 QString copyCode(int n) { return QString::number(n).rightJustified(6, QLatin1Char('0')); }
 
-// The lines as the window writes them, from the bare query.
-QString bareHistory(QSqlQuery &q, const QString &code, int *lines)
+// The lines as the window writes them, from the bare query, a statement of
+// its own as any window opened afresh needs.
+QString bareHistory(const QSqlDatabase &db, const QString &code, int *lines)
 {
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.prepare(HistorySql);
     q.addBindValue(code);
     if (!q.exec()) {
         std::fprintf(stderr, "%s\n", qPrintable(q.lastError().text()));
@@ -59,9 +68,8 @@ QString bareHistory(QSqlQuery &q, const QString &code, int *lines)
 }
 
 // The window as the registry opens it, on the copy current in TabLocacao.
-QString windowHistory(TTabela &t, const QString &code, int *lines)
+QString windowHistory(int *lines)
 {
-    t.TabLocacao->locate(QStringLiteral("CODIGO"), code);
     TFormHistFilme window;
     const QString text = window.Memo1->toPlainText();
     *lines += text.isEmpty() ? 0 : int(text.count(QLatin1Char('\n'))) + 1;
@@ -86,10 +94,7 @@ int main(int argc, char **argv)
     tabela.TabLocacao->open();
     tabela.TabCliente->open();
 
-    QSqlQuery bare(logon.Logon());
-    bare.setForwardOnly(true);
-    bare.prepare(QStringLiteral("SELECT h.DATA, h.CODIGO, (SELECT FIRST 1 c.NOME FROM CLIENTES c WHERE c.CODIGO = h.CODIGO ORDER BY c.CODIGO, c.ID) "
-                                "FROM LOCARHIST h WHERE h.CODFILME = ? ORDER BY h.CODFILME, h.ID"));
+    const QSqlDatabase bare = logon.Logon();
 
     std::vector<QString> codes;
     for (int i = 0; i < Rounds + 20; ++i)
@@ -98,28 +103,40 @@ int main(int argc, char **argv)
     // Warm both up on copies of their own, so neither pays the first reads alone.
     for (int i = Rounds; i < Rounds + 20; ++i) {
         bareHistory(bare, codes[i], &bareLines);
-        windowHistory(tabela, codes[i], &windowLines);
+        tabela.TabLocacao->locate(QStringLiteral("CODIGO"), codes[i]);
+        windowHistory(&windowLines);
     }
     bareLines = windowLines = 0;
-    std::vector<double> tb, tw;
+    QSqlQuery prepared(bare);
+    prepared.setForwardOnly(true);
+    prepared.prepare(HistorySql);
+    std::vector<double> tb, tw, te;
     for (int i = 0; i < Rounds; ++i) {
+        tabela.TabLocacao->locate(QStringLiteral("CODIGO"), codes[i]); // the copy the operator is on
         QElapsedTimer t;
         t.start();
         const QString a = bareHistory(bare, codes[i], &bareLines);
         tb.push_back(t.nsecsElapsed() / 1e6);
         t.restart();
-        const QString b = windowHistory(tabela, codes[i], &windowLines);
+        const QString b = windowHistory(&windowLines);
         tw.push_back(t.nsecsElapsed() / 1e6);
+        t.restart();
+        prepared.addBindValue(codes[i]);
+        prepared.exec();
+        while (prepared.next())
+            prepared.value(2);
+        te.push_back(t.nsecsElapsed() / 1e6);
         if (a != b) {
             std::fprintf(stderr, "historico diferente para %s\n", qPrintable(codes[i]));
             return 1;
         }
     }
-    const double b = median(tb), w = median(tw);
+    const double b = median(tb), w = median(tw), e = median(te);
     std::printf("bench_title_history: %s, %d copias sorteadas, %.1f linhas por copia\n", qPrintable(path), Rounds,
                 double(windowLines) / Rounds);
     std::printf("  %-44s %9.3f ms\n", "consulta indexada simples (mediana)", b);
     std::printf("  %-44s %9.3f ms\n", "janela Histórico do Filme (mediana)", w);
     std::printf("  %-44s %9.2f x\n", "janela / consulta", b > 0 ? w / b : 0.0);
+    std::printf("  %-44s %9.3f ms\n", "a mesma consulta ja preparada (so execucao)", e);
     return 0;
 }

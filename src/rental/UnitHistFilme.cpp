@@ -1,7 +1,8 @@
 #include "UnitHistFilme.h"
 
-#include "Dataset.h"
 #include "Format.h"
+#include "Messages.h"
+#include "RentalSql.h"
 #include "UnitBiblioteca.h"
 #include "UnitTabela.h"
 
@@ -9,21 +10,27 @@
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSqlError>
 #include <QVBoxLayout>
 
-QStringList TitleHistoryLines(Dataset &locarHist, const Dataset &clientes, const QString &code)
+bool TitleHistoryLines(const QSqlDatabase &db, const QString &code, QStringList *lines, QString *error)
 {
-    locarHist.setFilter(Predicate::equal(QStringLiteral("CODFILME"), code));
-    locarHist.setFiltered(true);
-    QStringList lines;
-    for (locarHist.first(); !locarHist.eof(); locarHist.next()) {
-        const QVariant customer = locarHist.value(QStringLiteral("CODIGO"));
-        const QVariant name = clientes.lookupValue(QStringLiteral("CODIGO"), customer, QStringLiteral("NOME"));
-        lines << Format::formatDate(locarHist.asDate(QStringLiteral("DATA"))) + QStringLiteral(" - ")
-                     + FormatFloatPadLeft(QStringLiteral("#0"), 10, customer.toDouble()) + QStringLiteral(" - ")
-                     + (name.isNull() ? QStringLiteral("(cliente não cadastrado)") : name.toString());
-    }
-    return lines;
+    // The name in the same statement: a look-up per row would cost a
+    // statement per rental.
+    QSqlQuery q(db);
+    if (!RentalSql::run(q,
+                        QStringLiteral("SELECT h.DATA, h.CODIGO, (SELECT FIRST 1 c.NOME FROM CLIENTES c WHERE c.CODIGO = h.CODIGO "
+                                       "ORDER BY c.CODIGO, c.ID) FROM LOCARHIST h WHERE h.CODFILME = ? ORDER BY h.CODFILME, h.ID"),
+                        {code}, error))
+        return false;
+    lines->clear();
+    while (q.next())
+        *lines << Format::formatDate(q.value(0).toDate()) + QStringLiteral(" - ")
+                      + FormatFloatPadLeft(QStringLiteral("#0"), 10, q.value(1).toDouble()) + QStringLiteral(" - ")
+                      + (q.value(2).isNull() ? QStringLiteral("(cliente não cadastrado)") : q.value(2).toString());
+    if (q.lastError().isValid())
+        return RentalSql::failed(q, error);
+    return true;
 }
 
 TFormHistFilme::TFormHistFilme(QWidget *parent)
@@ -44,19 +51,15 @@ TFormHistFilme::TFormHistFilme(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Memo1);
     layout->addLayout(buttons);
-
-    TTabela *t = Tabela();
-    if (!t)
-        return;
-    QList<Dataset *> opened;
-    for (Dataset *ds : std::initializer_list<Dataset *>{t->TabLocacao, t->TabCliente, t->TabLocarHist})
-        if (!ds->active() && ds->open())
-            opened << ds;
-    const QString code = t->TabLocacao->text(QStringLiteral("CODIGO"));
-    Memo1->setPlainText(TitleHistoryLines(*t->TabLocarHist, *t->TabCliente, code).join(QLatin1Char('\n')));
-    for (Dataset *ds : std::as_const(opened))
-        ds->close();
-    // Closed first, the history is not read again whole just to be unfiltered.
-    t->TabLocarHist->setFiltered(false);
     BtnRetornar->setFocus();
+
+    TableDataset *copies = Tabela() ? Tabela()->TabLocacao : nullptr;
+    if (!copies)
+        return;
+    const QString code = copies->active() ? copies->text(QStringLiteral("CODIGO")) : QString();
+    QStringList lines;
+    QString error;
+    if (!TitleHistoryLines(QSqlDatabase::database(copies->connectionName(), false), code, &lines, &error))
+        Messages::error(QStringLiteral("** O histórico não pôde ser lido\n") + error);
+    Memo1->setPlainText(lines.join(QLatin1Char('\n')));
 }

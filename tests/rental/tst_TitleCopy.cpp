@@ -177,6 +177,7 @@ void TestTitleCopy::toggleOnAStaleViewChangesNothing()
     QVERIFY(db.addTitle(QStringLiteral("000123"), QStringLiteral("X"), 1, QStringLiteral("Locado")));
     TableDataset *rows = Tabela()->TabLocacao;
     QVERIFY(rows->open());
+    QCOMPARE(rows->text(QStringLiteral("STATUS")), QStringLiteral("Locado")); // on screen
     // Another counter takes the copy back while this one shows it rented.
     QVERIFY(db.exec(QStringLiteral("UPDATE LOCACAO SET STATUS = 'Disponivel'")));
     QCOMPARE(TitleCopy::toggleStatus(*rows), TitleCopy::Toggle::Changed);

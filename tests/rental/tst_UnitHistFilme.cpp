@@ -32,12 +32,20 @@ void TestUnitHistFilme::oneLinePerRentalOfTheCopy()
     QVERIFY(db.addHistory(450, 12, QStringLiteral("000123"), QDate(2026, 6, 1)));
     QVERIFY(db.addHistory(480, 1234567, QStringLiteral("000123"), QDate(2026, 6, 20)));
     QVERIFY(db.addHistory(501, 12, QStringLiteral("000123"), QDate(2026, 7, 8)));
-    TTabela *t = Tabela();
-    QVERIFY(t->TabLocarHist->open() && t->TabCliente->open());
-    QCOMPARE(TitleHistoryLines(*t->TabLocarHist, *t->TabCliente, QStringLiteral("000123")),
-             (QStringList{"01/05/26 -         12 - ANA LIMA", "01/06/26 -         12 - ANA LIMA",
-                          "20/06/26 -    1234567 - (cliente não cadastrado)", "08/07/26 -         12 - ANA LIMA"}));
-    QCOMPARE(TitleHistoryLines(*t->TabLocarHist, *t->TabCliente, QStringLiteral("000300")), QStringList());
+    // A second customer row under code 12 does not double the lines.
+    QVERIFY(db.addCustomer(12, QStringLiteral("ANA LIMA (REPETIDA)")));
+    const QSqlDatabase connection = db.logon->Logon();
+    QStringList lines;
+    QVERIFY(TitleHistoryLines(connection, QStringLiteral("000123"), &lines));
+    QCOMPARE(lines, (QStringList{"01/05/26 -         12 - ANA LIMA", "01/06/26 -         12 - ANA LIMA",
+                                 "20/06/26 -    1234567 - (cliente não cadastrado)", "08/07/26 -         12 - ANA LIMA"}));
+    QVERIFY(TitleHistoryLines(connection, QStringLiteral("000300"), &lines));
+    QCOMPARE(lines, QStringList());
+    // A read that fails says so.
+    QVERIFY(db.exec(QStringLiteral("DROP TABLE LOCARHIST")));
+    QString error;
+    QVERIFY(!TitleHistoryLines(connection, QStringLiteral("000123"), &lines, &error));
+    QVERIFY(!error.isEmpty());
 }
 
 void TestUnitHistFilme::registryOpensItForTheCurrentCopy()
@@ -58,11 +66,7 @@ void TestUnitHistFilme::registryOpensItForTheCurrentCopy()
     registry.BtnHistorico->click();
     QCOMPARE(title, QStringLiteral("Histórico do Filme"));
     QCOMPARE(shown, QStringLiteral("01/05/26 -         12 - ANA LIMA\n02/05/26 -          7 - BRUNO COSTA"));
-    // The history is put away; the registry's datasets stay with it.
-    TTabela *t = Tabela();
-    QVERIFY(!t->TabLocarHist->active());
-    QVERIFY(!t->TabLocarHist->filtered());
-    QVERIFY(t->TabLocacao->active() && t->TabCliente->active());
+    QVERIFY(db.messages.isEmpty());
     QCOMPARE(registry.EditCodigo->text(), QStringLiteral("000200"));
 }
 
