@@ -14,12 +14,21 @@
 #include <QPdfWriter>
 #include <QProcess>
 #include <QStringList>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 namespace BenchRun {
 
 using BenchData::memoryKb;
+
+// The median of times taken in turns.
+inline double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
 
 // The child's last words, read by the parent: time, peak memory, pages.
 inline void report(double ms, int pages)

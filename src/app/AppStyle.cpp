@@ -3,8 +3,29 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QProxyStyle>
 #include <QStyleFactory>
 #include <QTranslator>
+
+namespace {
+
+// The program's look over Qt's own style: password boxes show "*", the
+// character the screens were written with, rather than the style's dot.
+class AppLook : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_LineEdit_PasswordCharacter)
+            return '*';
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+}
 
 void installAppLanguageAndStyle(QApplication &app)
 {
@@ -21,6 +42,5 @@ void installAppLanguageAndStyle(QApplication &app)
         else
             delete translator;
     }
-    if (QStyle *style = QStyleFactory::create(QStringLiteral("Fusion")))
-        QApplication::setStyle(style);
+    QApplication::setStyle(new AppLook(QStyleFactory::create(QStringLiteral("Fusion"))));
 }

@@ -120,27 +120,58 @@ void fitToCharacters(QLineEdit *edit, int characters)
     edit->setFixedWidth(edit->style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, edit).width());
 }
 
-QWidget *navigation(QWidget *parent, const std::array<QPushButton **, 4> &buttons, const std::function<void(Step)> &move)
+namespace {
+
+QPushButton *plainButton(const QString &caption, QWidget *parent)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QHBoxLayout *bareLine(QWidget *row)
+{
+    auto *line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    return line;
+}
+
+}
+
+CodeRow codeRow(QWidget *parent)
+{
+    auto *row = new QWidget(parent);
+    auto *code = new QLineEdit(row);
+    code->setObjectName(QStringLiteral("EditCodigo"));
+    fitToCharacters(code, 8);
+    QPushButton *procura = plainButton(QStringLiteral("Procura"), row);
+    QHBoxLayout *line = bareLine(row);
+    line->addWidget(code);
+    line->addWidget(procura);
+    line->addStretch();
+    return {row, code, procura};
+}
+
+Navigation navigation(QWidget *parent, const std::function<void(Step step)> &move)
 {
     auto *bar = new QWidget(parent);
-    auto *line = new QHBoxLayout(bar);
-    line->setContentsMargins(0, 0, 0, 0);
-    const struct { const char *caption; const char *tip; Step step; } steps[] = {
-        {"|<", "Primeiro", &Dataset::first},
-        {"<", "Anterior", &Dataset::prior},
-        {">", "Próximo", &Dataset::next},
-        {">|", "Último", &Dataset::last},
+    QHBoxLayout *line = bareLine(bar);
+    Navigation made{bar, nullptr, nullptr, nullptr, nullptr};
+    const struct { QPushButton **button; const char *caption; const char *tip; Step step; } steps[] = {
+        {&made.first, "|<", "Primeiro", &Dataset::first},
+        {&made.prior, "<", "Anterior", &Dataset::prior},
+        {&made.next, ">", "Próximo", &Dataset::next},
+        {&made.last, ">|", "Último", &Dataset::last},
     };
-    for (std::size_t i = 0; i < buttons.size(); ++i) {
-        auto *b = new QPushButton(QString::fromLatin1(steps[i].caption), bar);
-        b->setAutoDefault(false);
-        b->setToolTip(QString::fromUtf8(steps[i].tip));
-        b->setFixedWidth(44);
+    for (const auto &s : steps) {
+        QPushButton *b = plainButton(QString::fromLatin1(s.caption), bar);
+        b->setToolTip(QString::fromUtf8(s.tip));
+        b->setFixedWidth(36);
         line->addWidget(b);
-        QObject::connect(b, &QPushButton::clicked, bar, [move, step = steps[i].step] { move(step); });
-        *buttons[i] = b;
+        QObject::connect(b, &QPushButton::clicked, b, [move, step = s.step] { move(step); });
+        *s.button = b;
     }
-    return bar;
+    return made;
 }
 
 bool editing(const Dataset &rows)

@@ -1,7 +1,6 @@
 #pragma once
 #include <QList>
 #include <QString>
-#include <array>
 #include <functional>
 
 class Dataset;
@@ -52,12 +51,24 @@ QLineEdit *display(QWidget *parent, Dataset *rows, const QString &field);
 // Makes edit wide enough for characters characters of its font.
 void fitToCharacters(QLineEdit *edit, int characters);
 
-// The four buttons that walk a registry's rows, "|<", "<", ">" and ">|"
-// (tool tips "Primeiro" to "Último"), side by side on a bar of their own,
-// a child of parent. Each is stored in its place of buttons; a click calls
-// move with the dataset step of its button (&Dataset::first ...).
+// The code row of a registry: the plain code box, wide enough for a
+// six-digit code, and "Procura" beside it, which only takes the focus (the
+// code box is left, which looks the code up).
+struct CodeRow {
+    QWidget *row;
+    QLineEdit *code;
+    QPushButton *procura;
+};
+CodeRow codeRow(QWidget *parent);
+
+// The four buttons that walk the rows: "|<", "<", ">", ">|" (first, prior,
+// next, last); each click calls move with its step.
+struct Navigation {
+    QWidget *bar;
+    QPushButton *first, *prior, *next, *last;
+};
 using Step = void (Dataset::*)();
-QWidget *navigation(QWidget *parent, const std::array<QPushButton **, 4> &buttons, const std::function<void(Step)> &move);
+Navigation navigation(QWidget *parent, const std::function<void(Step step)> &move);
 
 bool editing(const Dataset &rows);
 // Posts the row being inserted or edited; true when nothing is pending. A

@@ -67,9 +67,15 @@ bool addMissingColumns(QSqlDatabase &db, QString *error)
         const std::optional<bool> present = hasColumn(db, table, column, error);
         if (!present)
             return false;
-        if (!*present
-            && !exec(db, QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(table, column, QString::fromLatin1(c.type)), error))
-            return false;
+        if (*present
+            || exec(db, QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(table, column, QString::fromLatin1(c.type)), error))
+            continue;
+        // Another counter starting at the same time may have added it
+        // between the check and the addition: then all is as it should be.
+        QString recheck;
+        if (hasColumn(db, table, column, &recheck).value_or(false))
+            continue;
+        return false;
     }
     return true;
 }
@@ -158,6 +164,9 @@ void widenPasswordColumn(QSqlDatabase &db, QStringList *warnings)
         return;
     QString error;
     if (length && exec(db, QStringLiteral("ALTER TABLE DRAVUNE ALTER COLUMN SENHA TYPE VARCHAR(%1)").arg(width), &error))
+        return;
+    // Another counter starting at the same time may have widened it first.
+    if (const std::optional<int> now = columnLength(db, QStringLiteral("DRAVUNE"), QStringLiteral("SENHA")); now && *now >= width)
         return;
     if (!length)
         error = QStringLiteral("a coluna não foi encontrada");

@@ -18,6 +18,8 @@ void remove(const QString &formClass) { registry().remove(formClass); }
 
 bool has(const QString &formClass) { return registry().contains(formClass); }
 
+QStringList registered() { return registry().keys(); }
+
 bool open(const QString &formClass, QWidget *parent)
 {
     // A copy: the screen may register or remove screens while it is open.

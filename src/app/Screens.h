@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QWidget;
@@ -15,6 +16,8 @@ using Opener = std::function<void(QWidget *parent)>;
 void add(const QString &formClass, Opener opener);
 void remove(const QString &formClass);
 bool has(const QString &formClass);
+// The form classes registered, in no particular order.
+QStringList registered();
 // False when no screen of that name is registered.
 bool open(const QString &formClass, QWidget *parent);
 

@@ -1,6 +1,7 @@
 #include "UnSenha.h"
 
 #include "AppSettings.h"
+#include "CaptionBar.h"
 #include "Dataset.h"
 #include "Input.h"
 #include "Messages.h"
@@ -40,6 +41,13 @@ QFormLayout *accountBoxes(QWidget *parent, const QString &nameCaption, QLineEdit
     form->addRow(nameCaption, *name);
     form->addRow(passwordCaption, *password);
     return form;
+}
+
+void askAgain(QLineEdit *name, QLineEdit *password)
+{
+    password->clear();
+    name->setFocus(Qt::OtherFocusReason);
+    name->selectAll();
 }
 
 LoginOutcome confirmLogin(Dataset &users, Dataset &company, const QString &typedName,
@@ -88,6 +96,8 @@ TFormProtecao::TFormProtecao(QWidget *parent)
                                              QString::fromLatin1(TLOGON::ConnectionName)))
 {
     setWindowTitle(QStringLiteral(".: Ziraroda  :."));
+    // A fixed dialog without title-bar buttons, whatever the window manager.
+    CaptionBar::install(this);
     auto *layout = new QVBoxLayout(this);
     auto *title = new QLabel(QStringLiteral("Ziraroda Dravune "), this);
     QFont f = title->font();
@@ -151,7 +161,7 @@ void TFormProtecao::ConfitmaClick()
         break;
     }
     Messages::show(QStringLiteral("Usuário ou Senha -> Está Incorreta"), QString(), Messages::Icon::Warning);
-    EditNome->setFocus();
+    askAgain(EditNome, EditSenha);
     if (outcome == LoginOutcome::Exhausted) {
         QApplication::beep();
         Messages::show(QStringLiteral("Número de tentativas esgotadas."), QString(), Messages::Icon::Warning);

@@ -36,6 +36,10 @@ bool readAfresh(Dataset &accounts);
 // confirmation: letters turn to capitals, the password shows "*".
 QFormLayout *accountBoxes(QWidget *parent, const QString &nameCaption, QLineEdit **name,
                           const QString &passwordCaption, QLineEdit **password);
+// After a refused name or password: the password box is emptied and the
+// name box takes the focus with its text selected, so what is typed next
+// replaces what was typed before instead of running on ("DRAVUNEX").
+void askAgain(QLineEdit *name, QLineEdit *password);
 
 // Whether the first-access help is offered: only while the first row of the
 // user table is still the delivered initial account.

@@ -79,5 +79,5 @@ void TFormAcessos::OkClick()
         reject();
         return;
     }
-    EditNome->setFocus();
+    askAgain(EditNome, EditSenha);
 }

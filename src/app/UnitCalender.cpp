@@ -1,5 +1,6 @@
 #include "UnitCalender.h"
 
+#include "CaptionBar.h"
 #include "Clock.h"
 #include "SharedState.h"
 
@@ -25,6 +26,8 @@ TFormCalender::TFormCalender(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setWindowTitle(QStringLiteral("Calendario Dravune"));
+    // Of fixed size: no minimise or maximise to offer; "Fechar" closes it.
+    CaptionBar::install(this);
 
     Titulo = new QLabel(this);
     Titulo->setAlignment(Qt::AlignCenter);

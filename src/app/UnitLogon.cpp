@@ -117,6 +117,9 @@ int runDravune(QApplication &app)
     SingleInstance guard(DataFolder::path());
     if (!guard.acquire())
         return 0;
+    // From now on, whichever window is up: the connection error, the login
+    // or the main window with the screen open over it.
+    QObject::connect(&guard, &SingleInstance::activationRequested, &app, &SingleInstance::bringToFront);
 
     QString error;
     if (!DataFolder::ensure(&error)) {
@@ -156,12 +159,6 @@ int runDravune(QApplication &app)
         }
         return ProgramExit::code();
     }
-    QObject::connect(&guard, &SingleInstance::activationRequested, mainWindow.get(), [w = mainWindow.get()] {
-        w->setWindowState((w->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
-        w->show();
-        w->raise();
-        w->activateWindow();
-    });
     mainWindow->show();
     return app.exec();
 }

@@ -6,6 +6,7 @@
 #include "MainPictures.h"
 #include "MainStartup.h"
 #include "Messages.h"
+#include "PictureButton.h"
 #include "ProgramExit.h"
 #include "SchemaUpgrade.h"
 #include "Screens.h"
@@ -33,8 +34,6 @@
 #include <QPainter>
 #include <QScreen>
 #include <QStatusBar>
-#include <QToolBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 QString noCalculatorMessage()
@@ -124,32 +123,39 @@ void TForm1::buildMenus()
 
 void TForm1::buildPictures()
 {
-    auto *bar = new QToolBar(this);
-    bar->setObjectName(QStringLiteral("Figuras"));
-    bar->setMovable(false);
-    bar->setFloatable(false);
-    bar->setIconSize(MainPictures::Size);
+    // A row of its own rather than a tool bar: a tool bar hides what does
+    // not fit behind an overflow button, and at 1024 pixels that was the
+    // exit picture. These shrink together instead.
+    PictureRow = new QWidget(this);
+    PictureRow->setObjectName(QStringLiteral("Figuras"));
+    auto *row = new QHBoxLayout(PictureRow);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
     const std::vector<MainCommands::Entry> &pictures = MainCommands::pictures();
     for (size_t i = 0; i < pictures.size(); ++i) {
-        auto *button = new QToolButton(bar);
+        auto *button = new PictureButton(MainPictures::picture(int(i) + 1), PictureRow);
         button->setObjectName(QStringLiteral("Figura%1").arg(i + 1));
-        button->setIcon(QIcon(MainPictures::picture(int(i) + 1)));
-        button->setIconSize(MainPictures::Size);
-        button->setAutoRaise(true);
-        button->setFocusPolicy(Qt::NoFocus);
-        button->setCursor(Qt::PointingHandCursor);
         const MainCommands::Entry e = pictures[i];
-        connect(button, &QToolButton::clicked, this, [this, e] { run(e); });
-        bar->addWidget(button);
+        connect(button, &QAbstractButton::clicked, this, [this, e] { run(e); });
+        row->addWidget(button);
         Figuras << button;
     }
-    addToolBar(Qt::TopToolBarArea, bar);
+    row->addStretch();
 }
 
 void TForm1::buildCentre()
 {
     auto *centre = new QWidget(this);
-    auto *grid = new QGridLayout(centre);
+    auto *column = new QVBoxLayout(centre);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(PictureRow);
+    auto *line = new QFrame(centre);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    column->addWidget(line);
+    auto *grid = new QGridLayout;
+    column->addLayout(grid, 1);
     Logo = new LogoView(centre);
     grid->addWidget(Logo, 0, 0);
 
@@ -225,13 +231,15 @@ void TForm1::run(const MainCommands::Entry &command)
     case Action::Screen:
         break;
     }
-    // A screen of a later area that is not there yet: the entry opens nothing.
-    if (!Screens::has(command.screen))
-        return;
+    // The gates come from the command table and apply before anything is
+    // looked up, so a screen registered later can never open ungated.
     if (!allowed(command.gates, OperatorMaster, [this] { return confirmSupervisor(this); })) {
         Messages::show(refusal());
         return;
     }
+    // A screen of a later area that is not there yet: the entry opens nothing.
+    if (!Screens::has(command.screen))
+        return;
     if (command.gates & ReconnectFirst)
         reconnect();
     Screens::open(command.screen, this);

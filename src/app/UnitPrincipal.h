@@ -10,7 +10,7 @@ class QFrame;
 class QKeyEvent;
 class QLabel;
 class QMenu;
-class QToolButton;
+class QAbstractButton;
 
 // The main window's key handler: F2 starts the desktop's calculator, F3 opens
 // the calendar once. Neither consumes the key.
@@ -56,7 +56,8 @@ public:
     QFrame *PanelData = nullptr; // the date-format instructions
     QLabel *StatusLabel = nullptr;
     QLabel *LabelVazio = nullptr;
-    QList<QToolButton *> Figuras; // the ten picture buttons, left to right
+    QWidget *PictureRow = nullptr;
+    QList<QAbstractButton *> Figuras; // the ten picture buttons, left to right
 
     // The menu entry with this caption in the menu of that caption; null when none.
     QAction *entry(const QString &menu, const QString &caption) const;

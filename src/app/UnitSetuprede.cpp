@@ -11,7 +11,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QVBoxLayout>
+#include <algorithm>
 
 bool saveServerAddress(const QString &typed, QString *error)
 {
@@ -44,6 +46,18 @@ TFormSetupRede::TFormSetupRede(QWidget *parent)
         QStringLiteral("     - aliases.conf,  firebird.conf ,  gds32.dll"),
         QString(),
         QStringLiteral(" ")}.join(QLatin1Char('\n')));
+    // The nine lines whole, as they are written, without a scroll bar.
+    note->setLineWrapMode(QPlainTextEdit::NoWrap);
+    note->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    note->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    {
+        const QFontMetrics fm = note->fontMetrics();
+        int widest = 0;
+        for (const QString &line : note->toPlainText().split(QLatin1Char('\n')))
+            widest = std::max(widest, fm.horizontalAdvance(line));
+        const int frame = 2 * (note->frameWidth() + int(note->document()->documentMargin())) + 4;
+        note->setMinimumSize(widest + frame, fm.lineSpacing() * note->document()->blockCount() + frame);
+    }
     layout->addWidget(note);
     auto *buttons = new QHBoxLayout;
     BtnConfirmar = new QPushButton(QStringLiteral("&C-Confirmar"), this);

@@ -83,7 +83,7 @@ qint64 CurrentGeneratorValue(const QString &generator, QString *error)
     return readGenerator(generator, 0, &v, error) ? v : -1;
 }
 
-bool SetGeneratorValue(const QString &generator, qint64 value, QString *error)
+bool SetGeneratorValue(const QString &generator, qint64 value, qint64 seen, QString *error)
 {
     const QString name = canonical(generator);
     if (name.isEmpty())
@@ -91,18 +91,44 @@ bool SetGeneratorValue(const QString &generator, qint64 value, QString *error)
     TLOGON *logon = TLOGON::instance();
     if (!logon || !logon->isOpen())
         return failWith(error, QStringLiteral("Banco de dados não está aberto."));
-    {
-        // DDL takes no parameters; the name is from the list and the value a number.
-        QSqlQuery q(logon->Logon());
-        if (!q.exec(QStringLiteral("ALTER SEQUENCE %1 RESTART WITH %2").arg(name).arg(value)))
-            return failWith(error, Firebird::errorText(q.lastError()));
+    // One statement that adds the difference: a generator is never read back
+    // and corrected, because a correction would undo the draw of a counter
+    // that took a number in between. Going down is done only while nobody
+    // drew since seen; otherwise those numbers are in use and it stays.
+    // The name is from the list; the numbers are bound.
+    QSqlQuery &q = logon->QGeraId();
+    q.finish();
+    q.prepare(QStringLiteral("EXECUTE BLOCK (TARGET BIGINT = ?, SEEN BIGINT = ?) RETURNS (NOW BIGINT, MOVED SMALLINT) AS\n"
+                             "BEGIN\n"
+                             "  NOW = GEN_ID(%1, 0);\n"
+                             "  MOVED = 0;\n"
+                             "  IF (TARGET >= SEEN OR NOW = SEEN) THEN\n"
+                             "  BEGIN\n"
+                             "    NOW = GEN_ID(%1, TARGET - SEEN);\n"
+                             "    MOVED = 1;\n"
+                             "  END\n"
+                             "  SUSPEND;\n"
+                             "END")
+                  .arg(name));
+    q.addBindValue(value);
+    q.addBindValue(seen);
+    if (!TransactionScope::exec(q))
+        return failWith(error, Firebird::errorText(q.lastError()));
+    if (!q.next()) {
+        q.finish();
+        return failWith(error, QStringLiteral("O gerador %1 não respondeu.").arg(name));
     }
-    // Engines differ on whether RESTART WITH sets the current or the next value.
-    qint64 now = 0;
-    if (!readGenerator(name, 0, &now, error))
-        return false;
-    if (now != value && !readGenerator(name, int(value - now), &now, error))
-        return false;
+    const qint64 now = q.value(0).toLongLong();
+    const bool moved = q.value(1).toInt() == 1;
+    q.finish();
+    if (!moved)
+        return failWith(error, QStringLiteral("O numerador %1 foi usado por outro terminal enquanto era alterado"
+                                              " (está em %2) e não foi diminuído para %3.")
+                                   .arg(name)
+                                   .arg(now)
+                                   .arg(value));
+    if (error)
+        error->clear();
     return true;
 }
 

@@ -74,5 +74,10 @@ bool isKnownGenerator(const QString &generator);
 int NextGeneratorValue(const QString &generator, QString *error = nullptr);
 // The generator's value without advancing it; -1 on failure.
 qint64 CurrentGeneratorValue(const QString &generator, QString *error = nullptr);
-// Makes value the generator's current value: the next call gives value + 1.
-bool SetGeneratorValue(const QString &generator, qint64 value, QString *error = nullptr);
+// Makes value the generator's current value, so the next draw gives value + 1,
+// where seen is the current value the caller read (and showed) before. The
+// change is one step of value - seen: numbers other counters drew since seen
+// stay counted on top (the next draw is then above value + 1), so no number
+// is handed out twice. Going below seen is refused, with error set, when
+// the generator moved since seen: the numbers in between are in use.
+bool SetGeneratorValue(const QString &generator, qint64 value, qint64 seen, QString *error = nullptr);

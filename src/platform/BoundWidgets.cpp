@@ -164,8 +164,12 @@ BoundLineEdit::BoundLineEdit(QLineEdit *edit, Dataset *data, const QString &fiel
 void BoundLineEdit::show(const QVariant &)
 {
     const FieldDef def = definition();
-    if (def.type == QMetaType::QString && def.size > 0 && def.kind == FieldDef::Kind::Data)
-        m_edit->setMaxLength(def.size);
+    if (def.type == QMetaType::QString && def.size > 0) {
+        if (def.kind == FieldDef::Kind::Data)
+            m_edit->setMaxLength(def.size);
+        // A box narrower than its column cuts what it shows ("OME DA LOCADORA").
+        m_edit->setMinimumWidth(std::max(m_edit->minimumWidth(), Input::widthForCharacters(m_edit, def.size)));
+    }
     m_edit->setReadOnly(def.kind != FieldDef::Kind::Data);
     const QString text = dataset() && dataset()->active() ? dataset()->displayText(field()) : QString();
     if (m_edit->text() != text)

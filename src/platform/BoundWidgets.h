@@ -70,7 +70,8 @@ private:
 };
 
 // A line edit bound to a field: shows the field's display text, limits the
-// length to the field's size, and is read-only for lookup and calculated fields.
+// length to the field's size and is at least wide enough to show that many
+// characters, and is read-only for lookup and calculated fields.
 class BoundLineEdit : public BoundField
 {
     Q_OBJECT

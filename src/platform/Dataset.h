@@ -136,6 +136,18 @@ public:
 
     // Editing. insert() starts a new row (the after-insert hook fills ID);
     // post() writes it, or the changed fields of an edited row, at once.
+    //
+    // A post writes the new values of the changed fields by the row's key;
+    // it does not compare them with what the row held when it was read.
+    // Several counters share one database, so a count or a number kept in a
+    // row (times rented, promotion counters, a sale or coupon number, stock
+    // on hand) must never be raised or lowered by reading it, changing it
+    // and posting it: two counters doing that at once lose one of the
+    // changes. Such a column moves only through the atomic step
+    // (Counter::step, one UPDATE ... SET X = X + ?), and the dataset is read
+    // again afterwards to show it. A row that must not have changed since it
+    // was read (a copy another counter has just rented) is written by a
+    // conditional update that refuses it, never by a post.
     virtual bool insert() = 0;
     virtual bool edit() = 0;
     virtual bool post() = 0;

@@ -1,5 +1,6 @@
 #include "Input.h"
 
+#include "DialogRules.h"
 #include "Format.h"
 
 #include <QAbstractButton>
@@ -83,6 +84,7 @@ public:
 
     QList<std::function<void()>> entered, left;
     QList<Input::KeyHook> keys;
+    QList<QPointer<QWidget>> enterOnward; // where Enter moves the focus, first that can take it
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
@@ -188,7 +190,21 @@ bool canTakeFocus(const QWidget *widget)
     return widget && widget->isEnabled() && widget->isVisible() && widget->focusPolicy() != Qt::NoFocus;
 }
 
+QWidget *firstThatTakesFocus(const QList<QPointer<QWidget>> &widgets)
+{
+    for (const auto &w : widgets)
+        if (canTakeFocus(w))
+            return w;
+    return nullptr;
+}
+
+// The rules every dialog of the program follows (Enter among them) are in
+// force as soon as the application exists: every screen uses this unit.
+void installDialogRules() { DialogRules::install(); }
+
 } // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(installDialogRules)
 
 namespace Input {
 
@@ -217,6 +233,15 @@ void allowOnly(QLineEdit *edit, const QString &characters)
 
 void digitsOnly(QLineEdit *edit) { allowOnly(edit, QStringLiteral("0123456789")); }
 
+int widthForCharacters(const QLineEdit *edit, int characters)
+{
+    const QFontMetrics fm = edit->fontMetrics();
+    // The edit's own size hint is 17 small x's plus its frame and margins;
+    // the difference keeps the style's frame and margins as they are.
+    const int frame = edit->sizeHint().width() - fm.horizontalAdvance(QLatin1Char('x')) * 17;
+    return fm.horizontalAdvance(QString(characters, QLatin1Char('X'))) + std::max(frame, 0);
+}
+
 void onEnter(QWidget *widget, std::function<void()> hook)
 {
     FocusTracker::ensure();
@@ -244,15 +269,12 @@ void enterChain(const QList<QWidget *> &order)
         QList<QPointer<QWidget>> onward;
         for (qsizetype j = i + 1; j < order.size(); ++j)
             onward.append(order.at(j));
+        FieldHooks::of(order.at(i), true)->enterOnward = onward;
         onKey(order.at(i), [onward](QKeyEvent *event) {
             if (!isEnterKey(event))
                 return false;
-            for (const auto &next : onward) {
-                if (canTakeFocus(next)) {
-                    next->setFocus(Qt::TabFocusReason);
-                    break;
-                }
-            }
+            if (QWidget *next = firstThatTakesFocus(onward))
+                next->setFocus(Qt::TabFocusReason);
             return true;
         });
     }
@@ -261,6 +283,12 @@ void enterChain(const QList<QWidget *> &order)
 }
 
 void enterMovesTo(QWidget *from, QWidget *to) { enterChain({from, to}); }
+
+QWidget *enterTarget(QWidget *from)
+{
+    const FieldHooks *hooks = from ? FieldHooks::of(from, false) : nullptr;
+    return hooks ? firstThatTakesFocus(hooks->enterOnward) : nullptr;
+}
 
 void enterPresses(QAbstractButton *button)
 {

@@ -23,6 +23,11 @@ void decimalComma(QLineEdit *edit);         // a typed "." becomes ","
 void allowOnly(QLineEdit *edit, const QString &characters); // any other character is refused
 void digitsOnly(QLineEdit *edit);           // allowOnly("0123456789")
 
+// The width a line edit needs to show characters characters of its own
+// font, frame and margins included. Capitals are counted, as names and
+// addresses are typed: a box bound to a 40-character name shows 40.
+int widthForCharacters(const QLineEdit *edit, int characters);
+
 // The date mask of every date box.
 inline const QString DateMask = QStringLiteral("!99/99/00;1;_");
 
@@ -50,10 +55,28 @@ using KeyHook = std::function<bool(QKeyEvent *event)>;
 void onKey(QWidget *widget, KeyHook hook);
 bool isEnterKey(const QKeyEvent *event); // Return or the keypad's Enter, without Ctrl/Alt/Shift
 
+// Enter in dialogs. Qt makes every push button of a dialog "auto-default"
+// and presses the first of them when Enter reaches the dialog from a field,
+// so Enter in an edit would confirm the whole screen. The screens are
+// written for the other rule, and the platform applies it to every dialog
+// of the program by itself (DialogRules; nothing to call, it is in force
+// from the moment the application object exists):
+// - Enter on the push button that has the focus presses that button;
+// - Enter in a field presses a button only when the screen made it the
+//   dialog's default with QPushButton::setDefault(true), which a screen
+//   does only where its description says Enter confirms it;
+// - otherwise Enter presses nothing: moving on is enterChain's.
+// Buttons inside a QDialogButtonBox keep Qt's own rule: that is how the
+// standard dialogs (files, printing, message boxes) name the button Enter
+// presses; the screens lay out their own buttons.
+//
 // Enter in each widget of the list moves the focus to the next one that is
 // enabled and visible; the Enter itself is swallowed. When the last widget
 // is a button, Enter on it presses it (in any window, dialog or not).
 void enterChain(const QList<QWidget *> &order);
+// The widget Enter in from moves the focus to now (by enterChain or
+// enterMovesTo), or null when Enter there moves nothing.
+QWidget *enterTarget(QWidget *from);
 // Enter in from moves the focus to to (swallowed), for moves outside a chain.
 void enterMovesTo(QWidget *from, QWidget *to);
 // Enter on the focused button presses it.

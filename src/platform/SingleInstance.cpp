@@ -1,6 +1,8 @@
 #include "SingleInstance.h"
 
 #include <QCryptographicHash>
+#include <QApplication>
+#include <QWidget>
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -42,4 +44,32 @@ bool SingleInstance::acquire()
         socket.disconnectFromServer();
     }
     return false;
+}
+
+QWidget *SingleInstance::frontWindow()
+{
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget *active = QApplication::activeWindow())
+        return active;
+    // Deactivated or minimised: the last window shown that is still up.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (auto it = windows.crbegin(); it != windows.crend(); ++it)
+        if ((*it)->isVisible() && (*it)->windowType() != Qt::ToolTip && (*it)->windowType() != Qt::Popup)
+            return *it;
+    return nullptr;
+}
+
+void SingleInstance::bringToFront()
+{
+    QWidget *w = frontWindow();
+    if (!w)
+        return;
+    // A modal window stands over its parent: the parent comes up with it.
+    for (QWidget *p = w; p; p = p->parentWidget() ? p->parentWidget()->window() : nullptr)
+        if (p->windowState() & Qt::WindowMinimized)
+            p->setWindowState(p->windowState() & ~Qt::WindowMinimized);
+    w->show();
+    w->raise();
+    w->activateWindow();
 }

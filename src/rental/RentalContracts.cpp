@@ -1,5 +1,7 @@
 #include "RentalContracts.h"
 
+#include "CustomerRegistry.h"
+
 #include "DataFolder.h"
 #include "Dataset.h"
 #include "LineFile.h"
@@ -110,11 +112,6 @@ bool saveContractA4(const QTextDocument &document, QString *error)
     return false;
 }
 
-QString customerPhotoPath(int customerCode)
-{
-    return DataFolder::image(QStringLiteral("C%1.jpg").arg(customerCode, 6, 10, QLatin1Char('0')));
-}
-
 }
 
 namespace {
@@ -195,7 +192,7 @@ bool PrintContractA4(int customerCode, QWidget *parent, QAbstractButton *button)
     clientes->setFiltered(true);
     {
         TFormCliQui2 form(clientes, t->TabEmpresa, customerCode);
-        form.QRImage1->setImage(Picture::load(RentalContracts::customerPhotoPath(customerCode)).image());
+        form.QRImage1->setImage(CustomerPhoto::load(QString::number(customerCode)));
         form.Preview(parent);
     }
     clientes->setFiltered(false);

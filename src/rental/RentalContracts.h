@@ -49,9 +49,6 @@ bool saveContract40(const QString &text, QString *error = nullptr);
 bool loadContractA4(QTextDocument *document);
 bool saveContractA4(const QTextDocument &document, QString *error = nullptr);
 
-// The customer's photo file: "C" + six-digit code + ".jpg" in the pictures folder.
-QString customerPhotoPath(int customerCode);
-
 }
 
 // The registry's two contract buttons, for the customer of that code in

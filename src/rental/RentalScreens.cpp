@@ -2,6 +2,7 @@
 
 #include "Screens.h"
 #include "UnitCancel.h"
+#include "UnitCliente.h"
 #include "UnitEditor.h"
 #include "UnitEditorA4.h"
 #include "UnitEtiqueta.h"
@@ -45,6 +46,7 @@ void registerRentalScreens()
     Screens::add(QStringLiteral("TFormGenero"), Screens::modal<TFormGenero>());
     Screens::add(QStringLiteral("TFormTabLocar"), Screens::modal<TFormTabLocar>());
     Screens::add(QStringLiteral("TFormForne"), Screens::modal<TFormForne>());
+    Screens::add(QStringLiteral("TFormCliente"), Screens::modal<TFormCliente>());
     Screens::add(QStringLiteral("TFormDevolucao2"), Screens::modal<TFormDevolucao2>());
     Screens::add(QStringLiteral("TFormCancel"), Screens::modal<TFormCancel>());
     Screens::add(QStringLiteral("TFormEditor"), Screens::modal<TFormEditor>());

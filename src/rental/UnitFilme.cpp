@@ -219,8 +219,12 @@ QWidget *TFormFilme::makeSide()
     connect(BtnFoto, &QPushButton::clicked, this, &TFormFilme::InserirFotoClick);
     column->addWidget(BtnFoto);
 
-    column->addWidget(RegistryBoxes::navigation(side, {&BtnPrimeiro, &BtnAnterior, &BtnProximo, &BtnUltimo},
-                                                [this](RegistryBoxes::Step step) { move(step); }));
+    const RegistryBoxes::Navigation navigation = RegistryBoxes::navigation(side, [this](RegistryBoxes::Step step) { move(step); });
+    BtnPrimeiro = navigation.first;
+    BtnAnterior = navigation.prior;
+    BtnProximo = navigation.next;
+    BtnUltimo = navigation.last;
+    column->addWidget(navigation.bar);
 
     const struct { QPushButton **button; const char *caption; void (TFormFilme::*click)(); } buttons[] = {
         {&BtnNovo, "Novo", &TFormFilme::NovoClick},

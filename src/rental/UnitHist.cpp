@@ -61,6 +61,7 @@ TFormHist::TFormHist(QWidget *parent) : ReportDialog(QStringLiteral("Historico d
         TFormBusca search(this);
         search.exec();
     };
+    buttonsAfterFields(Edit1, SpeedButton1);
 }
 
 TFormHist::~TFormHist()

@@ -60,6 +60,7 @@ TFormLocados::TFormLocados(QWidget *parent)
     }
     ComboBox1->setCurrentIndex(0);
     Input::enterChain({MaskEdit1, MaskEdit2, BitBtn1});
+    buttonsAfterFields(MaskEdit1, PorNome);
 }
 
 TFormLocados::~TFormLocados()

@@ -166,8 +166,12 @@ QWidget *TFormPesquisa::makeSide()
     Cover = new CoverBox(side);
     column->addWidget(Cover);
 
-    column->addWidget(RegistryBoxes::navigation(side, {&BtnPrimeiro, &BtnAnterior, &BtnProximo, &BtnUltimo},
-                                                [this](RegistryBoxes::Step step) { move(step); }));
+    const RegistryBoxes::Navigation navigation = RegistryBoxes::navigation(side, [this](RegistryBoxes::Step step) { move(step); });
+    BtnPrimeiro = navigation.first;
+    BtnAnterior = navigation.prior;
+    BtnProximo = navigation.next;
+    BtnUltimo = navigation.last;
+    column->addWidget(navigation.bar);
 
     const struct { QPushButton **button; const char *caption; void (TFormPesquisa::*click)(); } buttons[] = {
         {&BtnNome, "Pesquisa\nNome", &TFormPesquisa::NomeClick},

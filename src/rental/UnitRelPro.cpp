@@ -62,6 +62,7 @@ TFormRelPro::TFormRelPro(QWidget *parent) : ReportDialog(QStringLiteral("RelaÃ§Ã
         t->TabLocarTip->first();
     }
     ComboBox1->setCurrentIndex(0);
+    buttonsAfterFields(ComboBox1, PorNome);
 }
 
 TFormRelPro::~TFormRelPro()

@@ -99,24 +99,20 @@ TFormForne::~TFormForne() { closeSuppliers(); }
 
 QWidget *TFormForne::makeCodeRow()
 {
-    auto *row = new QWidget(this);
-    auto *line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    EditCodigo = new QLineEdit(row);
-    EditCodigo->setObjectName(QStringLiteral("EditCodigo"));
-    RegistryBoxes::fitToCharacters(EditCodigo, 8);
-    // Taking the focus is all it does: the code box is left, which looks the code up.
-    BtnProcura = button(QStringLiteral("Procura"), row);
-    line->addWidget(EditCodigo);
-    line->addWidget(BtnProcura);
-    line->addStretch();
-    return row;
+    const RegistryBoxes::CodeRow made = RegistryBoxes::codeRow(this);
+    EditCodigo = made.code;
+    BtnProcura = made.procura;
+    return made.row;
 }
 
 QWidget *TFormForne::makeNavigation()
 {
-    return RegistryBoxes::navigation(this, {&BtnPrimeiro, &BtnAnterior, &BtnProximo, &BtnUltimo},
-                                     [this](RegistryBoxes::Step step) { move(step); });
+    const RegistryBoxes::Navigation made = RegistryBoxes::navigation(this, [this](RegistryBoxes::Step step) { move(step); });
+    BtnPrimeiro = made.first;
+    BtnAnterior = made.prior;
+    BtnProximo = made.next;
+    BtnUltimo = made.last;
+    return made.bar;
 }
 
 QWidget *TFormForne::makeButtons()
@@ -157,7 +153,7 @@ void TFormForne::closeSuppliers()
     rows->close();
 }
 
-void TFormForne::move(RegistryBoxes::Step step)
+void TFormForne::move(void (Dataset::*step)())
 {
     // A row typed into is written before another becomes current.
     if (RegistryBoxes::post(*rows))

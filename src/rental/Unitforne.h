@@ -5,6 +5,7 @@
 class Dataset;
 class QLineEdit;
 class QPushButton;
+class Dataset;
 class RegistryCodeBox;
 class TableDataset;
 

@@ -1,5 +1,6 @@
 #include "AccountsFixture.h"
 #include "AppSettings.h"
+#include "AppStyle.h"
 #include "SharedState.h"
 #include "UnSenha.h"
 #include "UnitAjuAcesso.h"
@@ -50,6 +51,8 @@ private slots:
     void helpOnlyWhileTheFirstAccountIsTheDeliveredOne();
     void helpShowsTheInitialAccount();
     void sairEndsTheProgramKeepingTheLastLogin();
+    void askingAgainReplacesWhatWasTyped();
+    void noTitleBarButtons();
 };
 
 const QString TestUnSenha::Refused = QStringLiteral("Usuário ou Senha -> Está Incorreta");
@@ -190,7 +193,7 @@ void TestUnSenha::enterMovesFromNameToPasswordToConfitma()
     login.show();
     QApplication::setActiveWindow(&login);
     QVERIFY(QTest::qWaitForWindowActive(&login));
-    QCOMPARE(QApplication::focusWidget(), login.EditNome);
+    QCOMPARE(login.focusWidget(), login.EditNome);
     QTest::keyClicks(login.EditNome, QStringLiteral("dravune"));
     QTest::keyClick(login.EditNome, Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), login.EditSenha);
@@ -266,6 +269,44 @@ void TestUnSenha::sairEndsTheProgramKeepingTheLastLogin()
     QCOMPARE(LoginOk, QStringLiteral("S"));
     QCOMPARE(LoginUser, QStringLiteral("ANA"));
     QCOMPARE(LoginMaster, QStringLiteral("B"));
+}
+
+// A refused login, then the name and password typed again straight away.
+void TestUnSenha::askingAgainReplacesWhatWasTyped()
+{
+    installAppLanguageAndStyle(*qApp); // the program's look, for the password box
+    TFormProtecao login;
+    login.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&login));
+    QTest::keyClicks(login.EditNome, QStringLiteral("DRAVUNE"));
+    QTest::keyClick(login.EditNome, Qt::Key_Return);
+    QTest::keyClicks(login.EditSenha, QStringLiteral("ERRADA"));
+    QTest::keyClick(login.EditSenha, Qt::Key_Return);
+    QTest::keyClick(login.BtnConfitma, Qt::Key_Return);
+    QCOMPARE(db.messages, QStringList{Refused});
+    QCOMPARE(login.focusWidget(), login.EditNome);
+    QTest::keyClicks(login.EditNome, QStringLiteral("DRAVUNE"));
+    QTest::keyClick(login.EditNome, Qt::Key_Return);
+    QTest::keyClicks(login.EditSenha, AppSettings::initialAccountPassword());
+    QCOMPARE(login.EditNome->text(), QStringLiteral("DRAVUNE"));
+    QCOMPARE(login.EditSenha->text(), AppSettings::initialAccountPassword());
+    // What the screen shows of it: one "*" per character.
+    QCOMPARE(login.EditSenha->displayText(), QString(login.EditSenha->text().size(), QLatin1Char('*')));
+    QTest::keyClick(login.EditSenha, Qt::Key_Return);
+    QTest::keyClick(login.BtnConfitma, Qt::Key_Return);
+    QCOMPARE(LoginOk, QStringLiteral("S"));
+}
+
+// No minimise or maximise, whatever the window manager draws on its
+// frames: the login draws its own caption.
+void TestUnSenha::noTitleBarButtons()
+{
+    TFormProtecao login;
+    QVERIFY(login.windowFlags().testFlag(Qt::FramelessWindowHint));
+    auto *caption = login.findChild<QLabel *>(QStringLiteral("CaptionBar"));
+    QVERIFY(caption);
+    QCOMPARE(caption->text(), QStringLiteral(".: Ziraroda  :."));
+    QCOMPARE(login.windowTitle(), QStringLiteral(".: Ziraroda  :."));
 }
 
 QTEST_MAIN(TestUnSenha)

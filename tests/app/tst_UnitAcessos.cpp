@@ -29,6 +29,7 @@ private slots:
     void outcomes_data();
     void outcomes();
     void readsTheAccountsAtEachPress();
+    void askingAgainReplacesWhatWasTyped();
 };
 
 void TestUnitAcessos::outcomes_data()
@@ -91,10 +92,40 @@ void TestUnitAcessos::readsTheAccountsAtEachPress()
         dialog->BtnOk->click();
         firstRefused = dialog->isVisible();
         QVERIFY(db.exec(QStringLiteral("UPDATE DRAVUNE SET SENHA = 'NOVA' WHERE NOME = 'CHEFE'")));
+        QTest::keyClicks(dialog->EditSenha, QStringLiteral("NOVA")); // the refusal emptied it
         dialog->BtnOk->click();
     });
     QVERIFY(confirmSupervisor());
     QVERIFY(firstRefused);
+}
+
+// After a refusal the operator types the name and password again, as
+// anyone would, without clearing the boxes first.
+void TestUnitAcessos::askingAgainReplacesWhatWasTyped()
+{
+    bool nameFocused = false;
+    QString name, password;
+    whenModal<TFormAcessos>([&](TFormAcessos *dialog) {
+        QTest::keyClicks(dialog->EditNome, QStringLiteral("CHEFE"));
+        QTest::keyClick(dialog->EditNome, Qt::Key_Return);
+        QTest::keyClicks(dialog->EditSenha, QStringLiteral("ERRADA"));
+        dialog->BtnOk->click();
+        nameFocused = dialog->focusWidget() == dialog->EditNome && dialog->EditSenha->text().isEmpty();
+        QTest::keyClicks(dialog->EditNome, QStringLiteral("DRAVUNE"));
+        QTest::keyClick(dialog->EditNome, Qt::Key_Return);
+        QTest::keyClicks(dialog->EditSenha, AppSettings::initialAccountPassword());
+        name = dialog->EditNome->text();
+        password = dialog->EditSenha->text();
+        QTest::keyClick(dialog->EditSenha, Qt::Key_Return);
+        QTest::keyClick(dialog->BtnOk, Qt::Key_Return);
+        if (dialog->isVisible())
+            dialog->BtnCancela->click();
+    });
+    const bool confirmed = confirmSupervisor();
+    QVERIFY(nameFocused);
+    QCOMPARE(name, QStringLiteral("DRAVUNE"));
+    QCOMPARE(password, AppSettings::initialAccountPassword());
+    QVERIFY(confirmed);
 }
 
 QTEST_MAIN(TestUnitAcessos)

@@ -23,6 +23,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -128,37 +130,82 @@ private slots:
         QCOMPARE(SerialEnabled, QStringLiteral("N"));
     }
 
-    void masterGates_data()
+    // The gated entries of the main menu as the main window's own list
+    // names them: eight for supervisors' accounts only, two behind the
+    // supervisor confirmation. The gates hold whether or not the screen is
+    // there yet, so a screen added later cannot open ungated.
+    void menuGates_data()
     {
         QTest::addColumn<QString>("master");
-        QTest::newRow("B") << "B";
-        QTest::newRow("empty") << "";
-        QTest::newRow("S") << "S";
+        QTest::addColumn<bool>("registered");
+        for (const char *master : {"B", "", "S"}) {
+            QTest::addRow("MASTER '%s', screens there", master) << QString::fromLatin1(master) << true;
+            QTest::addRow("MASTER '%s', screens to come", master) << QString::fromLatin1(master) << false;
+        }
     }
 
-    void masterGates()
+    void menuGates()
     {
         QFETCH(QString, master);
-        registerFakes();
+        QFETCH(bool, registered);
+        using Entry = std::pair<QString, QString>;
+        const QList<Entry> masterOnly = {
+            {"&B-Cadastros", "&1-Cadastro [Filmes/DVD/CD/Games]"},
+            {"&B-Cadastros", "&2-Tabela (Domingos e Feriados)"},
+            {"&B-Cadastros", "&3-Tipos/Produtos (CD/DVD/GAMES/LIVROS)"},
+            {"&B-Cadastros", "&4-Generos / Categoria"},
+            {"&B-Cadastros", "&5-Tabela de Preço Locação"},
+            {"&B-Cadastros", "&8-Cadastro da Empresa"},
+            {"&C-Relatorios", "&1-Listagem dos produtos cadastrados"},
+            {"&E-C. Receber", "&2-Listagem de Débito Clientes"},
+        };
+        const QList<Entry> supervisor = {
+            {"&A-Locação", "&5-Cancelamento de Locação"},
+            {"&B-Cadastros", "&Manutenção de Senha"},
+        };
+        // Entries that leave the window or open a file dialog.
+        const QStringList notTried = {"&6-Sair do Programa", "&1-Sair do Programa", "&X-Altera logo da empresa"};
+        const QString refusal = QStringLiteral("       Acesso não autorizado         ");
+
+        if (registered) {
+            registerFakes();
+        } else {
+            for (const MainCommands::Menu &m : MainCommands::menus())
+                for (const MainCommands::Entry &e : m.entries)
+                    Screens::remove(e.screen);
+        }
         OperatorMaster = master;
         TForm1 form;
-        int masterEntries = 0;
-        for (const MainCommands::Menu &m : MainCommands::menus()) {
-            for (const MainCommands::Entry &e : m.entries) {
-                if (e.action != MainCommands::Action::Screen || (e.gates & MainCommands::Supervisor))
+        int tried = 0;
+        const QList<QAction *> menus = form.menuBar()->actions();
+        for (QAction *menu : menus) {
+            const QList<QAction *> entries = menu->menu()->actions();
+            for (QAction *a : entries) {
+                if (a->isSeparator() || notTried.contains(a->text()))
                     continue;
+                const Entry entry{menu->text(), a->text()};
+                const bool asksSupervisor = supervisor.contains(entry);
+                const bool refused = asksSupervisor || (masterOnly.contains(entry) && master != QLatin1String("S"));
                 messages.clear();
                 opened.clear();
-                QAction *a = form.entry(m.caption, e.caption);
-                QVERIFY2(a, qPrintable(e.caption));
+                bool asked = false;
+                if (asksSupervisor) {
+                    whenModal<TFormAcessos>([&asked](TFormAcessos *confirm) {
+                        asked = true;
+                        confirm->BtnCancela->click();
+                    });
+                }
                 a->trigger();
-                const bool refused = (e.gates & MainCommands::Master) && master != QLatin1String("S");
-                masterEntries += (e.gates & MainCommands::Master) ? 1 : 0;
-                QCOMPARE(opened, refused ? QStringList() : QStringList{e.screen});
-                QCOMPARE(messages, refused ? QStringList{QStringLiteral("       Acesso não autorizado         ")} : QStringList());
+                ++tried;
+                QCOMPARE(asked, asksSupervisor);
+                QVERIFY2(messages.contains(refusal) == refused, qPrintable(entry.second));
+                if (refused)
+                    QVERIFY2(opened.isEmpty(), qPrintable(entry.second));
+                else if (registered && !opened.isEmpty())
+                    QCOMPARE(opened.size(), 1);
             }
         }
-        QCOMPARE(masterEntries, 8);
+        QCOMPARE(tried, 43); // the list has 46 entries
     }
 
     void cancelledSupervisorConfirmationOpensNothing()
@@ -180,7 +227,7 @@ private slots:
     void unregisteredScreenOpensNothing()
     {
         TForm1 form;
-        OperatorMaster = QStringLiteral("B");
+        OperatorMaster = QStringLiteral("S");
         Screens::remove(QStringLiteral("TFormFilme"));
         QAction *a = form.entry(QStringLiteral("&B-Cadastros"), QStringLiteral("&1-Cadastro [Filmes/DVD/CD/Games]"));
         QVERIFY(a && a->isVisible());

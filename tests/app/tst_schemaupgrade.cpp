@@ -6,6 +6,10 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QScopeGuard>
+#include <QThread>
+#include <atomic>
+#include <memory>
 
 namespace {
 
@@ -72,7 +76,11 @@ class TestSchemaUpgrade : public QObject
 {
     Q_OBJECT
 private slots:
-    void cleanup() { TestDb::close(Conn); }
+    void cleanup()
+    {
+        for (const QString &name : {Conn, QStringLiteral("other"), QStringLiteral("watch")})
+            TestDb::close(name);
+    }
     void secondRunChangesNothing();
     void printAddedOnceWhenMissing();
     void fotosTriggerAndNumber_data();
@@ -81,6 +89,8 @@ private slots:
     void codeDomain();
     void passwordColumnWidened();
     void failuresWithoutRights();
+    void twoStartsTogether_data();
+    void twoStartsTogether();
     void missingIndexesBuiltOnce();
 };
 
@@ -217,6 +227,69 @@ void TestSchemaUpgrade::failuresWithoutRights()
     QVERIFY(narrow.warnings.first().contains(QLatin1String("SENHA")));
     QCOMPARE(rows(db, QStringLiteral("SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = 'FOTOS_BI0'")),
              QStringList{QStringLiteral("0")});
+}
+
+void TestSchemaUpgrade::twoStartsTogether_data()
+{
+    QTest::addColumn<QString>("otherCounter"); // the change the other counter's start-up has made but not committed
+    QTest::newRow("print column") << QStringLiteral("ALTER TABLE SETPROM ADD PRINT VARCHAR(50)");
+    QTest::newRow("password column")
+        << QStringLiteral("ALTER TABLE DRAVUNE ALTER COLUMN SENHA TYPE VARCHAR(%1)").arg(SchemaUpgrade::passwordColumnWidth());
+}
+
+// Two counters start on a database of an earlier version at the same time.
+// This one checks the schema while the other's change is not committed yet,
+// so it makes the same change and meets the other's: both must reach the
+// login, without a message.
+void TestSchemaUpgrade::twoStartsTogether()
+{
+    QFETCH(QString, otherCounter);
+    QTemporaryDir dir;
+    const QString path = TestDb::copyPristine(dir);
+    QSqlDatabase other = TestDb::open(path, QStringLiteral("other"));
+    QVERIFY(run(other, QStringLiteral("ALTER TABLE SETPROM DROP PRINT")));
+    QVERIFY(run(other, QStringLiteral("ALTER TABLE DRAVUNE ALTER COLUMN SENHA TYPE VARCHAR(10)")));
+    QSqlDatabase watch = TestDb::open(path, QStringLiteral("watch"));
+
+    const QString holder = rows(other, QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")).value(0);
+    QVERIFY(other.transaction());
+    QVERIFY(run(other, otherCounter));
+    SchemaUpgrade::Result result;
+    std::atomic<bool> done = false;
+    std::unique_ptr<QThread> start(QThread::create([&] {
+        {
+            QSqlDatabase db = TestDb::open(path, Conn);
+            result = SchemaUpgrade::run(db);
+        }
+        TestDb::close(Conn);
+        done = true;
+    }));
+    start->start();
+    // However the checks below end, the other counter's change ends and the start-up with it.
+    const auto finish = qScopeGuard([&] {
+        if (other.isOpen())
+            other.rollback();
+        start->wait();
+    });
+    // Once this start-up waits on the other's change, the other commits.
+    // Its connection stays busy while it waits: the upgrade's reads are
+    // short, and a change waiting on another's lock shows no statement.
+    const QString busy = QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$STATE = 1 AND MON$USER = 'SYSDBA'"
+                                        " AND MON$ATTACHMENT_ID NOT IN (CURRENT_CONNECTION, %1)")
+                             .arg(holder);
+    int busyPolls = 0;
+    for (int i = 0; i < 300 && !done && busyPolls < 3; ++i) {
+        QTest::qWait(100);
+        busyPolls = rows(watch, busy).value(0).toInt() > 0 ? busyPolls + 1 : 0;
+    }
+    QVERIFY2(!done, "the start-up did not meet the other's change");
+    QVERIFY(other.commit());
+    QVERIFY(start->wait(60000));
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QVERIFY2(result.warnings.isEmpty(), qPrintable(result.warnings.join(QLatin1Char('\n'))));
+    QCOMPARE(columnType(watch, QStringLiteral("SETPROM"), QStringLiteral("PRINT")), QStringLiteral("37|50|53"));
+    QCOMPARE(columnType(watch, QStringLiteral("DRAVUNE"), QStringLiteral("SENHA")),
+             QStringLiteral("37|%1|53").arg(SchemaUpgrade::passwordColumnWidth()));
 }
 
 // A database of an earlier version, lacking indexes the screens read

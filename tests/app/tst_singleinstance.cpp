@@ -4,10 +4,12 @@
 #include "SingleInstance.h"
 #include "TestDb.h"
 
+#include <QDialog>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 class TestSingleInstance : public QObject
 {
@@ -43,6 +45,41 @@ private slots:
         QVERIFY(!b.acquire());
     }
 
+    // What a second start brings forward while the first copy is at the
+    // connection error or the login, or has a screen open: the modal window,
+    // not the window behind it, and the main window out of the task bar.
+    void theWindowInFrontComesForward()
+    {
+        QWidget main;
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QCOMPARE(SingleInstance::frontWindow(), &main);
+        main.setWindowState(Qt::WindowMinimized);
+        SingleInstance::bringToFront();
+        QVERIFY(!(main.windowState() & Qt::WindowMinimized));
+
+        QDialog login; // no parent, as at start-up
+        QWidget *front = nullptr;
+        QTimer::singleShot(0, &login, [&] {
+            front = SingleInstance::frontWindow();
+            SingleInstance::bringToFront();
+            login.reject();
+        });
+        login.exec();
+        QCOMPARE(front, &login);
+
+        QDialog screen(&main);
+        QTimer::singleShot(0, &screen, [&] {
+            main.setWindowState(Qt::WindowMinimized);
+            front = SingleInstance::frontWindow();
+            SingleInstance::bringToFront();
+            screen.reject();
+        });
+        screen.exec();
+        QCOMPARE(front, &screen);
+        QVERIFY(!(main.windowState() & Qt::WindowMinimized));
+    }
+
     void lockIsFreedWhenTheCopyEnds()
     {
         QTemporaryDir dir;
@@ -55,5 +92,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSingleInstance)
+QTEST_MAIN(TestSingleInstance)
 #include "tst_singleinstance.moc"

@@ -2,6 +2,8 @@
 #include "UnitLogon.h"
 #include "UnitTabela.h"
 
+#include <QMap>
+#include <QSet>
 #include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -138,6 +140,54 @@ private slots:
         QVERIFY(tabela->TabPedido->active()); // a work table does not live on the connection
     }
 
+    // Each dataset's identifier comes from its own generator, as the data
+    // module's table pairs them; no other generator moves.
+    void insertTakesTheIdFromItsOwnGenerator_data()
+    {
+        QTest::addColumn<QString>("dataset");
+        QTest::addColumn<QString>("generator");
+        const std::pair<const char *, const char *> pairs[] = {
+            {"Tabsenha", "DRAVUNE"},      {"TabLocacao", "LOCACAO"},     {"TabGenero", "GENERO"},
+            {"TabLocarTip", "LOCARTIP"},  {"TabLocarTab", "LOCARTAB"},   {"TabLocarFic", "LOCARFIC"},
+            {"TabCliente", "CLIENTE"},    {"TabLocarHist", "LOCARHIST"}, {"TabLocarCC", "LOCARCC"},
+            {"TabReserva", "RESERVA"},    {"TabCaixa", "LOCARCAIXA"},    {"TabData", "LOCARDATA"},
+            {"TabProd", "PRODUTOS"},      {"TabEstFic", "ESTFIC"},       {"TabDespesas", "DESPLOJA"},
+            {"TabContCaixa", "CONTCAIXA"}, {"TabContData", "CONTDATA"},  {"TabVendedor", "VENDEDOR"},
+            {"TabTipos", "TIPOS"},        {"TabForne", "FORNECEDOR"},    {"TabPagArq", "PAGARQ"},
+            {"TabPagFic", "PAGFIC"},      {"TabRecArq", "RECARQ"},       {"TabFatura", "FATURA"},
+            {"TabPromocao", "PROMOCAO"},
+        };
+        for (const auto &[dataset, generator] : pairs)
+            QTest::newRow(dataset) << QString::fromLatin1(dataset) << QString::fromLatin1(generator);
+    }
+    void insertTakesTheIdFromItsOwnGenerator()
+    {
+        QFETCH(QString, dataset);
+        QFETCH(QString, generator);
+        TableDataset *ds = nullptr;
+        for (TableDataset *t : tabela->tableDatasets())
+            if (t->name() == dataset)
+                ds = t;
+        QVERIFY(ds);
+        const QStringList all = {"DRAVUNE", "LOCACAO", "GENERO", "LOCARTIP", "LOCARTAB", "LOCARFIC", "CLIENTE",
+                                 "LOCARHIST", "LOCARCC", "RESERVA", "LOCARCAIXA", "LOCARDATA", "PRODUTOS", "ESTFIC",
+                                 "DESPLOJA", "CONTCAIXA", "CONTDATA", "VENDEDOR", "TIPOS", "FORNECEDOR", "PAGARQ",
+                                 "PAGFIC", "RECARQ", "FATURA", "PROMOCAO", "FOTOS"};
+        QMap<QString, qint64> before;
+        for (const QString &g : all)
+            before[g] = CurrentGeneratorValue(g);
+        QVERIFY2(ds->open(), qPrintable(ds->lastError()));
+        const int rows = ds->recordCount();
+        QVERIFY2(ds->insert(), qPrintable(ds->lastError()));
+        const int id = ds->asInt(QStringLiteral("ID"));
+        QCOMPARE(qint64(id), before[generator] + 1);
+        QVERIFY2(ds->post(), qPrintable(ds->lastError()));
+        QCOMPARE(other(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ID = %2").arg(ds->tableName()).arg(id)).toInt(), 1);
+        QCOMPARE(ds->recordCount(), rows + 1);
+        for (const QString &g : all)
+            QCOMPARE(CurrentGeneratorValue(g), before[g] + (g == generator ? 1 : 0));
+    }
+
     void generatorNames_data()
     {
         QTest::addColumn<QString>("name");
@@ -168,10 +218,43 @@ private slots:
         QVERIFY(now >= 0);
         QCOMPARE(CurrentGeneratorValue(QStringLiteral("FOTOS")), now);
         QString error;
-        QVERIFY2(SetGeneratorValue(QStringLiteral("FOTOS"), 1234, &error), qPrintable(error));
+        QVERIFY2(SetGeneratorValue(QStringLiteral("FOTOS"), 1234, now, &error), qPrintable(error));
         QCOMPARE(CurrentGeneratorValue(QStringLiteral("FOTOS")), qint64(1234));
         QCOMPARE(NextGeneratorValue(QStringLiteral("FOTOS")), 1235);
-        QVERIFY(!SetGeneratorValue(QStringLiteral("FOTOS; DROP TABLE X"), 1, &error));
+        // Down, with nobody drawing meanwhile: the numbers come again, as asked.
+        QVERIFY2(SetGeneratorValue(QStringLiteral("FOTOS"), 600, 1235, &error), qPrintable(error));
+        QCOMPARE(NextGeneratorValue(QStringLiteral("FOTOS")), 601);
+        QVERIFY(!SetGeneratorValue(QStringLiteral("FOTOS; DROP TABLE X"), 1, 0, &error));
+    }
+
+    // The ticket settings show the control number, another counter rents
+    // meanwhile, and the settings are confirmed: whatever was typed, no
+    // control number is handed out twice.
+    void settingAGeneratorWhileAnotherCounterDraws_data()
+    {
+        QTest::addColumn<qint64>("change"); // what is typed, against what was shown
+        QTest::addColumn<qint64>("next");   // the next number, against what was shown
+        QTest::addColumn<bool>("applied");
+        QTest::newRow("unchanged") << qint64(0) << qint64(3) << true;
+        QTest::newRow("raised") << qint64(100) << qint64(103) << true;
+        QTest::newRow("lowered") << qint64(-100) << qint64(3) << false;
+    }
+    void settingAGeneratorWhileAnotherCounterDraws()
+    {
+        QFETCH(qint64, change);
+        QFETCH(qint64, next);
+        QFETCH(bool, applied);
+        const QString draw = QStringLiteral("SELECT GEN_ID(FOTOS, 1) FROM GeraID");
+        const qint64 shown = CurrentGeneratorValue(QStringLiteral("FOTOS"));
+        QSet<qint64> handedOut;
+        handedOut << other(draw).toLongLong() << other(draw).toLongLong();
+        QString error;
+        QCOMPARE(SetGeneratorValue(QStringLiteral("FOTOS"), shown + change, shown, &error), applied);
+        QCOMPARE(error.isEmpty(), applied);
+        const qint64 mine = NextGeneratorValue(QStringLiteral("FOTOS"));
+        QCOMPARE(mine, shown + next);
+        handedOut << mine << other(draw).toLongLong();
+        QCOMPARE(handedOut.size(), 4);
     }
 
     void readOnlyDatasets()

@@ -2,16 +2,26 @@
 #include "report/ReportExporter.h"
 #include "report/ReportOutput.h"
 #include "report/ReportPreview.h"
+#include "Messages.h"
 #include "Rtf.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QXmlStreamReader>
@@ -92,6 +102,8 @@ private slots:
     void previewPrintsAndExportsTheTotalsItShows();
     void previewZoomAndPages();
     void printingWithoutPrinterFails();
+    void previewPrintsToAFileNamedAfterItsTitle();
+    void failedPrintToAFileIsReported();
 
 private:
     QTemporaryDir m_dir;
@@ -337,6 +349,82 @@ void TestReportExport::printingWithoutPrinterFails()
     QString error;
     QVERIFY(!ReportOutput::printNow(l.report, &error));
     QVERIFY(!error.isEmpty());
+}
+
+// "Imprimir", then the print dialog's print to a file as it suggests it. The
+// dialog builds its suggestion from the job's name on an X display and
+// offers the home folder elsewhere: either way a title holding "/" must
+// give a PDF in the home folder.
+void TestReportExport::previewPrintsToAFileNamedAfterItsTitle()
+{
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toUtf8());
+    const auto restore = qScopeGuard([&] { qputenv("HOME", oldHome); });
+    QStringList errors;
+    Messages::setResponder([&errors](const Messages::Request &r) {
+        errors << r.text;
+        return QMessageBox::Ok;
+    });
+    const auto quiet = qScopeGuard([] { Messages::setResponder({}); });
+    auto ds = threeSales();
+    Listing l(ds.get());
+    l.report.setTitle(QStringLiteral("Fechamendo do Caixa / Locações"));
+    QPrinter job;
+    ReportOutput::preparePrinter(l.report, job);
+    QCOMPARE(job.docName(), QStringLiteral("Fechamendo do Caixa - Locações"));
+
+    ReportPreview preview(l.report);
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    bool asked = false;
+    QTimer answer;
+    answer.setInterval(20);
+    connect(&answer, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        answer.stop();
+        asked = true;
+        auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
+        auto *file = dialog->findChild<QLineEdit *>(QStringLiteral("filename"));
+        if (!printers || !file) {
+            dialog->reject();
+            return;
+        }
+        printers->setCurrentIndex(printers->count() - 1); // the file comes after the printers
+        // A name the dialog would refuse with a box of its own is not accepted here.
+        if (QFileInfo(file->text()).absoluteDir().exists())
+            dialog->accept();
+        else
+            dialog->reject();
+    });
+    const QList<QToolButton *> buttons = preview.findChildren<QToolButton *>();
+    const auto print = std::find_if(buttons.begin(), buttons.end(),
+                                    [](QToolButton *b) { return b->text() == QLatin1String("Imprimir"); });
+    QVERIFY(print != buttons.end());
+    answer.start();
+    (*print)->click();
+    QVERIFY(asked);
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
+    QFile pdf(QDir(home.path()).filePath(QStringLiteral("Fechamendo do Caixa - Locações.pdf")));
+    QVERIFY2(pdf.open(QIODevice::ReadOnly), qPrintable(pdf.fileName()));
+    QVERIFY(pdf.read(5) == "%PDF-");
+}
+
+void TestReportExport::failedPrintToAFileIsReported()
+{
+    auto ds = threeSales();
+    Listing l(ds.get());
+    ReportPreview preview(l.report);
+    const QString path = m_dir.filePath(QStringLiteral("no such folder/out.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    QString error;
+    QVERIFY(!preview.printTo(printer, &error));
+    QVERIFY2(error.contains(QStringLiteral("out.pdf")), qPrintable(error));
+    QVERIFY(!QFile::exists(path));
 }
 
 QTEST_MAIN(TestReportExport)

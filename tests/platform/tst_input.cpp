@@ -4,6 +4,9 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QHash>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -100,6 +103,8 @@ private slots:
 
     void enterChain_data();
     void enterChain();
+    void enterInDialogs_data();
+    void enterInDialogs();
 
     void realMovesEnterAndLeave();
     void boxOrPopupMovesNothing_data();
@@ -303,6 +308,71 @@ void TestInput::enterChain()
         QCOMPARE(returned.count(), 0);
         QCOMPARE(defaulted.count(), 0);
     }
+}
+
+void TestInput::enterInDialogs_data()
+{
+    QTest::addColumn<QString>("start");     // the widget Enter is pressed in
+    QTest::addColumn<QString>("byDefault"); // the button the screen made the default, if any
+    QTest::addColumn<bool>("buttonBox");    // buttons in a standard button box
+    QTest::addColumn<QString>("focused");   // where the focus is afterwards
+    QTest::addColumn<QString>("pressed");   // the button pressed, if any
+
+    QTest::newRow("field with a next field moves on") << "first" << "" << false << "second" << "";
+    QTest::newRow("field without a next field presses nothing") << "last" << "" << false << "last" << "";
+    QTest::newRow("focused button is pressed") << "cancel" << "" << false << "cancel" << "cancel";
+    QTest::newRow("a default the screen set is pressed") << "last" << "cancel" << false << "last" << "cancel";
+    QTest::newRow("chain goes first, default or not") << "first" << "ok" << false << "second" << "";
+    QTest::newRow("standard button box keeps its default") << "last" << "" << true << "last" << "ok";
+}
+
+// Qt would press the first button of the dialog on Enter in any field.
+void TestInput::enterInDialogs()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, byDefault);
+    QFETCH(bool, buttonBox);
+    QFETCH(QString, focused);
+    QFETCH(QString, pressed);
+
+    QDialog dialog;
+    auto *layout = new QVBoxLayout(&dialog);
+    QHash<QString, QWidget *> widgets;
+    for (const char *name : {"first", "second", "last"}) {
+        auto *edit = new QLineEdit(&dialog);
+        layout->addWidget(edit);
+        widgets.insert(QLatin1String(name), edit);
+    }
+    QPushButton *ok = nullptr, *cancel = nullptr;
+    if (buttonBox) {
+        auto *box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+        layout->addWidget(box);
+        ok = box->button(QDialogButtonBox::Ok);
+        cancel = box->button(QDialogButtonBox::Cancel);
+    } else {
+        ok = new QPushButton(QStringLiteral("Confirma"), &dialog);
+        cancel = new QPushButton(QStringLiteral("Retornar"), &dialog);
+        layout->addWidget(ok);
+        layout->addWidget(cancel);
+    }
+    widgets.insert(QStringLiteral("ok"), ok);
+    widgets.insert(QStringLiteral("cancel"), cancel);
+    Input::enterChain({widgets.value(QStringLiteral("first")), widgets.value(QStringLiteral("second"))});
+    if (!byDefault.isEmpty())
+        static_cast<QPushButton *>(widgets.value(byDefault))->setDefault(true);
+    QStringList presses;
+    for (QPushButton *b : {ok, cancel})
+        connect(b, &QPushButton::clicked, &dialog, [&presses, &widgets, b] { presses << widgets.key(b); });
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QWidget *from = widgets.value(start);
+    from->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(from, Qt::Key_Return);
+
+    QCOMPARE(QApplication::focusWidget(), widgets.value(focused));
+    QCOMPARE(presses, pressed.isEmpty() ? QStringList() : QStringList{pressed});
+    QCOMPARE(Input::enterTarget(widgets.value(QStringLiteral("first"))), widgets.value(QStringLiteral("second")));
+    QCOMPARE(Input::enterTarget(widgets.value(QStringLiteral("last"))), nullptr);
 }
 
 void TestInput::realMovesEnterAndLeave()

@@ -4,6 +4,7 @@
 // dependants and a photo.
 #include "AccountsFixture.h"
 #include "Clock.h"
+#include "CustomerRegistry.h"
 #include "RentalContracts.h"
 #include "SharedState.h"
 
@@ -80,7 +81,7 @@ struct ContractsFixture : AccountsFixture
     {
         QImage photo(120, 160, QImage::Format_RGB32);
         photo.fill(Qt::darkBlue);
-        QDir().mkpath(QFileInfo(RentalContracts::customerPhotoPath(Code)).absolutePath());
-        return photo.save(RentalContracts::customerPhotoPath(Code), "JPG");
+        QDir().mkpath(QFileInfo(CustomerPhoto::path(QString::number(Code))).absolutePath());
+        return photo.save(CustomerPhoto::path(QString::number(Code)), "JPG");
     }
 };

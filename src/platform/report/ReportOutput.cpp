@@ -5,6 +5,7 @@
 
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRegularExpression>
 
 namespace ReportOutput {
 
@@ -14,9 +15,19 @@ bool exportTo(Report &report, ExportFormat format, const QString &path, QString 
     return report.run(*sink, error);
 }
 
+QString fileName(const QString &title, const QString &suffix)
+{
+    static const QRegularExpression unsafe(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]"));
+    QString name = QString(title).replace(unsafe, QStringLiteral("-")).simplified();
+    // A name of dots alone would be the folder itself or its parent.
+    if (name.isEmpty() || name.count(QLatin1Char('.')) == name.size())
+        name = QStringLiteral("relatorio");
+    return suffix.isEmpty() ? name : name + QLatin1Char('.') + suffix;
+}
+
 void preparePrinter(const Report &report, QPrinter &printer)
 {
-    printer.setDocName(report.title());
+    printer.setDocName(fileName(report.title(), QString()));
     printer.setFullPage(true);
     printer.setPageLayout(report.page().pageLayout());
 }

@@ -13,6 +13,11 @@ bool exportTo(Report &report, ExportFormat format, const QString &path, QString 
 bool print(Report &report, QPrinter &printer, QString *error, int first = 0, int last = -1);
 // At once on the system's default printer, without preview or dialog.
 bool printNow(Report &report, QString *error);
-// Sets printer to the report's paper, full page, and names the job.
+// Sets printer to the report's paper, full page, and names the job after
+// the report's file name (the print dialog makes its "print to file" name of
+// it, so a "/" in a title would point into a folder that does not exist).
 void preparePrinter(const Report &report, QPrinter &printer);
+// The title as a file name with the suffix: the characters no file name may
+// hold become "-"; "relatorio" for an empty title.
+QString fileName(const QString &title, const QString &suffix);
 }

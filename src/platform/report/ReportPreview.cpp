@@ -6,13 +6,14 @@
 #include "report/ReportPainter.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
@@ -155,8 +156,20 @@ bool ReportPreview::runInto(ReportPageSink *also, QString *error)
 bool ReportPreview::printTo(QPrinter &printer, QString *error, int first, int last)
 {
     ReportOutput::preparePrinter(m_report, printer);
+    const QString file = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
+    QString why;
     ReportPaintSink paint(printer, first, last);
-    const bool ok = runInto(&paint, error);
+    bool ok = runInto(&paint, &why);
+    // The PDF engine says nothing when its file could not be written
+    // whole: a print to a file is done only when the file is there.
+    if (ok && !file.isEmpty() && QFileInfo(file).size() == 0) {
+        ok = false;
+        why = QStringLiteral("O arquivo ficou vazio");
+    }
+    if (!ok && !file.isEmpty())
+        why = QStringLiteral("Não foi possível gravar o arquivo %1\n%2").arg(QDir::toNativeSeparators(file), why);
+    if (!ok && error)
+        *error = why;
     showPage(m_page);
     return ok;
 }
@@ -184,6 +197,14 @@ void ReportPreview::printClicked()
     } else if (printer.printRange() == QPrinter::CurrentPage) {
         first = last = m_page;
     }
+    // Printing to a file with a folder for its name: the report's own file
+    // name in that folder, as the dialog suggests it where it can.
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        const QString file = printer.outputFileName();
+        if (file.isEmpty() || file.endsWith(QLatin1Char('/')) || QFileInfo(file).isDir())
+            printer.setOutputFileName(QDir(file.isEmpty() ? QDir::homePath() : file)
+                                          .filePath(ReportOutput::fileName(m_report.title(), QStringLiteral("pdf"))));
+    }
     QString error;
     if (!printTo(printer, &error, first, last))
         Messages::error(error);
@@ -191,9 +212,7 @@ void ReportPreview::printClicked()
 
 void ReportPreview::exportClicked(ExportFormat format)
 {
-    QString name = windowTitle().isEmpty() ? QStringLiteral("relatorio") : windowTitle();
-    static const QRegularExpression unsafe(QStringLiteral("[\\\\/:*?\"<>|]"));
-    name = name.replace(unsafe, QStringLiteral("-")).simplified() + QLatin1Char('.') + ReportExporter::suffix(format);
+    const QString name = ReportOutput::fileName(m_report.title(), ReportExporter::suffix(format));
     const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Exportar"), name, ReportExporter::fileFilter(format));
     if (path.isEmpty())
         return;
