@@ -5,6 +5,8 @@
 #include "Input.h"
 #include "Messages.h"
 
+#include <algorithm>
+
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -117,7 +119,10 @@ void fitToCharacters(QLineEdit *edit, int characters)
     QStyleOptionFrame option;
     option.initFrom(edit);
     const QSize text(metrics.horizontalAdvance(QString(characters, QLatin1Char('N'))), metrics.height());
-    edit->setFixedWidth(edit->style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, edit).width());
+    // Never narrower than the program's own measure of a box of that many
+    // characters (short boxes came out a few pixels short of it).
+    edit->setFixedWidth(std::max(edit->style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, edit).width(),
+                                 Input::widthForCharacters(edit, characters)));
 }
 
 namespace {

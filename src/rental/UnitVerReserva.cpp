@@ -41,6 +41,7 @@ TFormVerReserva::TFormVerReserva(QWidget *parent)
             if (!ds->active() && ds->open())
                 opened << ds;
     }
+    Edit1->setFocus();
 }
 
 TFormVerReserva::~TFormVerReserva()
