@@ -27,3 +27,8 @@ QString CompanyStateReg;
 QString SelectedCustomerCode;
 QString SelectedDependent;
 QString SelectedProductCode;
+
+QString PromotionGranted = QStringLiteral("N");
+int RentalControl = 0;
+QString RentalConfirmed;
+int RentalPaymentForm = 0;

@@ -36,3 +36,11 @@ extern QString CompanyStateReg;
 extern QString SelectedCustomerCode; // customer code without padding; empty when none
 extern QString SelectedDependent;
 extern QString SelectedProductCode;
+
+// The rental being confirmed: the verdict of the last promotion dialog
+// ("S"/"N"), the control number drawn from FOTOS, whether the checkout let
+// the rental go ahead ("S"/"N") and the payment form written with its copies.
+extern QString PromotionGranted;
+extern int RentalControl;
+extern QString RentalConfirmed;
+extern int RentalPaymentForm;

@@ -1,27 +1,17 @@
 #include "AccountFigures.h"
 
-#include "Firebird.h"
 #include "Format.h"
-#include "Transaction.h"
+#include "RentalSql.h"
 #include "UnitBiblioteca.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 
 namespace {
 
-// Runs a one-row aggregate with the bound values; false with the reason.
+// Runs a one-row aggregate with the bound key; false with the reason.
 bool aggregate(QSqlQuery &q, const QString &sql, const QVariant &key, QString *error)
 {
-    q.setForwardOnly(true);
-    if (q.prepare(sql)) {
-        q.addBindValue(key);
-        if (TransactionScope::exec(q) && q.next())
-            return true;
-    }
-    if (error)
-        *error = q.lastError().isValid() ? Firebird::errorText(q.lastError()) : QStringLiteral("Sem resposta do banco de dados.");
-    return false;
+    return RentalSql::run(q, sql, {key}, error) && (q.next() || RentalSql::failed(q, error));
 }
 
 std::optional<int> wholeNumber(const QString &code)

@@ -10,6 +10,7 @@
 #include "UnitGenero.h"
 #include "UnitHist.h"
 #include "UnitLocados.h"
+#include "UnitLocar.h"
 #include "UnitMalaDir.h"
 #include "UnitMasiLoc.h"
 #include "UnitPesquisa.h"
@@ -20,6 +21,7 @@
 #include "UnitRelFor.h"
 #include "UnitRelLOc.h"
 #include "UnitRelPro.h"
+#include "UnitReserva.h"
 #include "UnitTabLocar.h"
 #include "UnitTabdata.h"
 #include "UnitTipos.h"
@@ -51,7 +53,9 @@ void registerRentalScreens()
     Screens::add(QStringLiteral("TFormCancel"), Screens::modal<TFormCancel>());
     Screens::add(QStringLiteral("TFormEditor"), Screens::modal<TFormEditor>());
     Screens::add(QStringLiteral("TFormEditorA4"), Screens::modal<TFormEditorA4>());
+    Screens::add(QStringLiteral("TFormLocar"), Screens::modal<TFormLocar>());
     Screens::add(QStringLiteral("TFormFilme"), Screens::modal<TFormFilme>());
     Screens::add(QStringLiteral("TFormPesquisa"), Screens::modal<TFormPesquisa>());
+    Screens::add(QStringLiteral("TFormReserva"), Screens::modal<TFormReserva>());
     Screens::add(QStringLiteral("TFormVerReserva"), Screens::modal<TFormVerReserva>());
 }
