@@ -45,8 +45,8 @@ sleep 0.5
 # A store's computer runs in Brazilian Portuguese, with dates as dd/mm/yyyy.
 LANG=pt_BR.UTF-8 LC_ALL= "$build/src/dravune" &
 program=$!
-# The embedded database engine takes SIGTERM for itself and the program stays
-# up; the database is a throw-away copy, so it is killed outright.
+# The database is a throw-away copy, so the program is killed outright
+# rather than ended with SIGTERM, which would wait for its windows to close.
 stop() { kill -KILL "$program" "$wm" 2>/dev/null || true; wait "$program" 2>/dev/null || true; }
 trap stop EXIT
 

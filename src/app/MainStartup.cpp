@@ -70,9 +70,12 @@ QStringList dateFormatInstructions()
     };
 }
 
-QString statusLine(const QString &operatorName)
+QString statusLine(const QString &operatorName, bool localFallback)
 {
-    return QStringLiteral("Operador: ") + operatorName + QStringLiteral("    /    F2-Calculadora  F3-Calendario");
+    QString line = QStringLiteral("Operador: ") + operatorName + QStringLiteral("    /    F2-Calculadora  F3-Calendario");
+    if (localFallback)
+        line += QStringLiteral("    /    BANCO LOCAL: sem o servidor, os dados deste terminal ficam só nele");
+    return line;
 }
 
 }

@@ -29,6 +29,8 @@ bool dateFormatNeedsInstructions(const QString &systemShortDateFormat, const QDa
 // The nine lines of the instruction panel.
 QStringList dateFormatInstructions();
 
-QString statusLine(const QString &operatorName);
+// localFallback: the server could not be reached at start-up and this
+// counter works on its local file, apart from the others.
+QString statusLine(const QString &operatorName, bool localFallback = false);
 
 }

@@ -1,6 +1,7 @@
 #include "Passwords.h"
 
 #include "Dataset.h"
+#include "ReadRows.h"
 
 #include <QByteArray>
 #include <cstring>
@@ -36,14 +37,15 @@ private:
     QByteArray bytes;
 };
 
-void walkMatches(Dataset &users, const QString &typedName, const QString &typedPassword,
-                 const std::function<void(const Dataset &)> &onMatch)
+bool walkMatches(Dataset &users, const QString &typedName, const QString &typedPassword,
+                 const std::function<void(const Dataset &)> &onMatch, QString *readError)
 {
-    for (users.first(); !users.eof(); users.next()) {
+    return ReadRows::walk(users, [&] {
         if (nameMatches(users.text(QStringLiteral("NOME")), typedName)
             && passwordMatches(users.text(QStringLiteral("SENHA")), typedPassword))
             onMatch(users);
-    }
+        return true;
+    }, readError);
 }
 
 }
@@ -91,27 +93,33 @@ bool passwordMatches(const QString &stored, const QString &typedPassword)
     return crypto_pwhash_argon2id_str_verify(str, secret.data(), secret.size()) == 0;
 }
 
-int findAccount(Dataset &users, const QString &typedName, const QString &typedPassword, Account *account)
+int findAccount(Dataset &users, const QString &typedName, const QString &typedPassword, Account *account,
+                QString *readError)
 {
     int matches = 0;
-    walkMatches(users, typedName, typedPassword, [&](const Dataset &row) {
+    Account last;
+    const bool read = walkMatches(users, typedName, typedPassword, [&](const Dataset &row) {
         ++matches;
-        if (account)
-            *account = {row.text(QStringLiteral("NOME")), row.text(QStringLiteral("MASTER"))};
-    });
+        last = {row.text(QStringLiteral("NOME")), row.text(QStringLiteral("MASTER"))};
+    }, readError);
+    if (!read)
+        return -1;
+    if (account && matches > 0)
+        *account = last;
     return matches;
 }
 
-SupervisorCheck checkSupervisor(Dataset &users, const QString &typedName, const QString &typedPassword)
+SupervisorCheck checkSupervisor(Dataset &users, const QString &typedName, const QString &typedPassword,
+                                QString *readError)
 {
     SupervisorCheck result = SupervisorCheck::NoMatch;
-    walkMatches(users, typedName, typedPassword, [&](const Dataset &row) {
+    const bool read = walkMatches(users, typedName, typedPassword, [&](const Dataset &row) {
         if (row.text(QStringLiteral("MASTER")) == QLatin1String("S"))
             result = SupervisorCheck::Supervisor;
         else if (result == SupervisorCheck::NoMatch)
             result = SupervisorCheck::NotSupervisor;
-    });
-    return result;
+    }, readError);
+    return read ? result : SupervisorCheck::Unreadable;
 }
 
 }

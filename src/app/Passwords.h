@@ -44,11 +44,16 @@ struct Account {
 // Walks every row of an open user dataset from the first (its current row
 // moves) and returns how many rows match; account gets the last match in
 // table order. The password is checked only on rows whose name matches.
-int findAccount(Dataset &users, const QString &typedName, const QString &typedPassword, Account *account);
+// -1, with the reason in readError, when the rows could not all be read: an
+// account past a failed read is neither found nor refused.
+int findAccount(Dataset &users, const QString &typedName, const QString &typedPassword, Account *account,
+                QString *readError = nullptr);
 
 // What the supervisor confirmation decided: no row matched, only accounts
-// without MASTER "S" matched, or a supervisor account matched.
-enum class SupervisorCheck { NoMatch, NotSupervisor, Supervisor };
-SupervisorCheck checkSupervisor(Dataset &users, const QString &typedName, const QString &typedPassword);
+// without MASTER "S" matched, or a supervisor account matched; Unreadable
+// (the reason in readError) when the rows could not all be read.
+enum class SupervisorCheck { NoMatch, NotSupervisor, Supervisor, Unreadable };
+SupervisorCheck checkSupervisor(Dataset &users, const QString &typedName, const QString &typedPassword,
+                                QString *readError = nullptr);
 
 }

@@ -2,7 +2,9 @@
 
 #include "AppSettings.h"
 #include "CaptionBar.h"
+#include "ConnectionLoss.h"
 #include "Dataset.h"
+#include "Firebird.h"
 #include "Input.h"
 #include "Messages.h"
 #include "Passwords.h"
@@ -69,7 +71,14 @@ LoginOutcome confirmLogin(Dataset &users, Dataset &company, const QString &typed
         return LoginOutcome::Unreadable;
     }
     Passwords::Account account;
-    if (Passwords::findAccount(users, typedName, typedPassword, &account) > 0) {
+    QString readError;
+    const int matches = Passwords::findAccount(users, typedName, typedPassword, &account, &readError);
+    if (matches < 0) {
+        if (error)
+            *error = readError;
+        return LoginOutcome::Unreadable;
+    }
+    if (matches > 0) {
         LoginOk = QStringLiteral("S");
         LoginUser = account.name;
         LoginMaster = account.master;
@@ -147,13 +156,18 @@ void TFormProtecao::EditNomeEnter()
 void TFormProtecao::ConfitmaClick()
 {
     QString error;
-    const LoginOutcome outcome = confirmLogin(*users, *company, EditNome->text(), EditSenha->text(), &error);
+    LoginOutcome outcome;
+    do {
+        outcome = confirmLogin(*users, *company, EditNome->text(), EditSenha->text(), &error);
+    } while (outcome == LoginOutcome::Unreadable && ConnectionLoss::offerReconnect(windowTitle(), error));
     switch (outcome) {
     case LoginOutcome::LoggedIn:
         accept();
         return;
     case LoginOutcome::Unreadable:
-        Messages::error(error);
+        // A lost connection was told already, with the offer to connect again.
+        if (!Firebird::isConnectionLost(error))
+            Messages::error(error);
         EditNome->setFocus();
         return;
     case LoginOutcome::Refused:

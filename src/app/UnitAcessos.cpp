@@ -1,6 +1,8 @@
 #include "UnitAcessos.h"
 
+#include "ConnectionLoss.h"
 #include "Dataset.h"
+#include "Firebird.h"
 #include "Input.h"
 #include "Messages.h"
 #include "Passwords.h"
@@ -64,11 +66,30 @@ void TFormAcessos::closeUsers()
 void TFormAcessos::OkClick()
 {
     SupervisorOk = QStringLiteral("N");
-    if (!users || !readAfresh(*users)) {
-        Messages::error(users ? users->lastError() : QStringLiteral("Tabela de usuários indisponível."));
+    if (!users) {
+        Messages::error(QStringLiteral("Tabela de usuários indisponível."));
         return;
     }
-    const Passwords::SupervisorCheck check = Passwords::checkSupervisor(*users, EditNome->text(), EditSenha->text());
+    QString error;
+    Passwords::SupervisorCheck check;
+    for (;;) {
+        check = Passwords::SupervisorCheck::Unreadable;
+        error.clear();
+        // Connecting again closes the user table with the others: it is opened again here.
+        if (!users->active())
+            openedHere = true;
+        if (readAfresh(*users))
+            check = Passwords::checkSupervisor(*users, EditNome->text(), EditSenha->text(), &error);
+        else
+            error = users->lastError();
+        if (check != Passwords::SupervisorCheck::Unreadable || !ConnectionLoss::offerReconnect(windowTitle(), error))
+            break;
+    }
+    if (check == Passwords::SupervisorCheck::Unreadable) {
+        if (!Firebird::isConnectionLost(error))
+            Messages::error(error);
+        return;
+    }
     if (check == Passwords::SupervisorCheck::Supervisor) {
         SupervisorOk = QStringLiteral("S");
         accept();

@@ -1,6 +1,8 @@
 #include "UnitAjuda.h"
 
 #include "BoundWidgets.h"
+#include "Messages.h"
+#include "ReadRows.h"
 #include "UnitTabela.h"
 
 #include <QHBoxLayout>
@@ -46,11 +48,15 @@ TFormAjuda::TFormAjuda(QWidget *parent)
     help->setFilter(Predicate::equal(QStringLiteral("Produto"), QStringLiteral("VIDEO")));
     help->setFiltered(true);
     // The topics are few: listed once, in the dataset's order.
-    for (help->first(); !help->eof(); help->next()) {
+    QString error;
+    const bool listed = ReadRows::walk(*help, [this, help] {
         const int row = Grade->rowCount();
         Grade->insertRow(row);
         Grade->setItem(row, 0, new QTableWidgetItem(help->text(QStringLiteral("TOPICO"))));
-    }
+        return true;
+    }, &error);
+    if (!listed)
+        Messages::error(QStringLiteral("** Os tópicos da ajuda não puderam ser lidos\n") + error);
     help->first();
     new BoundMemo(Texto, help, QStringLiteral("HISTORICO"));
     connect(Grade, &QTableWidget::currentCellChanged, this, [help](int row) {

@@ -2,6 +2,7 @@
 
 #include "Dataset.h"
 #include "Input.h"
+#include "Messages.h"
 #include "NameSearch.h"
 #include "NameSearchDialog.h"
 #include "SharedState.h"
@@ -52,12 +53,17 @@ Predicate CustomerSearch::dependentPrefix(const QString &prefix)
     return Predicate::any(std::move(columns));
 }
 
-void CustomerSearch::searchDependents(const QString &typed)
+bool CustomerSearch::searchDependents(const QString &typed, QString *error)
 {
     m_customers.setIndexFieldNames(dependentField(1));
     m_customers.setFiltered(false);
     m_customers.setFilter(dependentPrefix(typed.trimmed()));
     m_customers.setFiltered(true);
+    m_customers.first(); // the rows may be read only when first asked for
+    const QString why = m_customers.readError();
+    if (!why.isEmpty() && error)
+        *error = why;
+    return why.isEmpty();
 }
 
 QStringList CustomerSearch::dependentOptions() const
@@ -218,7 +224,12 @@ void TFormBusca::modeChanged(int index)
     (dependent ? m_dependentEdit : m_holderEdit)->setFocus();
 }
 
-void TFormBusca::procurarClicked() { m_search.searchDependents(m_dependentEdit->text()); }
+void TFormBusca::procurarClicked()
+{
+    QString error;
+    if (!m_search.searchDependents(m_dependentEdit->text(), &error))
+        Messages::error(QStringLiteral("** A busca de dependentes não pôde ser feita\n") + error);
+}
 
 void TFormBusca::gridEnter()
 {

@@ -32,8 +32,9 @@ public:
     void setMode(Mode mode);
     Mode mode() const { return m_mode; }
     // "Procurar": only the customers with a dependant whose name begins with
-    // the trimmed text, in DEPEN1 order.
-    void searchDependents(const QString &typed);
+    // the trimmed text, in DEPEN1 order. False, with the reason, when they
+    // could not be read: an empty list must not pass for "nobody".
+    bool searchDependents(const QString &typed, QString *error = nullptr);
     // The chooser's five options for the current row: "01 - " + DEPEN1 ...
     QStringList dependentOptions() const;
     // "Confirmar" with option 1..5; any other value leaves SelectedDependent.

@@ -1,8 +1,10 @@
 #include "UnitEmpresa.h"
 
 #include "BoundWidgets.h"
+#include "ConnectionLoss.h"
 #include "DataFolder.h"
 #include "Dataset.h"
+#include "Firebird.h"
 #include "Input.h"
 #include "LineFile.h"
 #include "Messages.h"
@@ -61,15 +63,18 @@ TFormEmpresa::TFormEmpresa(QWidget *parent)
         {&EditCnpj, "CNPJ", "CNPJ"},            {&EditIEstadual, "I Estadual", "IESTADUAL"},
         {&EditTelefone, "Telefone", nullptr},
     };
-    if (empresa && !empresa->active())
-        openedHere = empresa->open();
+    QList<Dataset *> opened;
+    readable = empresa && ConnectionLoss::openForScreen(windowTitle(), {empresa}, &opened);
+    openedHere = !opened.isEmpty();
     QList<QWidget *> chain;
     for (const auto &b : boxes) {
         *b.edit = new QLineEdit(group);
         Input::upperCase(*b.edit);
         form->addRow(QString::fromUtf8(b.caption), *b.edit);
-        if (b.field && empresa)
+        if (b.field && empresa) {
             new BoundLineEdit(*b.edit, empresa, QString::fromLatin1(b.field));
+            bound.append({*b.edit, QString::fromLatin1(b.field)});
+        }
         chain << *b.edit;
     }
     layout->addWidget(group);
@@ -81,13 +86,11 @@ TFormEmpresa::TFormEmpresa(QWidget *parent)
     layout->addLayout(buttons);
     chain << BtnRetornar;
 
-    if (empresa && empresa->active()) {
-        // A database that lost its company row gets one back here, or
-        // nothing typed on this screen could be stored.
-        empresa->first();
-        if (empresa->isEmpty() ? !empresa->insert() : !empresa->edit())
-            Messages::error(empresa->lastError());
-    }
+    QString error;
+    if (readable && !startEditing(&error))
+        Messages::error(error);
+    // Boxes that look like the store's data while they are not must not be typed into.
+    group->setEnabled(readable);
     EditTelefone->setText(readStorePhone());
     Input::enterChain(chain);
     Input::onLeave(EditTelefone, [this] { TelefoneExit(); });
@@ -97,6 +100,22 @@ TFormEmpresa::TFormEmpresa(QWidget *parent)
 }
 
 TFormEmpresa::~TFormEmpresa() { closeCompany(); }
+
+bool TFormEmpresa::startEditing(QString *error)
+{
+    // A database that lost its company row gets one back here, or
+    // nothing typed on this screen could be stored.
+    empresa->first();
+    if (!empresa->readError().isEmpty()) {
+        // Rows that could not be read are not "no row": nothing is inserted.
+        *error = empresa->readError();
+        return false;
+    }
+    if (empresa->isEmpty() ? empresa->insert() : empresa->edit())
+        return true;
+    *error = empresa->lastError();
+    return false;
+}
 
 void TFormEmpresa::closeCompany()
 {
@@ -119,12 +138,33 @@ void TFormEmpresa::TelefoneExit()
 
 void TFormEmpresa::RetornarClick()
 {
-    if (!empresa) {
+    if (!empresa || !readable) {
+        // Nothing was read, so nothing is stored: the operator was told at opening.
         accept();
         return;
     }
     QString error;
-    if (!storeCompanyRow(*empresa, &error)) {
+    bool stored = storeCompanyRow(*empresa, &error);
+    if (!stored && Firebird::isConnectionLost(error)) {
+        // Connecting again closes the company row with what was typed into
+        // it: keep the boxes' texts to put them back.
+        QList<QPair<QString, QString>> typed;
+        for (const auto &[edit, field] : std::as_const(bound))
+            typed.append({field, edit->text()});
+        if (ConnectionLoss::offerReconnect(windowTitle(), error)) {
+            if (empresa->open()) {
+                openedHere = true;
+                if (startEditing(&error)) {
+                    for (const auto &[field, text] : std::as_const(typed))
+                        empresa->setValue(field, text);
+                    stored = storeCompanyRow(*empresa, &error);
+                }
+            } else {
+                error = empresa->lastError();
+            }
+        }
+    }
+    if (!stored) {
         // The screen stays, so the operator can correct the data or drop
         // it by closing the window; a name that was not stored must not
         // look saved.

@@ -22,7 +22,9 @@ void LoadCompanyFields(const Dataset &empresa);
 bool storeCompanyRow(Dataset &empresa, QString *error);
 
 // The company screen over the data module's TabEmpresa, open in edit state
-// while the screen lives. Closing it from the frame drops the edits.
+// while the screen lives. Closing it from the frame drops the edits. When
+// the company row cannot be read the screen says so, its boxes stay shut
+// and "Retornar" stores nothing.
 class TFormEmpresa : public QDialog
 {
     Q_OBJECT
@@ -41,9 +43,13 @@ public:
 
     void RetornarClick();
     void TelefoneExit();
+    bool available() const { return readable; }
 
 private:
     void closeCompany();
+    bool startEditing(QString *error);
     Dataset *empresa = nullptr;
     bool openedHere = false;
+    bool readable = false;
+    QList<QPair<QLineEdit *, QString>> bound; // the boxes bound to the company row, with their fields
 };

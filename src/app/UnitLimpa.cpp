@@ -34,19 +34,25 @@ QStringList clearGroupTables(ClearGroup group)
 
 QStringList clearTables(QSqlDatabase db, const QList<ClearGroup> &groups)
 {
+    QStringList tables;
+    for (ClearGroup group : groups)
+        tables += clearGroupTables(group);
+    // One transaction for them all: a clear-all cut short (the program
+    // killed, the server lost) leaves every table as it was, never some
+    // emptied and the rest not. A table whose delete fails keeps its rows
+    // (the engine undoes the failed statement alone) and the others are
+    // still emptied.
     QStringList failed;
-    for (ClearGroup group : groups) {
-        const QStringList tables = clearGroupTables(group);
-        for (const QString &table : tables) {
-            const bool emptied = TransactionScope::run(db, [&db, &table] {
-                QSqlQuery q(db);
-                return TransactionScope::exec(q, QStringLiteral("DELETE FROM ") + table);
-            });
-            if (!emptied)
+    const bool committed = TransactionScope::run(db, [&] {
+        failed.clear();
+        for (const QString &table : std::as_const(tables)) {
+            QSqlQuery q(db);
+            if (!TransactionScope::exec(q, QStringLiteral("DELETE FROM ") + table))
                 failed << table;
         }
-    }
-    return failed;
+        return true;
+    });
+    return committed ? failed : tables;
 }
 
 namespace {

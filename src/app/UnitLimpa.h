@@ -12,9 +12,10 @@ enum class ClearGroup { Films, Customers, Histories };
 // The tables of a group, in the order they are emptied.
 QStringList clearGroupTables(ClearGroup group);
 
-// Empties every table of the chosen groups, each table in a transaction of its
-// own: a table that cannot be emptied keeps its rows and the tables after it
-// are still emptied. Returns the tables that could not be emptied.
+// Empties every table of the chosen groups in one transaction: a table that
+// cannot be emptied keeps its rows and the tables after it are still
+// emptied, and a clear-all cut short empties nothing. Returns the tables that
+// could not be emptied (all of them when the transaction failed).
 QStringList clearTables(QSqlDatabase db, const QList<ClearGroup> &groups);
 
 // "Inicializa todos os Arquivos": a supervisor logs in again, then the chosen

@@ -2,6 +2,7 @@
 
 #include "AppSettings.h"
 #include "AppStyle.h"
+#include "ConnectionLoss.h"
 #include "DataFolder.h"
 #include "Firebird.h"
 #include "Messages.h"
@@ -17,6 +18,46 @@
 
 namespace {
 TLOGON *current = nullptr;
+
+// "host:path" (or "host/port:path"); a bare path is opened by the embedded engine.
+bool isServerName(const QString &name) { return name.indexOf(QLatin1Char(':')) > 1; }
+
+// A server address as a line of a message: a settings file may hold anything.
+QString shownAddress(const QString &address)
+{
+    constexpr int Longest = 60;
+    const QString a = address.trimmed();
+    return a.size() <= Longest ? a : a.left(Longest) + QChar(0x2026);
+}
+}
+
+QString connectionFailureReason(const QString &engineError, const QString &database, bool onServer)
+{
+    const int colon = database.indexOf(QLatin1Char(':'));
+    const QString server = onServer ? shownAddress(database.left(colon)) : QString();
+    const QString path = onServer ? database.mid(colon + 1) : database;
+    switch (Firebird::classify(engineError)) {
+    case Firebird::Failure::LoginRefused: {
+        const QString problem = AppSettings::serverPasswordProblem();
+        if (!problem.isEmpty())
+            return problem;
+        return QStringLiteral("O servidor %1 recusou o usuário SYSDBA com a senha informada. Confira a senha "
+                              "(DRAVUNE_DB_PASSWORD ou a segunda linha de Conexao.ini).").arg(server);
+    }
+    case Firebird::Failure::DatabaseMissing:
+        if (onServer)
+            return QStringLiteral("O servidor %1 não encontrou o banco de dados %2. Confira o caminho na primeira "
+                                  "linha de Conexao.ini.").arg(server, path);
+        return QStringLiteral("O banco de dados %1 não foi encontrado neste computador.").arg(path);
+    case Firebird::Failure::ServerUnreachable:
+        return QStringLiteral("Nenhum servidor Firebird respondeu em %1. Verifique a rede, o cabo e o hub, e se o "
+                              "Firebird está em funcionamento no servidor.").arg(server);
+    case Firebird::Failure::TimedOut:
+        return QStringLiteral("%1 Ele pode estar travado ou sobrecarregado.").arg(engineError);
+    default:
+        break;
+    }
+    return QStringLiteral("Não foi possível abrir o banco de dados %1: %2").arg(onServer ? server + QLatin1Char(':') + path : path, engineError);
 }
 
 TLOGON::TLOGON()
@@ -24,18 +65,27 @@ TLOGON::TLOGON()
     current = this;
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QString::fromLatin1(ConnectionName));
     db.setUserName(QStringLiteral("SYSDBA"));
+    ConnectionLoss::setReconnect([this](QString *error) { return reopen(error); });
 }
 
 TLOGON::~TLOGON()
 {
+    ConnectionLoss::setReconnect({});
     geraId.reset();
     {
         QSqlDatabase db = Logon();
+        Firebird::watchConnection(db, 0);
         db.close();
     }
     QSqlDatabase::removeDatabase(QString::fromLatin1(ConnectionName));
     if (current == this)
         current = nullptr;
+}
+
+void TLOGON::setTimeouts(int connect, int statement)
+{
+    connectSeconds = connect;
+    statementSeconds = statement;
 }
 
 TLOGON *TLOGON::instance() { return current; }
@@ -63,13 +113,27 @@ bool TLOGON::open(QString *error)
         return true;
     db.setDatabaseName(dbName);
     // The password matters only to a server; the embedded engine asks none.
-    db.setPassword(AppSettings::serverPassword());
-    if (!db.open()) {
+    const QString password = AppSettings::serverPassword();
+    db.setPassword(password);
+    reason.clear();
+    QString engineError;
+    const bool server = isServerName(dbName);
+    // Qt's driver cannot give the client library a connect timeout: a first
+    // attachment with one finds a server that does not answer.
+    bool opened = !server || Firebird::probe(dbName, db.userName(), password, connectSeconds, &engineError);
+    if (opened && !db.open()) {
+        engineError = Firebird::errorText(db.lastError());
+        opened = false;
+    }
+    if (!opened) {
+        reason = connectionFailureReason(engineError, dbName, server);
         if (error)
-            *error = Firebird::errorText(db.lastError());
+            *error = reason;
         return false;
     }
     embedded = Firebird::networkProtocol(db).isEmpty();
+    // The embedded engine answers or fails by itself; a server may freeze.
+    Firebird::watchConnection(db, embedded ? 0 : statementSeconds);
     geraId.reset();
     emit connectionOpened();
     return true;
@@ -82,6 +146,7 @@ void TLOGON::close()
     emit connectionClosing();
     geraId.reset();
     QSqlDatabase db = Logon();
+    Firebird::watchConnection(db, 0);
     db.close();
 }
 
@@ -102,8 +167,10 @@ ConnectOutcome connectAtStartup(TLOGON &logon, const std::function<bool()> &askC
         if (!askConnectLocal())
             return ConnectOutcome::Aborted;
         logon.setDatabaseName(local);
-        if (logon.open(&err))
+        if (logon.open(&err)) {
+            logon.setLocalFallback(true);
             return ConnectOutcome::Connected;
+        }
     }
     if (error)
         *error = err;
@@ -113,6 +180,7 @@ ConnectOutcome connectAtStartup(TLOGON &logon, const std::function<bool()> &askC
 int runDravune(QApplication &app)
 {
     installAppLanguageAndStyle(app);
+    ProgramExit::endOnSignals();
 
     SingleInstance guard(DataFolder::path());
     if (!guard.acquire())
@@ -132,10 +200,14 @@ int runDravune(QApplication &app)
         TFormVerRede verRede;
         verRede.exec();
     }
-    const ConnectOutcome outcome = connectAtStartup(logon, [] {
-        TFormErro dialog(ServerAddress);
+    const ConnectOutcome outcome = connectAtStartup(logon, [&logon] {
+        TFormErro dialog(ServerAddress, logon.failureReason());
         return dialog.exec() == QDialog::Accepted;
     }, &error);
+    // The client library takes SIGINT and SIGTERM for itself at its first
+    // attachment (it shuts its engine down and lets the program run on):
+    // take them back, so that they end the program cleanly.
+    ProgramExit::endOnSignals();
     if (outcome == ConnectOutcome::Aborted)
         return 0;
     if (outcome == ConnectOutcome::Failed) {
@@ -160,5 +232,9 @@ int runDravune(QApplication &app)
         return ProgramExit::code();
     }
     mainWindow->show();
-    return app.exec();
+    const int code = app.exec();
+    // The datasets close with the data module, the connection with the
+    // connection module, before the program ends.
+    mainWindow.reset();
+    return code;
 }

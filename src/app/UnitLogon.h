@@ -15,6 +15,10 @@ class TLOGON : public QObject
     Q_OBJECT
 public:
     static constexpr const char *ConnectionName = "Logon";
+    // A server that does not answer is given up on after ConnectSeconds; a
+    // statement on it after StatementSeconds without an answer.
+    static constexpr int ConnectSeconds = 10;
+    static constexpr int StatementSeconds = 30;
 
     TLOGON();
     ~TLOGON() override;
@@ -34,6 +38,14 @@ public:
     bool reopen(QString *error);
     // True when the open attachment is the embedded engine of this process.
     bool isEmbedded() const { return embedded; }
+    // Why the last open failed, in words the operator can act on.
+    QString failureReason() const { return reason; }
+    // The server could not be reached at start-up and the operator chose
+    // the local file: this counter works apart from the others.
+    bool onLocalFallback() const { return localFallback; }
+    void setLocalFallback(bool on) { localFallback = on; }
+    // Tests: shorter waits for a server that does not answer.
+    void setTimeouts(int connectSeconds, int statementSeconds);
 
 signals:
     void connectionClosing();
@@ -41,7 +53,11 @@ signals:
 
 private:
     QString dbName;
+    QString reason;
     bool embedded = false;
+    bool localFallback = false;
+    int connectSeconds = ConnectSeconds;
+    int statementSeconds = StatementSeconds;
     std::unique_ptr<QSqlQuery> geraId;
 };
 
@@ -50,8 +66,13 @@ enum class ConnectOutcome { Connected, Aborted, Failed };
 
 // The connection step of start-up: network mode when ServerAddress is set,
 // with the server error dialog on failure (askConnectLocal answers "Conectar"
-// with true), else the local file. On Failed, error holds the database's message.
+// with true; logon.failureReason() says why the server failed), else the
+// local file. On Failed, error says why in the operator's words.
 ConnectOutcome connectAtStartup(TLOGON &logon, const std::function<bool()> &askConnectLocal, QString *error);
+
+// Why opening database failed, from the engine's error, in words the
+// operator can act on. onServer: database is "server:path".
+QString connectionFailureReason(const QString &engineError, const QString &database, bool onServer);
 
 // The whole program: single instance, connection, data module, main window.
 int runDravune(QApplication &app);

@@ -1,6 +1,7 @@
 #include "UnitManSen.h"
 
 #include "BoundWidgets.h"
+#include "ConnectionLoss.h"
 #include "Dataset.h"
 #include "DatasetModel.h"
 #include "Input.h"
@@ -50,6 +51,13 @@ static bool storeRow(Dataset &users, const QString &typedPassword, QString *erro
 
 bool confirmAccount(Dataset &users, const QString &typedPassword, QString *error)
 {
+    // The login matches names: an account without one could never be used,
+    // nor told apart in the list. The row stays as typed, for the name.
+    if (editing(users) && users.text(QStringLiteral("NOME")).trimmed().isEmpty()) {
+        if (error)
+            *error = QStringLiteral("Informe o nome do usuário.");
+        return false;
+    }
     QString why;
     bool ok = storeRow(users, typedPassword, &why);
     // Read again to show what the database holds, on the row just written
@@ -105,9 +113,12 @@ TFormManSen::TFormManSen(QWidget *parent)
     side->addStretch();
     layout->addLayout(side);
 
+    QList<Dataset *> opened;
+    const bool readable = users && ConnectionLoss::openForScreen(windowTitle(), {users}, &opened);
+    openedHere = !opened.isEmpty();
+    for (QPushButton *b : {BtnNovo, BtnConfirmar, BtnExcluir})
+        b->setEnabled(readable);
     if (users) {
-        if (!users->active())
-            openedHere = users->open();
         auto *model = new DatasetModel(users, this);
         model->addColumn(QStringLiteral("NOME"), QStringLiteral("Nome"));
         model->addColumn(QStringLiteral("MASTER"), QStringLiteral("Master"));

@@ -11,7 +11,8 @@ class QTableView;
 // the typed password (an empty box gives the empty password); an existing
 // row takes it only when a password was typed, else keeps SENHA. The row is
 // posted, then the user dataset is closed and reopened so it shows what the
-// database holds. A refused post is undone and its reason left in error.
+// database holds. A refused post is undone and its reason left in error. A
+// row without a name is refused and left as typed.
 bool confirmAccount(Dataset &users, const QString &typedPassword, QString *error);
 
 // The user maintenance screen over the data module's Tabsenha. The stored

@@ -303,7 +303,7 @@ std::unique_ptr<TForm1> TForm1::create(QString *error)
         OperatorName = LoginUser;
         OperatorMaster = LoginMaster;
     }
-    form->StatusLabel->setText(MainStartup::statusLine(OperatorName));
+    form->StatusLabel->setText(MainStartup::statusLine(OperatorName, logon->onLocalFallback()));
     if (OperatorName.isEmpty() || ProgramExit::requested())
         return nullptr;
     form->installFunctionKeys();

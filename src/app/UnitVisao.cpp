@@ -5,6 +5,7 @@
 #include "PrintBuffer.h"
 #include "Printing.h"
 #include "Rtf.h"
+#include "SafeFile.h"
 #include "UnitImprime.h"
 
 #include <QAction>
@@ -12,7 +13,6 @@
 #include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -86,13 +86,7 @@ bool SaveViewerText(const PrintBuffer &text, const QString &fileName, QString *e
 {
     if (QFileInfo(fileName).suffix().compare(QLatin1String("rtf"), Qt::CaseInsensitive) != 0)
         return LineFile::save(fileName, text.lines(), error);
-    QSaveFile file(fileName);
-    const QByteArray bytes = Rtf::toRtf(*text.document());
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return true;
-    if (error)
-        *error = file.errorString();
-    return false;
+    return SafeFile::write(fileName, Rtf::toRtf(*text.document()), error);
 }
 
 void ShowInViewer(const QString &text, QWidget *parent)

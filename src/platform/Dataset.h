@@ -155,6 +155,11 @@ public:
     virtual bool remove() = 0; // deletes the current row at once
     virtual bool refresh() = 0;
     virtual QString lastError() const = 0;
+    // Why the rows walked since the last open(), first() or refresh() stop
+    // short of the real end: a read that failed on the way (the server lost,
+    // a row the engine could not work out) ends a walk just as the last row
+    // does. Empty while the rows seen are all there are.
+    virtual QString readError() const { return QString(); }
 
     // Hooks the data module installs.
     std::function<bool(Dataset &)> afterInsert; // false cancels the insert; lastError set by the hook

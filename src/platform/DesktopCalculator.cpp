@@ -23,13 +23,28 @@ QStringList command()
                    [](const QString &name) { return QStandardPaths::findExecutable(name); });
 }
 
+QProcessEnvironment environment(const QProcessEnvironment &ours)
+{
+    QProcessEnvironment env = ours;
+    const QStringList names = ours.keys();
+    for (const QString &name : names) {
+        if (name.contains(QLatin1String("PASSWORD"), Qt::CaseInsensitive)
+            || name.contains(QLatin1String("SENHA"), Qt::CaseInsensitive))
+            env.remove(name);
+    }
+    return env;
+}
+
 bool start()
 {
     QStringList cmd = command();
     if (cmd.isEmpty())
         return false;
-    const QString program = cmd.takeFirst();
-    return QProcess::startDetached(program, cmd);
+    QProcess process;
+    process.setProgram(cmd.takeFirst());
+    process.setArguments(cmd);
+    process.setProcessEnvironment(environment(QProcessEnvironment::systemEnvironment()));
+    return process.startDetached();
 }
 
 }

@@ -1,8 +1,9 @@
 #include "Jpeg.h"
 
+#include "SafeFile.h"
+
 #include <QFile>
 #include <QPainter>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <csetjmp>
@@ -192,12 +193,7 @@ bool write(const QImage &image, const QString &path, int quality, QString *error
     const QByteArray bytes = encode(image, quality, error);
     if (bytes.isEmpty())
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        setError(error, file.errorString());
-        return false;
-    }
-    return true;
+    return SafeFile::write(path, bytes, error);
 }
 
 }

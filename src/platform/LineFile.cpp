@@ -2,7 +2,8 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include "SafeFile.h"
+
 #include <QStringDecoder>
 
 namespace LineFile {
@@ -54,19 +55,12 @@ QString read(const QString &path, int n, const QString &def)
 
 bool save(const QString &path, const QStringList &lines, QString *error)
 {
-    QSaveFile f(path);
-    if (f.open(QIODevice::WriteOnly)) {
-        QByteArray bytes;
-        for (const QString &l : lines) {
-            bytes += l.toUtf8();
-            bytes += "\r\n";
-        }
-        if (f.write(bytes) == bytes.size() && f.commit())
-            return true;
+    QByteArray bytes;
+    for (const QString &l : lines) {
+        bytes += l.toUtf8();
+        bytes += "\r\n";
     }
-    if (error)
-        *error = f.errorString();
-    return false;
+    return SafeFile::write(path, bytes, error);
 }
 
 } // namespace LineFile

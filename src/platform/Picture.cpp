@@ -1,8 +1,9 @@
 #include "Picture.h"
 
+#include "SafeFile.h"
+
 #include <QBuffer>
 #include <QFile>
-#include <QSaveFile>
 
 Picture Picture::fromImage(const QImage &image, PictureKind kind, int jpegQuality)
 {
@@ -68,11 +69,5 @@ bool Picture::save(const QString &path, QString *error) const
             *error = QStringLiteral("empty picture");
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return SafeFile::write(path, data, error);
 }

@@ -10,4 +10,12 @@ bool requested();
 int code();
 void reset(); // tests: forget an earlier request
 void setHandler(std::function<void(int)> handler);
+
+// SIGTERM and SIGINT end the program as "Sair" does: its windows close, what
+// they had not stored is dropped, and the datasets and the connection are
+// closed on the way out. Called once the application exists, and again after
+// anything that takes the signals for itself (the database client library
+// does at its first attachment). A second signal while the program ends
+// ends it at once.
+void endOnSignals();
 }

@@ -2,6 +2,7 @@
 
 #include "FieldValue.h"
 #include "Firebird.h"
+#include "ReadRows.h"
 #include "Transaction.h"
 #include "Windows1252.h"
 
@@ -24,6 +25,19 @@ constexpr int PageRows = 64;     // rows read at once for a grid away from the w
 constexpr int MaxPages = 32;
 
 bool isNotRead(const QVariant &v) { return v.metaType() == QMetaType::fromType<BlobNotRead>(); }
+
+// The first character of text that the database's code page cannot keep
+// (both halves of one outside the basic plane); empty when there is none.
+QString unkeptCharacter(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (Windows1252::canEncode(text.at(i)))
+            continue;
+        const bool pair = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+        return text.mid(i, pair ? 2 : 1);
+    }
+    return QString();
+}
 
 QString withoutTrailingBlanks(QString t)
 {
@@ -108,17 +122,13 @@ bool TableDataset::loadStructure()
     if (m_structured)
         return true;
     QSqlQuery q(db());
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral(
+    const QString sql = QStringLiteral(
         "SELECT TRIM(rf.RDB$FIELD_NAME), f.RDB$FIELD_TYPE, f.RDB$FIELD_SUB_TYPE, f.RDB$FIELD_SCALE, "
         "f.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS rf "
         "JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
-        "WHERE rf.RDB$RELATION_NAME = ? ORDER BY rf.RDB$FIELD_POSITION"));
-    q.addBindValue(m_table);
-    if (!q.exec())
-        return fail(Firebird::errorText(q.lastError()));
+        "WHERE rf.RDB$RELATION_NAME = ? ORDER BY rf.RDB$FIELD_POSITION");
     QList<FieldDef> defs;
-    while (q.next()) {
+    const bool read = ReadRows::run(q, sql, {m_table}, [&defs](const QSqlQuery &q) {
         FieldDef f;
         f.name = q.value(0).toString();
         const int fbType = q.value(1).toInt();
@@ -126,7 +136,10 @@ bool TableDataset::loadStructure()
         if (fbType == 14 || fbType == 37)
             f.size = q.value(4).toInt();
         defs.append(f);
-    }
+        return true;
+    }, &m_error);
+    if (!read)
+        return false;
     if (defs.isEmpty())
         return fail(QStringLiteral("A tabela %1 não existe no banco de dados.").arg(m_table));
     setDataFields(defs);
@@ -173,6 +186,15 @@ bool TableDataset::compilePredicate(const Predicate &p, Sql *out) const
     if (!p.toSql([this](const QString &f) { return resolve(f); }, &out->text, &out->params, &error)) {
         m_error = error;
         return false;
+    }
+    for (const QVariant &v : std::as_const(out->params)) {
+        if (v.metaType().id() != QMetaType::QString)
+            continue;
+        const QString c = unkeptCharacter(v.toString());
+        if (!c.isEmpty()) {
+            m_error = QStringLiteral("O texto procurado tem o caractere \u201c%1\u201d, que o banco de dados não guarda.").arg(c);
+            return false;
+        }
     }
     return true;
 }
@@ -287,6 +309,7 @@ TableDataset::Sql TableDataset::keyClause(const Row &anchor, bool forward, bool 
 
 bool TableDataset::runSelect(QSqlQuery &q, const QString &sql, const QVariantList &params) const
 {
+    Firebird::StatementWatch watch(q);
     qCDebug(datasetSql).noquote() << sql << "\n   " << params;
     q.setForwardOnly(true);
     bool ok = q.prepare(sql);
@@ -335,7 +358,8 @@ bool TableDataset::fetch(const QList<Sql> &conditions, bool descending, int firs
         return false;
     const QVariant notRead = QVariant::fromValue(BlobNotRead{});
     const int n = fieldCount();
-    while (q.next()) {
+    const size_t had = out->size();
+    const bool read = ReadRows::rows(q, [&](const QSqlQuery &q) {
         Row row;
         row.reserve(n);
         for (int f = 0; f < n; ++f) {
@@ -351,6 +375,12 @@ bool TableDataset::fetch(const QList<Sql> &conditions, bool descending, int firs
             }
         }
         out->push_back(std::move(row));
+        return true;
+    }, &m_error);
+    if (!read) {
+        // Rows up to a failed one are not the rows asked for.
+        out->resize(had);
+        return false;
     }
     return true;
 }
@@ -402,12 +432,16 @@ bool TableDataset::countRows(const QList<Sql> &conditions, int *count) const
     QSqlQuery q(db());
     if (!runSelect(q, sql, params))
         return false;
-    if (!q.next()) {
-        m_error = Firebird::errorText(q.lastError());
+    bool got = false;
+    if (!ReadRows::rows(q, [&](const QSqlQuery &q) {
+            *count = q.value(0).toInt();
+            got = true;
+            return false;
+        }, &m_error))
         return false;
-    }
-    *count = q.value(0).toInt();
-    return true;
+    if (!got)
+        m_error = QStringLiteral("A contagem de %1 não deu resultado.").arg(m_table);
+    return got;
 }
 
 void TableDataset::seat(std::vector<Row> rows, bool atStart, bool atEnd, int base) const
@@ -437,7 +471,7 @@ bool TableDataset::extendForward(int block) const
     m_block = block > 0 ? block : qMin(MaxBlock, m_block * 4);
     std::vector<Row> rows;
     if (!fetchForward(&m_seg.back(), false, m_block, &rows)) {
-        qWarning("%s: %s", qPrintable(name()), qPrintable(m_error));
+        readFailed();
         return false;
     }
     if (int(rows.size()) < m_block)
@@ -466,7 +500,7 @@ bool TableDataset::extendBackward(int block) const
     m_block = block > 0 ? block : qMin(MaxBlock, m_block * 4);
     std::vector<Row> rows;
     if (!fetchBackward(&m_seg.front(), m_block, &rows)) {
-        qWarning("%s: %s", qPrintable(name()), qPrintable(m_error));
+        readFailed();
         return false;
     }
     if (int(rows.size()) < m_block) {
@@ -490,6 +524,13 @@ bool TableDataset::extendBackward(int block) const
     return !rows.empty();
 }
 
+// A read on the way failed: the rows at hand stop short of the real end.
+void TableDataset::readFailed() const
+{
+    m_readError = m_error;
+    qWarning("%s: %s", qPrintable(name()), qPrintable(m_error));
+}
+
 void TableDataset::invalidate() const
 {
     m_count = -1;
@@ -502,11 +543,12 @@ void TableDataset::invalidate() const
 // The first rows of the order and filter; a table without ID whole.
 void TableDataset::reload()
 {
+    m_readError.clear(); // the rows are read anew
     std::vector<Row> rows;
     const int n = m_id >= 0 ? FirstBlock : 0;
     m_count = -1;
     if (!fetch({}, false, n, 0, &rows))
-        qWarning("%s: %s", qPrintable(name()), qPrintable(m_error));
+        readFailed();
     const bool whole = n == 0 || int(rows.size()) < n;
     seat(std::move(rows), true, whole, 0);
     m_bof = true;
@@ -517,16 +559,17 @@ void TableDataset::reload()
 // order and filter), or ending before it when nothing follows.
 void TableDataset::reseatAt(const Row &anchor)
 {
+    m_readError.clear();
     invalidate();
     std::vector<Row> rows;
     if (!fetchForward(&anchor, true, FirstBlock, &rows))
-        qWarning("%s: %s", qPrintable(name()), qPrintable(m_error));
+        readFailed();
     if (!rows.empty()) {
         const bool end = int(rows.size()) < FirstBlock;
         seat(std::move(rows), false, end, -1);
     } else {
         if (!fetchBackward(&anchor, FirstBlock, &rows))
-            qWarning("%s: %s", qPrintable(name()), qPrintable(m_error));
+            readFailed();
         std::reverse(rows.begin(), rows.end());
         const bool start = int(rows.size()) < FirstBlock;
         seat(std::move(rows), start, true, -1);
@@ -546,6 +589,7 @@ bool TableDataset::open()
         return false;
     prepareQueries();
     m_error.clear();
+    m_readError.clear();
     invalidate();
     if (!m_filterError.isEmpty())
         return fail(m_filterError);
@@ -580,6 +624,7 @@ void TableDataset::close()
     m_eof = m_bof = true;
     m_log.clear();
     m_statements.clear();
+    m_readError.clear();
     invalidate();
     setState(State::Inactive);
     emit dataChanged();
@@ -596,6 +641,7 @@ void TableDataset::moved()
 // without ID is read whole at once).
 void TableDataset::readLater()
 {
+    m_readError.clear(); // the rows are read anew
     if (m_id < 0) {
         reload();
         return;
@@ -614,7 +660,7 @@ void TableDataset::readFirst() const
     m_unread = false;
     std::vector<Row> rows;
     if (!fetch({}, false, FirstBlock, 0, &rows))
-        qWarning("%s: %s", qPrintable(name()), qPrintable(m_error));
+        readFailed();
     const bool whole = int(rows.size()) < FirstBlock;
     seat(std::move(rows), true, whole, 0);
     m_bof = true;
@@ -625,6 +671,7 @@ void TableDataset::first()
 {
     if (!active() || !checkBrowse())
         return;
+    m_readError.clear(); // a new walk
     if (m_unread)
         readFirst();
     else if (!(m_atStart && !m_seg.empty()))
@@ -679,7 +726,7 @@ void TableDataset::last()
         std::vector<Row> rows;
         // One read of what walking back from the last row needs.
         if (!fetchBackward(nullptr, LastBlock, &rows))
-            qWarning("%s: %s", qPrintable(name()), qPrintable(m_error));
+            readFailed();
         std::reverse(rows.begin(), rows.end());
         const bool start = int(rows.size()) < LastBlock;
         const int count = m_count;
@@ -715,7 +762,7 @@ int TableDataset::recordCount() const
     if (m_count < 0) {
         int n = 0;
         if (!countRows({}, &n)) {
-            qWarning("%s: %s", qPrintable(name()), qPrintable(m_error));
+            readFailed();
             return int(m_seg.size());
         }
         m_count = n;
@@ -803,7 +850,7 @@ int TableDataset::recNo() const
         int place = placeFromAnchor(m_seg[m_cur]);
         if (place < 0) {
             if (!countRows({keyClause(m_seg[m_cur], false, false, false)}, &place)) {
-                qWarning("%s: %s", qPrintable(name()), qPrintable(m_error));
+                readFailed();
                 return -1;
             }
         }
@@ -871,7 +918,11 @@ bool TableDataset::moveTo(int row)
         if (m_id < 0)
             return false;
         std::vector<Row> rows;
-        if (!fetch({}, false, FirstBlock, row, &rows) || rows.empty())
+        if (!fetch({}, false, FirstBlock, row, &rows)) {
+            readFailed();
+            return false;
+        }
+        if (rows.empty())
             return false;
         const bool atEnd = int(rows.size()) < FirstBlock;
         seat(std::move(rows), row == 0, atEnd, row);
@@ -918,8 +969,10 @@ const QVariantList *TableDataset::rowAt(int row) const
         if (int(m_pages.size()) >= MaxPages)
             m_pages.clear();
         std::vector<Row> rows;
-        if (!fetch({}, false, PageRows, page * PageRows, &rows))
+        if (!fetch({}, false, PageRows, page * PageRows, &rows)) {
+            readFailed();
             return nullptr;
+        }
         it = m_pages.emplace(page, std::move(rows)).first;
     }
     const int at = row - page * PageRows;
@@ -936,17 +989,23 @@ QVariant TableDataset::storedValue(const QVariantList &row, int field) const
     for (int f : m_blobs)
         cols << column(f);
     QSqlQuery q(db());
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(cols.join(QStringLiteral(", ")), quoted(m_table), column(m_id)));
-    q.addBindValue(row.value(m_id));
-    qCDebug(datasetSql).noquote() << q.lastQuery() << "\n   " << row.value(m_id);
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(cols.join(QStringLiteral(", ")), quoted(m_table), column(m_id));
+    qCDebug(datasetSql).noquote() << sql << "\n   " << row.value(m_id);
     auto &writable = const_cast<QVariantList &>(row);
-    if (TransactionScope::exec(q) && q.next()) {
-        for (int j = 0; j < m_blobs.size(); ++j) {
-            const int f = m_blobs.at(j);
-            writable[f] = FieldValue::coerce(q.value(j), fieldAt(f).type);
-        }
-    } else {
+    bool found = false;
+    if (!ReadRows::run(q, sql, {row.value(m_id)}, [&](const QSqlQuery &q) {
+            for (int j = 0; j < m_blobs.size(); ++j) {
+                const int f = m_blobs.at(j);
+                writable[f] = FieldValue::coerce(q.value(j), fieldAt(f).type);
+            }
+            found = true;
+            return false;
+        }, &m_error)) {
+        // Left unread, so that it is read again rather than taken for empty.
+        readFailed();
+        return QVariant(QMetaType(fieldAt(field).type));
+    }
+    if (!found) {
         for (int f : m_blobs)
             writable[f] = QVariant(QMetaType(fieldAt(f).type));
     }
@@ -961,8 +1020,12 @@ void TableDataset::editStarted()
 
 bool TableDataset::prepareEdit()
 {
-    if (!m_blobs.isEmpty() && currentRow())
+    if (!m_blobs.isEmpty() && currentRow()) {
         storedValue(*currentRow(), m_blobs.first());
+        // An edit must start from the whole row, its large columns included.
+        if (isNotRead(currentRow()->value(m_blobs.first())))
+            return false;
+    }
     return true;
 }
 
@@ -1100,8 +1163,11 @@ bool TableDataset::locate(const QString &field, const QVariant &value, LocateOpt
         return false;
     std::vector<Row> rows;
     const bool pins = p.op() == Predicate::Op::Equal && !p.ignoresCase() && !m_blobs.contains(i);
-    if (!fetch({match}, false, 1, 0, &rows, pins ? QList<int>{i} : QList<int>{}))
+    if (!fetch({match}, false, 1, 0, &rows, pins ? QList<int>{i} : QList<int>{})) {
+        // Not a miss: the caller must not take the row for missing.
+        readFailed();
         return false;
+    }
     if (rows.empty())
         return false;
     const int inWindow = findId(rows.front().at(m_id));
@@ -1144,8 +1210,10 @@ TableDataset::Located TableDataset::locateFrom(int field, const QVariant &value,
     if (prefix && (want.isEmpty() || want.back() <= QLatin1Char(' ')))
         return Located::AskServer;
     std::vector<Row> rows;
-    if (!fetch({Sql{column(field) + QStringLiteral(" >= ?"), {bound}}}, false, FirstBlock, 0, &rows))
+    if (!fetch({Sql{column(field) + QStringLiteral(" >= ?"), {bound}}}, false, FirstBlock, 0, &rows)) {
+        readFailed(); // not a miss
         return Located::No;
+    }
     if (rows.empty())
         return Located::No;
     // Whether the first row matches, as the server compares: a text prefix
@@ -1196,7 +1264,12 @@ QVariant TableDataset::lookupValue(const QString &keyField, const QVariant &key,
         if (!compilePredicate(Predicate::equal(keyField, key), &match))
             return QVariant();
         std::vector<Row> rows;
-        if (fetch({match}, false, 1, 0, &rows, m_blobs.contains(k) ? QList<int>{} : QList<int>{k}) && !rows.empty())
+        if (!fetch({match}, false, 1, 0, &rows, m_blobs.contains(k) ? QList<int>{} : QList<int>{k})) {
+            // Shown empty this time, read again the next.
+            readFailed();
+            return QVariant();
+        }
+        if (!rows.empty())
             result = fieldValue(rows.front(), r);
     }
     m_lookups.insert(cacheKey, result);
@@ -1210,6 +1283,7 @@ bool TableDataset::refresh()
     if (!m_log.empty() && !applyUpdates())
         return false;
     m_error.clear();
+    m_readError.clear();
     invalidate();
     if (m_unread) {
         emit dataChanged();
@@ -1251,6 +1325,7 @@ bool TableDataset::execWrite(const Sql &sql, int *affected)
         m_statementEpoch = epoch;
     }
     QSqlError err;
+    Firebird::StatementWatch watch(d);
     for (int attempt = 0; attempt < 3; ++attempt) {
         auto it = m_statements.find(sql.text);
         if (it == m_statements.end()) {
@@ -1287,6 +1362,16 @@ bool TableDataset::writeRow(bool inserting, const QVariantList &before, const QV
     for (int i : changed)
         if (i < dataFieldCount())
             cols.append(i);
+    for (int i : cols) {
+        // The database keeps its text in Windows-1252: say which field holds
+        // what it cannot keep, rather than the engine's words.
+        if (fieldAt(i).type != QMetaType::QString)
+            continue;
+        const QString c = unkeptCharacter(after.at(i).toString());
+        if (!c.isEmpty())
+            return fail(QStringLiteral("O campo %1 não aceita o caractere \u201c%2\u201d: o banco de dados guarda "
+                                       "só as letras e sinais do português.").arg(fieldAt(i).name, c));
+    }
     Sql sql;
     if (inserting) {
         QStringList names, marks;

@@ -73,6 +73,7 @@ public:
     bool locate(const QString &field, const QVariant &value, LocateOptions options = NoOptions) override;
     QVariant lookupValue(const QString &keyField, const QVariant &key, const QString &resultField) const override;
     bool refresh() override;
+    QString readError() const override { return m_readError; }
 
 protected:
     const QVariantList *currentRow() const override;
@@ -122,6 +123,7 @@ private:
     int findId(const QVariant &id) const;
     bool execWrite(const Sql &sql, int *affected);
     void invalidate() const;
+    void readFailed() const;
     void moved();
 
     QString m_table;
@@ -155,6 +157,8 @@ private:
     mutable bool m_eof = true;
     mutable bool m_bof = true;
     mutable bool m_unread = false; // open, its first rows not read yet
+
+    mutable QString m_readError;
 
     mutable QHash<QString, QVariant> m_lookups;
     mutable std::map<int, std::vector<Row>> m_pages; // rows away from the window, shown by grids

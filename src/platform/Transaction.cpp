@@ -52,7 +52,12 @@ TransactionScope::TransactionScope(const QSqlDatabase &db)
         m_joined = true;
         return;
     }
-    if (!m_db.transaction()) {
+    bool begun;
+    {
+        Firebird::StatementWatch watch(m_db);
+        begun = m_db.transaction();
+    }
+    if (!begun) {
         m_error = Firebird::errorText(m_db.lastError());
         return;
     }
@@ -99,7 +104,12 @@ bool TransactionScope::commit()
         finish(false);
         return false;
     }
-    if (!m_db.commit()) {
+    bool committed;
+    {
+        Firebird::StatementWatch watch(m_db);
+        committed = m_db.commit();
+    }
+    if (!committed) {
         const QSqlError err = m_db.lastError();
         m_error = Firebird::errorText(err);
         if (Firebird::isUpdateConflict(err))
@@ -123,7 +133,10 @@ void TransactionScope::rollback()
         m_active = false;
         return;
     }
-    m_db.rollback();
+    {
+        Firebird::StatementWatch watch(m_db);
+        m_db.rollback();
+    }
     finish(false);
 }
 
@@ -144,6 +157,7 @@ void TransactionScope::noteFailure(const QSqlDatabase &db, const QSqlError &erro
 
 bool TransactionScope::exec(QSqlQuery &query)
 {
+    Firebird::StatementWatch watch(query);
     if (query.exec())
         return true;
     noteFailure(query.driver(), query.lastError());
@@ -152,6 +166,7 @@ bool TransactionScope::exec(QSqlQuery &query)
 
 bool TransactionScope::exec(QSqlQuery &query, const QString &sql)
 {
+    Firebird::StatementWatch watch(query);
     if (query.exec(sql))
         return true;
     noteFailure(query.driver(), query.lastError());

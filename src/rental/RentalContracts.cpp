@@ -9,6 +9,7 @@
 #include "Picture.h"
 #include "PrintBuffer.h"
 #include "Rtf.h"
+#include "SafeFile.h"
 #include "SharedState.h"
 #include "UnitCliQui2.h"
 #include "UnitImprime.h"
@@ -19,7 +20,6 @@
 #include <QDir>
 #include <QFile>
 #include <QPointer>
-#include <QSaveFile>
 #include <QTextDocument>
 
 namespace RentalContracts {
@@ -103,13 +103,7 @@ bool loadContractA4(QTextDocument *document)
 
 bool saveContractA4(const QTextDocument &document, QString *error)
 {
-    const QByteArray bytes = Rtf::toRtf(document);
-    QSaveFile file(contractA4Path());
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush() && file.commit())
-        return true;
-    if (error)
-        *error = file.errorString();
-    return false;
+    return SafeFile::write(contractA4Path(), Rtf::toRtf(document), error);
 }
 
 }

@@ -18,8 +18,12 @@ bool failed(const QSqlQuery &query, QString *error)
 bool run(QSqlQuery &query, const QString &sql, const QVariantList &values, QString *error)
 {
     query.setForwardOnly(true);
-    if (!query.prepare(sql))
-        return failed(query, error);
+    {
+        // A server that stops answering is given up on from the first step.
+        Firebird::StatementWatch watch(query);
+        if (!query.prepare(sql))
+            return failed(query, error);
+    }
     for (const QVariant &v : values)
         query.addBindValue(v);
     if (!TransactionScope::exec(query))

@@ -86,12 +86,17 @@ bool BuildPeriodRows(const PeriodSources &s, const QDate &first, const QDate &la
             copies.insert(code, Copy{s.copies->text(QStringLiteral("NOME")), s.copies->text(QStringLiteral("NomeTipo")),
                                      s.copies->value(QStringLiteral("VALOR"))});
     }
+    // A walk cut short by a failed read would leave rentals unpriced or uncounted.
+    if (!s.copies->readError().isEmpty())
+        return fail(s.copies->readError());
     QHash<QString, double> prices;
     for (s.prices->first(); !s.prices->eof(); s.prices->next()) {
         const QString code = s.prices->text(QStringLiteral("CODIGO"));
         if (!prices.contains(code))
             prices.insert(code, s.prices->asDouble(QStringLiteral("VALOR")));
     }
+    if (!s.prices->readError().isEmpty())
+        return fail(s.prices->readError());
 
     struct Line { QString name, type; int count = 0; double amount = 0; };
     std::map<int, Line> lines;
@@ -124,7 +129,10 @@ bool BuildPeriodRows(const PeriodSources &s, const QDate &first, const QDate &la
         if (known)
             line.amount += prices.value(copy->priceTable.toString());
     }
+    const QString histError = s.hist->readError();
     s.hist->setFiltered(false);
+    if (!histError.isEmpty())
+        return fail(histError);
     if (progress)
         progress(100);
 

@@ -55,6 +55,12 @@ bool FillMostRented(Dataset &tabLocacao, MemDataset &tabRela, QString *error)
             return false;
         }
     }
+    // A walk cut short by a failed read is no ranking.
+    if (!tabLocacao.readError().isEmpty()) {
+        if (error)
+            *error = tabLocacao.readError();
+        return false;
+    }
     tabRela.first();
     return true;
 }

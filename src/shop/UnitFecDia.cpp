@@ -1,10 +1,10 @@
 #include "UnitFecDia.h"
 
-#include "Firebird.h"
 #include "Format.h"
 #include "Input.h"
 #include "MemDataset.h"
 #include "Messages.h"
+#include "ReadRows.h"
 #include "UnitFDQui.h"
 #include "UnitLogon.h"
 #include "UnitTabela.h"
@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariant>
@@ -23,17 +22,10 @@ bool LoadCashRows(const QSqlDatabase &db, const QDate &first, const QDate &last,
 {
     rows->clear();
     QSqlQuery q(db);
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT CONTROLE, DATA, CLIENTE, AVISTA, TICKET, CARTAO, CDEBITO, FIADO, DEVOLUCAO, DESCONTO "
-                             "FROM LOCARCAIXA WHERE DATA BETWEEN :FIRST AND :LAST ORDER BY CONTROLE, ID"));
-    q.bindValue(QStringLiteral(":FIRST"), first);
-    q.bindValue(QStringLiteral(":LAST"), last);
-    if (!q.exec()) {
-        if (error)
-            *error = Firebird::errorText(q.lastError());
-        return false;
-    }
-    while (q.next()) {
+    const QString sql = QStringLiteral("SELECT CONTROLE, DATA, CLIENTE, AVISTA, TICKET, CARTAO, CDEBITO, FIADO, DEVOLUCAO, DESCONTO "
+                                       "FROM LOCARCAIXA WHERE DATA BETWEEN ? AND ? ORDER BY CONTROLE, ID");
+    // A read cut short is no report: totals of part of the period would look right.
+    const bool read = ReadRows::run(q, sql, {first, last}, [&](const QSqlQuery &q) {
         CashRow r;
         r.controle = q.value(0).toDouble();
         r.data = q.value(1).toDate();
@@ -46,11 +38,13 @@ bool LoadCashRows(const QSqlDatabase &db, const QDate &first, const QDate &last,
         r.devolucao = q.value(8).toDouble();
         r.desconto = q.value(9).toDouble();
         // The query asked for the period already; a row outside it is never reported.
-        if (r.data < first || r.data > last)
-            continue;
-        rows->append(r);
-    }
-    return true;
+        if (r.data >= first && r.data <= last)
+            rows->append(r);
+        return true;
+    }, error);
+    if (!read)
+        rows->clear();
+    return read;
 }
 
 std::unique_ptr<MemDataset> NewCashWorkTable()

@@ -43,6 +43,7 @@ private slots:
     void nameAndPassword();
     void threeFailuresKeepTheLoginOpenTheFourthEndsTheProgram();
     void failuresCountForTheWholeRun();
+    void unreadableAccountsCountNoFailure();
     void lastMatchingRowWins_data();
     void lastMatchingRowWins();
     void confitmaLoadsTheCompanyFields();
@@ -139,6 +140,37 @@ void TestUnSenha::failuresCountForTheWholeRun()
     QVERIFY(!ProgramExit::requested());
     press(second, QStringLiteral("DRAVUNE"), QStringLiteral("ERRADA"));
     QVERIFY(ProgramExit::requested());
+}
+
+// The user table fails to read on its third row (a computed column that
+// divides by zero there): the fourth account is neither let in nor refused,
+// the engine's reason is shown and no failure is counted, however often the
+// operator presses.
+void TestUnSenha::unreadableAccountsCountNoFailure()
+{
+    for (const char *name : {"ANA", "BETO", "CAIO"})
+        QVERIFY(db.addUser(QString::fromLatin1(name), QStringLiteral("X1"), QStringLiteral("N")));
+    const int third = db.single(QStringLiteral("SELECT ID FROM DRAVUNE ORDER BY ID ROWS 3 TO 3")).toInt();
+    QVERIFY(db.exec(QStringLiteral("ALTER TABLE DRAVUNE ADD FALHA COMPUTED BY (1 / (ID - %1))").arg(third)));
+    {
+        TFormProtecao login;
+        login.show();
+        for (int i = 0; i < LoginAttempts + 2; ++i)
+            press(login, QStringLiteral("CAIO"), QStringLiteral("X1"));
+        QCOMPARE(LoginOk, QStringLiteral("N"));
+        QCOMPARE(LoginFailures, 0);
+        QVERIFY(!ProgramExit::requested());
+        QVERIFY(login.isVisible());
+        QVERIFY(!db.messages.contains(Refused));
+        QCOMPARE(db.messages.size(), LoginAttempts + 2);
+        QVERIFY2(db.messages.first().contains(QLatin1String("divide by zero")), qPrintable(db.messages.first()));
+    }
+    QVERIFY(db.exec(QStringLiteral("ALTER TABLE DRAVUNE DROP FALHA")));
+    TFormProtecao login;
+    login.show();
+    press(login, QStringLiteral("CAIO"), QStringLiteral("X1"));
+    QCOMPARE(LoginOk, QStringLiteral("S"));
+    QCOMPARE(LoginUser, QStringLiteral("CAIO"));
 }
 
 void TestUnSenha::lastMatchingRowWins_data()

@@ -3,6 +3,7 @@
 #include "SearchTestDb.h"
 #include "SharedState.h"
 #include "TableDataset.h"
+#include "Messages.h"
 #include "UnitBusca.h"
 
 #include <QGroupBox>
@@ -183,6 +184,25 @@ private slots:
         search.setMode(CustomerSearch::Mode::Dependent);
         search.searchDependents(typed);
         QCOMPARE(codesInView(*customers), listed);
+    }
+
+    // A dependant's name the database cannot hold: the search says so
+    // instead of an empty list that looks like nobody.
+    void dependentSearchForTextTheDatabaseCannotHold()
+    {
+        QStringList shown;
+        Messages::setResponder([&](const Messages::Request &r) {
+            shown << r.text;
+            return QMessageBox::Ok;
+        });
+        TFormBusca form(*customers);
+        searchDependents(form, QStringLiteral("ANA \u0141"));
+        Messages::setResponder({});
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().contains(u"busca de dependentes não pôde ser feita") && shown.first().contains(u"\u0141"),
+                 qPrintable(shown.first()));
+        searchDependents(form, QStringLiteral("ANA"));
+        QCOMPARE(codesInView(*customers), (QStringList{"60", "30"}));
     }
 
     void enterInTheGridTwiceGivesFiveOptions()

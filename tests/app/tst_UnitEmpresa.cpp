@@ -36,6 +36,8 @@ private slots:
     void phoneWrittenOnLeavingTheBox_data();
     void phoneWrittenOnLeavingTheBox();
     void refusedPostIsShownAndNothingLooksSaved();
+    void openedWithoutAConnection_data();
+    void openedWithoutAConnection();
 };
 
 void TestUnitEmpresa::storeNameChangeSeenWithoutANewLogin()
@@ -111,6 +113,48 @@ void TestUnitEmpresa::refusedPostIsShownAndNothingLooksSaved()
     QCOMPARE(storedName(), QStringLiteral("NOME DA LOCADORA"));
     screen.close();
     QCOMPARE(CompanyName, QStringLiteral("NOME DA LOCADORA"));
+}
+
+// The connection is gone when the screen opens: the operator is told where
+// and offered to connect again. Refused, the screen says it stores nothing,
+// keeps its boxes shut and "Retornar" writes nothing; accepted, it works.
+void TestUnitEmpresa::openedWithoutAConnection_data()
+{
+    QTest::addColumn<bool>("reconnect");
+    QTest::newRow("operator connects again") << true;
+    QTest::newRow("operator declines") << false;
+}
+
+void TestUnitEmpresa::openedWithoutAConnection()
+{
+    QFETCH(bool, reconnect);
+    db.logon->close();
+    db.answer = reconnect ? QMessageBox::Yes : QMessageBox::No;
+    TFormEmpresa screen;
+    screen.show();
+    QVERIFY(!db.messages.isEmpty());
+    QVERIFY2(db.messages.first().contains(u"foi perdida em: Cadastro da Empresa"), qPrintable(db.messages.first()));
+    QCOMPARE(db.requests.first().buttons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(screen.available(), reconnect);
+    QCOMPARE(screen.EditEmpresa->isEnabled(), reconnect);
+    if (reconnect) {
+        QCOMPARE(db.messages.size(), 1);
+        QCOMPARE(screen.EditEmpresa->text(), QStringLiteral("NOME DA LOCADORA"));
+        retype(screen.EditEmpresa, QStringLiteral("DE NOVO NO AR"));
+        screen.BtnRetornar->click();
+        QCOMPARE(storedName(), QStringLiteral("DE NOVO NO AR"));
+        return;
+    }
+    QCOMPARE(db.messages.size(), 2);
+    QVERIFY2(db.messages.last().contains(u"Nada será gravado"), qPrintable(db.messages.last()));
+    QVERIFY(screen.EditEmpresa->text().isEmpty());
+    CompanyName = QStringLiteral("ANTES");
+    screen.BtnRetornar->click();
+    QVERIFY(!screen.isVisible());
+    QCOMPARE(CompanyName, QStringLiteral("ANTES"));
+    QString error;
+    QVERIFY(db.logon->open(&error));
+    QCOMPARE(storedName(), QStringLiteral("NOME DA LOCADORA"));
 }
 
 QTEST_MAIN(TestUnitEmpresa)

@@ -38,6 +38,7 @@ private slots:
     void emptyBoxKeepsThePassword();
     void newAccount_data();
     void newAccount();
+    void accountWithoutANameIsRefused();
     void passwordTypedForOneRowStaysOffAnother();
     void refusedPostIsShown();
     void excluirAsks_data();
@@ -124,6 +125,27 @@ void TestUnitManSen::newAccount()
     // The grid stays on the account just written.
     QCOMPARE(Tabela()->Tabsenha->text(QStringLiteral("NOME")), QStringLiteral("CAIXA"));
     QCOMPARE(screen.Grid->currentIndex().data().toString(), QStringLiteral("CAIXA"));
+}
+
+// An account without a name could never log in nor be told apart: it is
+// refused, and the row stays as typed for the name to be given.
+void TestUnitManSen::accountWithoutANameIsRefused()
+{
+    TFormManSen screen;
+    screen.show();
+    screen.BtnNovo->click();
+    QTest::keyClicks(screen.EditNome, QStringLiteral("   "));
+    QTest::keyClicks(screen.EditSenha, QStringLiteral("abc"));
+    screen.BtnConfirmar->click();
+    QCOMPARE(db.messages.size(), 1);
+    QVERIFY2(db.messages.first().contains(u"Informe o nome do usuário"), qPrintable(db.messages.first()));
+    QCOMPARE(db.single(QStringLiteral("SELECT COUNT(*) FROM DRAVUNE")).toInt(), 1);
+    QCOMPARE(Tabela()->Tabsenha->state(), Dataset::State::Insert);
+    screen.EditNome->clear();
+    QTest::keyClicks(screen.EditNome, QStringLiteral("caixa"));
+    QTest::keyClicks(screen.EditSenha, QStringLiteral("abc"));
+    screen.BtnConfirmar->click();
+    QCOMPARE(db.single(QStringLiteral("SELECT COUNT(*) FROM DRAVUNE WHERE NOME = 'CAIXA'")).toInt(), 1);
 }
 
 void TestUnitManSen::passwordTypedForOneRowStaysOffAnother()

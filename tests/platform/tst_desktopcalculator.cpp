@@ -8,7 +8,25 @@ class TestDesktopCalculator : public QObject
 private slots:
     void command_data();
     void command();
+    void passwordsStayOutOfItsEnvironment();
 };
+
+// The database password given to the program in its environment is no
+// business of the calculator it starts.
+void TestDesktopCalculator::passwordsStayOutOfItsEnvironment()
+{
+    QProcessEnvironment ours;
+    ours.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin"));
+    ours.insert(QStringLiteral("DRAVUNE_DB_PASSWORD"), QStringLiteral("segredo"));
+    ours.insert(QStringLiteral("DRAVUNE_INITIAL_PASSWORD"), QStringLiteral("1234"));
+    ours.insert(QStringLiteral("LOJA_SENHA"), QStringLiteral("x"));
+    ours.insert(QStringLiteral("DRAVUNE_DATA"), QStringLiteral("/dados"));
+    const QProcessEnvironment env = DesktopCalculator::environment(ours);
+    QStringList kept = env.keys();
+    kept.sort();
+    QCOMPARE(kept, (QStringList{QStringLiteral("DRAVUNE_DATA"), QStringLiteral("PATH")}));
+    QCOMPARE(env.value(QStringLiteral("PATH")), QStringLiteral("/usr/bin"));
+}
 
 void TestDesktopCalculator::command_data()
 {

@@ -567,6 +567,42 @@ private slots:
         QCOMPARE(ds.pendingUpdates(), 0);
         QCOMPARE(scalar(QStringLiteral("B"), QStringLiteral("SELECT COUNT(*) FROM TIPOS WHERE CODIGO = 1")).toInt(), 0);
     }
+
+    // The database keeps its text in Windows-1252: a character outside it is
+    // refused naming the field, before it reaches the engine; Portuguese
+    // letters and signs are kept as typed.
+    void textTheCodePageCannotKeep_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("refused"); // the character named, empty when kept
+        QTest::newRow("Portuguese") << QStringLiteral("JOSÉ CONCEIÇÃO º € ª") << QString();
+        QTest::newRow("outside the code page") << QStringLiteral("ANA \u0141ODZ") << QStringLiteral("\u0141");
+        QTest::newRow("outside the basic plane") << QStringLiteral("ANA \U0001F600") << QStringLiteral("\U0001F600");
+    }
+
+    void textTheCodePageCannotKeep()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, refused);
+        TableDataset ds(QStringLiteral("TabCliente"), QStringLiteral("CLIENTES"), QStringLiteral("A"));
+        QVERIFY(ds.open());
+        QVERIFY(ds.insert());
+        ds.setValue(QStringLiteral("ID"), 77);
+        ds.setValue(QStringLiteral("NOME"), name);
+        QCOMPARE(ds.post(), refused.isEmpty());
+        if (refused.isEmpty()) {
+            QCOMPARE(scalar(QStringLiteral("B"), QStringLiteral("SELECT NOME FROM CLIENTES WHERE ID = 77")).toString(), name);
+            return;
+        }
+        QVERIFY2(ds.lastError().startsWith(QStringLiteral("O campo NOME não aceita o caractere \u201c") + refused + QStringLiteral("\u201d")),
+                 qPrintable(ds.lastError()));
+        ds.cancel();
+        // A search for it cannot match anything stored, and says why rather than showing nothing.
+        ds.setFilter(Predicate::startsWith(QStringLiteral("NOME"), name));
+        ds.setFiltered(true);
+        QVERIFY(ds.isEmpty());
+        QVERIFY2(ds.readError().contains(u"não guarda"), qPrintable(ds.readError()));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestTableDataset)

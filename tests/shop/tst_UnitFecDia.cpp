@@ -1,4 +1,5 @@
 #include "Clock.h"
+#include "Firebird.h"
 #include "Input.h"
 #include "MemDataset.h"
 #include "Messages.h"
@@ -16,6 +17,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
+#include <thread>
 
 namespace {
 
@@ -86,6 +88,7 @@ private slots:
     void dialogPreviewsThePeriod_data();
     void dialogPreviewsThePeriod();
     void dialogRefusesAnInvalidDate();
+    void readCutMidWayIsAFailure();
 
 private:
     QList<CashRow> march();
@@ -303,6 +306,51 @@ void TestUnitFecDia::dialogRefusesAnInvalidDate()
     QVERIFY(!previewed);
     QVERIFY(!dialog.BitBtn1->isEnabled()); // the operator leaves with "Retornar"
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
+}
+
+
+// The server is killed while the report reads a long period: the read
+// reports the failure and hands back no rows, rather than the totals of the
+// rows that came before the cut.
+void TestUnitFecDia::readCutMidWayIsAFailure()
+{
+    TestDb::PrivateServer server(QStringLiteral("fecdia"));
+    QString output;
+    QVERIFY2(server.start(&output), qPrintable(output));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("cut"));
+        db.setDatabaseName(server.databaseName(server.copyPristine(QStringLiteral("cut.fdb"))));
+        db.setUserName(QStringLiteral("SYSDBA"));
+        db.setPassword(server.password());
+        QVERIFY2(db.open(), qPrintable(db.lastError().text()));
+        constexpr int Rows = 150000;
+        QVERIFY(db.transaction());
+        QSqlQuery fill(db);
+        QVERIFY2(fill.exec(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN "
+                                          "WHILE (I < %1) DO BEGIN "
+                                          "INSERT INTO LOCARCAIXA (ID, CONTROLE, DATA, CLIENTE, AVISTA) "
+                                          "VALUES (:I, :I, '2024-03-10', 1, 1); I = I + 1; END END").arg(Rows)),
+                 qPrintable(fill.lastError().text()));
+        fill.finish();
+        QVERIFY(db.commit());
+        QList<CashRow> whole;
+        QString error;
+        QVERIFY2(LoadCashRows(db, QDate(2024, 3, 1), QDate(2024, 3, 31), &whole, &error), qPrintable(error));
+        QCOMPARE(whole.size(), Rows);
+
+        // Well within the time the whole read took just now.
+        std::thread killer([&server] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            server.kill();
+        });
+        QList<CashRow> rows;
+        const bool read = LoadCashRows(db, QDate(2024, 3, 1), QDate(2024, 3, 31), &rows, &error);
+        killer.join();
+        QVERIFY(!read);
+        QVERIFY(rows.isEmpty());
+        QVERIFY2(Firebird::isConnectionLost(error), qPrintable(error));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("cut"));
 }
 
 QTEST_MAIN(TestUnitFecDia)

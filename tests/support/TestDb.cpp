@@ -3,11 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSqlError>
 #include <QTest>
 #include <QUuid>
-#include <unistd.h>
+#include <csignal>
 #include <pwd.h>
+#include <unistd.h>
 
 namespace TestDb {
 
@@ -66,9 +68,17 @@ QString serverAddress()
     return QStringLiteral("127.0.0.1/") + QString::fromUtf8(f.readAll()).trimmed();
 }
 
-QString copyPristineForServer(const QString &fileName)
+static QString fileText(const QString &path)
 {
-    const QString dir = serverDir() + QStringLiteral("/db");
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(f.readAll()).trimmed();
+}
+
+static QString copyPristineInto(const QString &serverFolder, const QString &fileName)
+{
+    const QString dir = serverFolder + QStringLiteral("/db");
     QDir().mkpath(dir);
     const QString target = dir + QLatin1Char('/') + fileName;
     QFile::remove(target);
@@ -80,5 +90,50 @@ QString copyPristineForServer(const QString &fileName)
     }
     return target;
 }
+
+QString copyPristineForServer(const QString &fileName) { return copyPristineInto(serverDir(), fileName); }
+
+PrivateServer::PrivateServer(const QString &name)
+    : m_dir(serverDir() + QLatin1Char('-') + name)
+{
+}
+
+PrivateServer::~PrivateServer() { stop(); }
+
+bool PrivateServer::start(QString *output)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral("bash"), {QString::fromUtf8(DRAVUNE_FBSERVER_SCRIPT), QStringLiteral("start"), m_dir});
+    const bool done = p.waitForFinished(60000);
+    if (output)
+        *output = QString::fromLocal8Bit(p.readAll());
+    return done && p.exitCode() == 0 && QFileInfo::exists(m_dir + QStringLiteral("/running"));
+}
+
+void PrivateServer::stop()
+{
+    if (!QFileInfo::exists(m_dir + QStringLiteral("/server.pid")))
+        return;
+    thaw(); // a frozen server cannot end
+    QProcess::execute(QStringLiteral("bash"), {QString::fromUtf8(DRAVUNE_FBSERVER_SCRIPT), QStringLiteral("stop"), m_dir});
+}
+
+QString PrivateServer::address() const { return QStringLiteral("127.0.0.1/") + fileText(m_dir + QStringLiteral("/port")); }
+QString PrivateServer::password() const { return fileText(m_dir + QStringLiteral("/password")); }
+QString PrivateServer::copyPristine(const QString &fileName) const { return copyPristineInto(m_dir, fileName); }
+int PrivateServer::pid() const { return fileText(m_dir + QStringLiteral("/server.pid")).toInt(); }
+
+void PrivateServer::signal(int number)
+{
+    const int p = pid();
+    // Only the process the script started for this folder.
+    if (p > 0 && fileText(QStringLiteral("/proc/%1/environ").arg(p)).contains(QStringLiteral("FIREBIRD=") + m_dir + QStringLiteral("/root")))
+        ::kill(p, number);
+}
+
+void PrivateServer::freeze() { signal(SIGSTOP); }
+void PrivateServer::thaw() { signal(SIGCONT); }
+void PrivateServer::kill() { signal(SIGKILL); }
 
 }

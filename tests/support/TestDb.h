@@ -21,4 +21,32 @@ QString serverPassword();
 // "127.0.0.1/port": the test server listens on a port of its own.
 QString serverAddress();
 QString copyPristineForServer(const QString &fileName);
+
+// A server of a test's own, for tests that stop, kill or freeze one: started
+// by the same script in a folder of its own beside the run's server, and
+// stopped when it goes. Only the process it started is ever signalled.
+class PrivateServer
+{
+public:
+    explicit PrivateServer(const QString &name);
+    ~PrivateServer();
+    PrivateServer(const PrivateServer &) = delete;
+    PrivateServer &operator=(const PrivateServer &) = delete;
+
+    bool start(QString *output = nullptr);
+    void stop();
+    QString address() const; // "127.0.0.1/port"
+    QString password() const;
+    // A copy of the pristine database the server may open; its path.
+    QString copyPristine(const QString &fileName) const;
+    QString databaseName(const QString &path) const { return address() + QLatin1Char(':') + path; }
+    void freeze(); // SIGSTOP
+    void thaw();   // SIGCONT
+    void kill();   // SIGKILL: gone without closing anything
+
+private:
+    int pid() const;
+    void signal(int number);
+    QString m_dir;
+};
 }

@@ -246,6 +246,8 @@ private:
     ReportPage m_page;
     bool m_pageOpen = false;
     bool m_sinkFailed = false;
+    // The rows of a section stop short: the pages are not the report.
+    QString m_readFailure;
     QStringList m_warnings;
     ReportRun m_run;
     double m_y = 0;
@@ -279,11 +281,20 @@ bool ReportRunner::run(QString *error)
         m_report.runStarted(m_run);
     newPage();
     for (const auto &section : m_report.m_sections) {
-        if (m_sinkFailed)
+        if (m_sinkFailed || !m_readFailure.isEmpty())
             break;
         printBand(*section->header(), section.get());
         runSection(*section);
         printBand(*section->footer(), section.get());
+    }
+    if (!m_readFailure.isEmpty()) {
+        // Not finished, so that no file takes the place of the old one and
+        // no printer gets the job.
+        m_sink.abandon();
+        m_report.m_currentRun = nullptr;
+        if (error)
+            *error = m_readFailure;
+        return false;
     }
     if (!m_sinkFailed)
         printBand(m_report.m_summary);
@@ -441,6 +452,9 @@ void ReportRunner::runSection(ReportSection &section)
             break;
         ds->next();
     }
+    if (!ds->readError().isEmpty() && m_readFailure.isEmpty())
+        m_readFailure = QStringLiteral("O relatório não pôde ser feito: as linhas de %1 não foram todas lidas.\n%2")
+                            .arg(ds->name(), ds->readError());
     if (!any)
         return;
     if (ds->eof())

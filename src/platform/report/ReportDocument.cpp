@@ -131,6 +131,12 @@ bool ReportTeeSink::finish(const QStringList &warnings)
     return true;
 }
 
+void ReportTeeSink::abandon()
+{
+    for (ReportPageSink *sink : std::as_const(m_sinks))
+        sink->abandon();
+}
+
 QList<QList<ReportTextPiece>> reportTextLines(const ReportPage &page)
 {
     return groupLines(page);

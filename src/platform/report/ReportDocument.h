@@ -88,6 +88,9 @@ public:
     virtual bool addPage(ReportPage &&page) = 0;
     // After the last page, with what could not be drawn.
     virtual bool finish(const QStringList &warnings) { Q_UNUSED(warnings); return true; }
+    // Instead of finish() when the run cannot be the report (its rows could
+    // not all be read): what the pages were to become is dropped.
+    virtual void abandon() {}
     QString error() const { return m_error; }
 
 protected:
@@ -138,6 +141,7 @@ public:
     bool begin(const ReportRunInfo &info) override;
     bool addPage(ReportPage &&page) override;
     bool finish(const QStringList &warnings) override;
+    void abandon() override;
 
 private:
     bool check(ReportPageSink *sink, bool ok);

@@ -1,6 +1,7 @@
 #include "report/ReportExporter.h"
 
 #include "Rtf.h"
+#include "SafeFile.h"
 #include "report/ReportPageStore.h"
 #include "report/ReportPainter.h"
 
@@ -9,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QTemporaryFile>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -297,8 +297,8 @@ void appendTextPage(QTextCursor &cursor, const PageSetup &setup, const ReportPag
     }
 }
 
-// A file written whole or not at all: the bytes go to a QSaveFile as the
-// pages come and reach the path only when the last page is in.
+// A file written whole or not at all: the bytes go beside it as the pages
+// come and reach the path only when the last page is in, all on the disk.
 class SaveFileSink : public ReportPageSink
 {
 public:
@@ -308,8 +308,9 @@ public:
     {
         m_info = info;
         m_pages = 0;
-        if (!m_file.open(QIODevice::WriteOnly))
-            return fail(writeError(m_path, m_file.errorString()));
+        QString why;
+        if (!m_file.open(&why))
+            return fail(why);
         return start();
     }
     bool addPage(ReportPage &&page) override
@@ -322,9 +323,8 @@ public:
     {
         if (!end())
             return false;
-        if (!m_file.commit())
-            return fail(writeError(m_path, m_file.errorString()));
-        return true;
+        QString why;
+        return m_file.commit(&why) || fail(why);
     }
 
 protected:
@@ -333,13 +333,12 @@ protected:
     virtual bool end() { return true; }
     bool put(const QByteArray &bytes)
     {
-        if (m_file.write(bytes) != bytes.size())
-            return fail(writeError(m_path, m_file.errorString()));
-        return true;
+        QString why;
+        return m_file.put(bytes, &why) || fail(why);
     }
 
     QString m_path;
-    QSaveFile m_file;
+    SafeFile::Writer m_file;
     ReportRunInfo m_info;
     int m_pages = 0;
 };
@@ -352,7 +351,7 @@ public:
 protected:
     bool start() override
     {
-        m_writer = std::make_unique<QPdfWriter>(&m_file);
+        m_writer = std::make_unique<QPdfWriter>(&m_file.device());
         m_writer->setResolution(600);
         m_writer->setTitle(m_info.title);
         m_writer->setPageLayout(m_info.page.pageLayout());
@@ -540,18 +539,21 @@ bool XlsxSink::writeXlsx(const ReportPages &pages, const QString &path, QString 
     const lxw_error rc = workbook_close(book);
     if (rc != LXW_NO_ERROR) {
         QFile::remove(tempPath);
-        setError(error, writeError(path, QString::fromUtf8(lxw_strerror(rc))));
+        setError(error, SafeFile::failureText(path, QString::fromUtf8(lxw_strerror(rc))));
         return false;
     }
-    QFile::remove(path);
-    if (!QFile::rename(tempPath, path)) {
-        QFile::remove(tempPath);
-        setError(error, QStringLiteral("Não foi possível gravar %1").arg(path));
+    // From the workbook beside it, the export takes the old file's place as
+    // every whole file does: only once it is complete.
+    QFile written(tempPath);
+    const bool read = written.open(QIODevice::ReadOnly);
+    const QByteArray bytes = read ? written.readAll() : QByteArray();
+    written.close();
+    QFile::remove(tempPath);
+    if (!read) {
+        setError(error, writeError(path, written.errorString()));
         return false;
     }
-    // The temporary file was private to its owner; the export is an ordinary file.
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    return true;
+    return SafeFile::write(path, bytes, error);
 }
 
 }

@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPrinter>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -234,6 +235,14 @@ bool ReportPaintSink::addPage(ReportPage &&page)
     ReportPainter::paintPage(m_painter, page);
     ++m_painted;
     return true;
+}
+
+void ReportPaintSink::abandon()
+{
+    if (auto *printer = dynamic_cast<QPrinter *>(&m_device))
+        printer->abort();
+    if (m_painter.isActive())
+        m_painter.end();
 }
 
 bool ReportPaintSink::finish(const QStringList &)

@@ -33,6 +33,7 @@ public:
     bool begin(const ReportRunInfo &info) override;
     bool addPage(ReportPage &&page) override;
     bool finish(const QStringList &warnings) override;
+    void abandon() override; // a printer's job is cancelled
     int pagesPainted() const { return m_painted; }
 
 private:

@@ -27,7 +27,8 @@ ReportPreview::ReportPreview(Report &report, QWidget *parent, const Options &opt
     : QDialog(parent), m_report(report), m_zoom(options.zoom)
 {
     QString error;
-    if (!runInto(nullptr, &error))
+    m_ran = runInto(nullptr, &error);
+    if (!m_ran)
         Messages::error(error);
     setWindowTitle(report.title().isEmpty() ? QStringLiteral("Visualizar impressão") : report.title());
     setModal(true);
@@ -89,7 +90,8 @@ ReportPreview::~ReportPreview() = default;
 void ReportPreview::preview(Report &report, QWidget *parent, const Options &options)
 {
     ReportPreview dialog(report, parent, options);
-    dialog.exec();
+    if (dialog.m_ran)
+        dialog.exec();
 }
 
 void ReportPreview::showPage(int index)

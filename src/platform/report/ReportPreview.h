@@ -33,7 +33,8 @@ public:
     explicit ReportPreview(Report &report, QWidget *parent = nullptr, const PreviewOptions &options = PreviewOptions());
     ~ReportPreview() override;
 
-    // Runs the report, shows it modally and returns when the operator closes it.
+    // Runs the report, shows it modally and returns when the operator closes
+    // it. A run that failed (its rows could not all be read) is told and not shown.
     static void preview(Report &report, QWidget *parent = nullptr, const PreviewOptions &options = PreviewOptions());
 
     const ReportPages &document() const { return *m_pages; }
@@ -57,6 +58,7 @@ private:
     bool runInto(ReportPageSink *also, QString *error);
 
     Report &m_report;
+    bool m_ran = false;
     std::unique_ptr<ReportPageStore> m_pages;
     int m_page = 0;
     Zoom m_zoom;
