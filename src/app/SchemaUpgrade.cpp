@@ -188,6 +188,9 @@ QSet<QString> indexNames(QSqlDatabase &db, QString *error)
     }
     while (q.next())
         names.insert(q.value(0).toString().toUpper());
+    // A list cut short would have every index after the cut built again.
+    if (q.lastError().isValid())
+        *error = Firebird::errorText(q.lastError());
     return names;
 }
 
