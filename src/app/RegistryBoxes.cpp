@@ -5,6 +5,8 @@
 #include "Input.h"
 #include "Messages.h"
 
+#include <algorithm>
+
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -84,10 +86,10 @@ QList<QLineEdit *> add(QFormLayout *form, Dataset *rows, const QList<Box> &boxes
     return made;
 }
 
-QLineEdit *addDisplay(QFormLayout *form, Dataset *rows, const Box &box)
+QLineEdit *display(QWidget *parent, Dataset *rows, const QString &field)
 {
-    const FieldDef def = definition(*rows, QString::fromLatin1(box.field));
-    auto *edit = new QLineEdit(form->parentWidget());
+    const FieldDef def = definition(*rows, field);
+    auto *edit = new QLineEdit(parent);
     edit->setObjectName(QStringLiteral("Edit") + def.name);
     edit->setReadOnly(true);
     edit->setFocusPolicy(Qt::NoFocus);
@@ -100,6 +102,12 @@ QLineEdit *addDisplay(QFormLayout *form, Dataset *rows, const Box &box)
     QObject::connect(rows, &Dataset::stateChanged, edit, show);
     QObject::connect(rows, &Dataset::fieldChanged, edit, show);
     show();
+    return edit;
+}
+
+QLineEdit *addDisplay(QFormLayout *form, Dataset *rows, const Box &box)
+{
+    QLineEdit *edit = display(form->parentWidget(), rows, QString::fromLatin1(box.field));
     form->addRow(QString::fromUtf8(box.label), edit);
     return edit;
 }
@@ -111,7 +119,10 @@ void fitToCharacters(QLineEdit *edit, int characters)
     QStyleOptionFrame option;
     option.initFrom(edit);
     const QSize text(metrics.horizontalAdvance(QString(characters, QLatin1Char('N'))), metrics.height());
-    edit->setFixedWidth(edit->style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, edit).width());
+    // Never narrower than the program's own measure of a box of that many
+    // characters (short boxes came out a few pixels short of it).
+    edit->setFixedWidth(std::max(edit->style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, edit).width(),
+                                 Input::widthForCharacters(edit, characters)));
 }
 
 namespace {

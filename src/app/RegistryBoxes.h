@@ -45,6 +45,8 @@ QList<QLineEdit *> add(QFormLayout *form, Dataset *rows, const QList<Box> &boxes
 // A read-only box in form showing field of the current row, values set by
 // the screen included (who last changed the row).
 QLineEdit *addDisplay(QFormLayout *form, Dataset *rows, const Box &box);
+// The same box on its own, a child of parent, for rows of several boxes.
+QLineEdit *display(QWidget *parent, Dataset *rows, const QString &field);
 
 // Makes edit wide enough for characters characters of its font.
 void fitToCharacters(QLineEdit *edit, int characters);

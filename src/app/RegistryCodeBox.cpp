@@ -16,6 +16,7 @@
 namespace {
 
 const QString SixDigits = QStringLiteral("000000");
+const QString TakenMessage = QStringLiteral("Este código acabou de ser cadastrado em outro terminal.");
 
 QSqlDatabase databaseOf(const TableDataset &rows) { return QSqlDatabase::database(rows.connectionName(), false); }
 
@@ -178,12 +179,16 @@ RegistryCodeBox::Outcome RegistryCodeBox::lookUp()
         Messages::error(m_rows->lastError());
         return conclude(Outcome::Failed);
     }
+    const std::optional<QVariant> code = readCode(m_rules.kind, m_box->text());
+    // Passing through the box of a new row that waits for the screen's save
+    // looks nothing up, or the row would be written before the save.
+    if (code && m_rows->state() == Dataset::State::Insert && m_rows->value(m_field) == *code)
+        return conclude(Outcome::Registered);
     // A row typed into is written before another becomes current.
-    if (!RegistryBoxes::post(*m_rows))
+    if (!postPending())
         return conclude(Outcome::Failed);
     if (m_rows->indexFieldNames().compare(m_field, Qt::CaseInsensitive) != 0)
         m_rows->setIndexFieldNames(m_field);
-    const std::optional<QVariant> code = readCode(m_rules.kind, m_box->text());
     if (!code)
         return conclude(Outcome::NoCode);
     if (m_rows->locate(m_field, *code))
@@ -195,6 +200,30 @@ RegistryCodeBox::Outcome RegistryCodeBox::lookUp()
     return conclude(registerTyped(*code));
 }
 
+bool RegistryCodeBox::postPending()
+{
+    if (!m_rows)
+        return false;
+    if (m_rows->state() != Dataset::State::Insert)
+        return RegistryBoxes::post(*m_rows);
+    const QVariant code = m_rows->value(m_field);
+    QString error;
+    switch (postChecked(*m_rows, m_field, &error)) {
+    case Registration::Registered:
+        return true;
+    case Registration::Taken:
+        Messages::show(TakenMessage, QString(), Messages::Icon::Warning);
+        m_rows->cancel();
+        m_rows->refresh();
+        m_rows->locate(m_field, code);
+        return false;
+    case Registration::Failed:
+        break;
+    }
+    Messages::error(QStringLiteral("** O registro não foi gravado\n") + error);
+    return false;
+}
+
 RegistryCodeBox::Outcome RegistryCodeBox::registerTyped(const QVariant &code)
 {
     QString error;
@@ -202,8 +231,7 @@ RegistryCodeBox::Outcome RegistryCodeBox::registerTyped(const QVariant &code)
     case Registration::Registered:
         return Outcome::Registered;
     case Registration::Taken:
-        Messages::show(QStringLiteral("Este código acabou de ser cadastrado em outro terminal."), QString(),
-                       Messages::Icon::Warning);
+        Messages::show(TakenMessage, QString(), Messages::Icon::Warning);
         m_rows->refresh();
         m_box->clear();
         return Outcome::Taken;
@@ -219,7 +247,7 @@ bool RegistryCodeBox::proposeNext()
     if (m_busy || !m_rows)
         return false;
     QScopedValueRollback<bool> busy(m_busy, true);
-    if (m_rows->active() && !RegistryBoxes::post(*m_rows))
+    if (m_rows->active() && !postPending())
         return false;
     m_box->clear();
     // Read again, so the proposal counts what other counters registered.

@@ -29,6 +29,8 @@ class TableDataset;
 // writes the row, so two counters that type the same new code get one row:
 // the later one is told, and gets Taken with the box emptied. proposeNext()
 // is "Novo": the last code + 1 in the box ("000001" on an empty table).
+// With Rules::postAtOnce false a new row waits in insert for the screen's
+// save (postPending()); leaving the box still holding its code keeps it waiting.
 //
 // Usage, as in the supplier registry:
 //   RegistryCodeBox::Rules rules;
@@ -81,6 +83,12 @@ public:
     bool proposeNext();
     // The current row's code, in the box's form ("000000" with no row).
     void showCurrent();
+    // Writes what is pending before the rows move or the screen saves: a
+    // new row waiting in insert after the check of postChecked(), an edited
+    // row as it is. A refusal is shown; a code another counter registered
+    // meanwhile drops the new row and shows the row that holds the code.
+    // True when nothing is left pending. The look-up and "Novo" call it too.
+    bool postPending();
 
     // The code a box holds, or none. Numbers: a whole number other than 0.
     static std::optional<QVariant> readCode(Kind kind, const QString &typed);

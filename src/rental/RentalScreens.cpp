@@ -6,12 +6,14 @@
 #include "UnitEditor.h"
 #include "UnitEditorA4.h"
 #include "UnitEtiqueta.h"
+#include "UnitFilme.h"
 #include "UnitGenero.h"
 #include "UnitHist.h"
 #include "UnitLocados.h"
 #include "UnitLocar.h"
 #include "UnitMalaDir.h"
 #include "UnitMasiLoc.h"
+#include "UnitPesquisa.h"
 #include "UnitPromocao.h"
 #include "UnitPromocao2.h"
 #include "UnitRelAniCas.h"
@@ -19,9 +21,11 @@
 #include "UnitRelFor.h"
 #include "UnitRelLOc.h"
 #include "UnitRelPro.h"
+#include "UnitReserva.h"
 #include "UnitTabLocar.h"
 #include "UnitTabdata.h"
 #include "UnitTipos.h"
+#include "UnitVerReserva.h"
 #include "Unitdovolucao2.h"
 #include "Unitforne.h"
 
@@ -50,4 +54,8 @@ void registerRentalScreens()
     Screens::add(QStringLiteral("TFormEditor"), Screens::modal<TFormEditor>());
     Screens::add(QStringLiteral("TFormEditorA4"), Screens::modal<TFormEditorA4>());
     Screens::add(QStringLiteral("TFormLocar"), Screens::modal<TFormLocar>());
+    Screens::add(QStringLiteral("TFormFilme"), Screens::modal<TFormFilme>());
+    Screens::add(QStringLiteral("TFormPesquisa"), Screens::modal<TFormPesquisa>());
+    Screens::add(QStringLiteral("TFormReserva"), Screens::modal<TFormReserva>());
+    Screens::add(QStringLiteral("TFormVerReserva"), Screens::modal<TFormVerReserva>());
 }

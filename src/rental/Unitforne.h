@@ -2,6 +2,7 @@
 #include <QDialog>
 #include <QList>
 
+class Dataset;
 class QLineEdit;
 class QPushButton;
 class Dataset;
