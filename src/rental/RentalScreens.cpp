@@ -1,11 +1,13 @@
 #include "RentalScreens.h"
 
+#include "RentalCheckout.h"
 #include "Screens.h"
 #include "UnitCancel.h"
 #include "UnitCliente.h"
 #include "UnitEditor.h"
 #include "UnitEditorA4.h"
 #include "UnitEtiqueta.h"
+#include "UnitFecha.h"
 #include "UnitFilme.h"
 #include "UnitGenero.h"
 #include "UnitHist.h"
@@ -58,4 +60,6 @@ void registerRentalScreens()
     Screens::add(QStringLiteral("TFormPesquisa"), Screens::modal<TFormPesquisa>());
     Screens::add(QStringLiteral("TFormReserva"), Screens::modal<TFormReserva>());
     Screens::add(QStringLiteral("TFormVerReserva"), Screens::modal<TFormVerReserva>());
+    // The rental screen's "[F5]" takes its payment here.
+    RentalCheckouts::set(&FechaCheckout::create);
 }
