@@ -31,17 +31,7 @@ class TestRentalPayment : public QObject
             cart.setValue(QStringLiteral("TABELA"), r.price);
             cart.post();
         }
-        RentalSummary s;
-        s.control = 512;
-        s.customerCode = 123;
-        s.customerCodeText = QStringLiteral("000123");
-        s.customerName = QStringLiteral("MARIA DA SILVA");
-        s.balanceText = QStringLiteral("    -30,00");
-        s.balance = -30;
-        s.rentalDate = RentalFixture::today();
-        s.rentalDateText = QStringLiteral("11/03/24");
-        s.total = 10;
-        s.totalText = QStringLiteral("       10,00");
+        RentalSummary s = RentalFixture::summaryOf123(10);
         s.cart = &cart;
         return s;
     }

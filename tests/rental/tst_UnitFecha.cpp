@@ -78,22 +78,6 @@ class TestUnitFecha : public QObject
     QStringList ticket; // the last ticket a checkout sent
     QPrinter *printer = nullptr;
 
-    RentalSummary summary(double total)
-    {
-        RentalSummary s;
-        s.control = 512;
-        s.customerCode = 123;
-        s.customerCodeText = QStringLiteral("000123");
-        s.customerName = QStringLiteral("MARIA DA SILVA");
-        s.balanceText = QStringLiteral("    -30,00");
-        s.balance = -30;
-        s.rentalDate = RentalFixture::today();
-        s.rentalDateText = QStringLiteral("11/03/24");
-        s.total = total;
-        s.totalText = FormatFloatPadLeft(QStringLiteral("#0.00"), 12, total);
-        return s;
-    }
-
     // The figures typed as the operator does, then the confirm button.
     static void pay(TFormFecha *form, const Payment &p)
     {
@@ -155,7 +139,7 @@ private slots:
 
     void opening()
     {
-        TFormFecha form(summary(10));
+        TFormFecha form(RentalFixture::summaryOf123(10));
         QCOMPARE(form.windowTitle(), QStringLiteral("Fechamento"));
         QCOMPARE(form.Label5->text(), QStringLiteral("10,00"));
         QCOMPARE(form.Edit2->text(), QStringLiteral("0,00"));
@@ -194,7 +178,7 @@ private slots:
         QFETCH(QString, discountShown);
         QFETCH(QString, otherShown);
         QFETCH(QString, total);
-        TFormFecha form(summary(10));
+        TFormFecha form(RentalFixture::summaryOf123(10));
         QVERIFY(activate(&form));
         if (otherFirst) {
             retype(form.Edit3, other);
@@ -216,7 +200,7 @@ private slots:
     {
         QVERIFY(store.exec(QStringLiteral("UPDATE CLIENTES SET CAPITAL = 100 WHERE CODIGO = 123")));
         QVERIFY(store.exec(QStringLiteral("INSERT INTO LOCARCC (ID, CODIGO, DEBITO, CREDITO) VALUES (9, 123, 65, 0)"))); // owes 95
-        TFormFecha form(summary(10));
+        TFormFecha form(RentalFixture::summaryOf123(10));
         QVERIFY(activate(&form));
         form.RadioGroup2->button(4)->click();
         form.BitBtn3->click();
