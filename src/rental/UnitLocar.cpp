@@ -369,8 +369,12 @@ QWidget *TFormLocar::buildAccountPage()
     grid->addWidget(BitBtn17, 6, 1, Qt::AlignLeft);
     grid->setColumnStretch(2, 1);
 
+    // The fields keep their place at the top left, as on the rental tab.
+    auto *row = new QHBoxLayout;
+    row->addWidget(box);
+    row->addStretch();
     auto *layout = new QVBoxLayout(page);
-    layout->addWidget(box);
+    layout->addLayout(row);
     layout->addStretch();
     return page;
 }
