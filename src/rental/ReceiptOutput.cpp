@@ -1,14 +1,10 @@
 #include "ReceiptOutput.h"
 
-#include "Firebird.h"
 #include "Messages.h"
 #include "PrintBuffer.h"
-#include "Transaction.h"
+#include "SetPromRow.h"
 #include "UnitImprime.h"
 #include "UnitVisao.h"
-
-#include <QSqlError>
-#include <QSqlQuery>
 
 QString ReceiptPortName;
 
@@ -35,20 +31,10 @@ ReceiptRoute receiptRoute(const QString &impressora, QString *port)
 
 bool readReceiptSetting(const QSqlDatabase &db, QString *impressora, QString *error)
 {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral("SELECT FIRST 1 IMPRESSORA FROM SETPROM")) || !TransactionScope::exec(q)) {
-        if (error)
-            *error = Firebird::errorText(q.lastError());
+    QVariantList values;
+    if (!SetPromRow::read(db, {QStringLiteral("IMPRESSORA")}, &values, error))
         return false;
-    }
-    if (!q.next()) {
-        if (error)
-            *error = q.lastError().isValid() ? Firebird::errorText(q.lastError())
-                                             : QStringLiteral("A tabela SETPROM está vazia.");
-        return false;
-    }
-    *impressora = q.value(0).toString();
+    *impressora = values.at(0).toString();
     return true;
 }
 
