@@ -372,6 +372,28 @@ private slots:
         QCOMPARE(form.Edit7->text(), QStringLiteral("999"));
     }
 
+    // "F9" on the account tab: the customer picked, a blocked one too (a
+    // payment is no rental); the dependant the rental tab chose stays its own.
+    void accountCustomerSearch()
+    {
+        TFormLocar form(*store.tabela);
+        QVERIFY(activate(&form));
+        form.PageControl1->setCurrentIndex(1);
+        SelectedDependent = QStringLiteral("Dep.:ANA");
+        whenModal<TFormBusca>([](TFormBusca *search) {
+            QVERIFY(search->search().holderTyped(QStringLiteral("JOSE")));
+            search->accept();
+        });
+        form.SpeedButton4->click();
+        QCOMPARE(messages, QStringList());
+        QCOMPARE(form.Edit7->text(), QStringLiteral("7"));
+        QCOMPARE(form.Label40->text(), QStringLiteral("JOSE BLOQUEADO"));
+        QCOMPARE(form.Label41->text(), QStringLiteral("      0,00"));
+        QCOMPARE(form.focusWidget(), form.Edit8);
+        QCOMPARE(SelectedDependent, QStringLiteral("Dep.:ANA"));
+        SelectedDependent.clear();
+    }
+
     // The receipt goes out after the commit: a printer that fails shows it
     // in the viewer, and the payment stays booked once.
     void receiptPrintFailureAfterCommit()
