@@ -11,14 +11,18 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 #include <functional>
+#include <sys/resource.h>
 
 using Writer = std::function<bool(const QString &path, QString *error)>;
 Q_DECLARE_METATYPE(Writer)
 
 // Every whole-file writer on a full disk: the old file stays as it was and
 // the writer says why. Run on a small file system of its own, filled up
-// (a tmpfs mounted for the test; skipped where the test may not mount one).
+// (a tmpfs mounted for the test, where the test may mount one), and, so that
+// it runs everywhere, under a limit on the size of the files this process
+// writes: a write past it fails as one on a full disk does.
 class TestSafeFile : public QObject
 {
     Q_OBJECT
@@ -71,8 +75,9 @@ private slots:
         mounted = QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"),
                                                               QStringLiteral("-o"), QStringLiteral("size=256k"),
                                                               QStringLiteral("tmpfs"), mountPoint}) == 0;
-        if (!mounted)
-            QSKIP("no small file system can be mounted here");
+        // Past the file size limit a write fails (EFBIG) instead of ending
+        // the process.
+        std::signal(SIGXFSZ, SIG_IGN);
     }
 
     void cleanupTestCase()
@@ -85,6 +90,20 @@ private slots:
     {
         for (const QString &f : QDir(mountPoint).entryList(QDir::Files | QDir::Hidden))
             QFile::remove(mountPoint + QLatin1Char('/') + f);
+    }
+
+    static QString writeOld(const QString &path, const QByteArray &bytes)
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+            return f.errorString();
+        return QString();
+    }
+
+    static QByteArray contents(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArrayLiteral("<unreadable>");
     }
 
     void fullDiskKeepsTheOldFile_data()
@@ -110,22 +129,43 @@ private slots:
 
     void fullDiskKeepsTheOldFile()
     {
+        if (!mounted)
+            QSKIP("no small file system can be mounted here; the file size limit stands in for it");
         QFETCH(Writer, write);
         const QString path = mountPoint + QStringLiteral("/alvo");
-        {
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(old);
-        }
+        QCOMPARE(writeOld(path, old), QString());
         fillUp();
         QString error;
         QVERIFY(!write(path, &error));
         QVERIFY2(error.contains(u"espaço"), qPrintable(error));
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), old);
+        QCOMPARE(contents(path), old);
         // Nothing of the attempt is left beside it.
         QCOMPARE(QDir(mountPoint).entryList(QDir::Files | QDir::Hidden), (QStringList{QStringLiteral("alvo"), QStringLiteral("enchimento")}));
+    }
+
+    void sizeLimitKeepsTheOldFile_data() { fullDiskKeepsTheOldFile_data(); }
+
+    // Every writer's output is far past the limit, the old file well within it.
+    void sizeLimitKeepsTheOldFile()
+    {
+        QFETCH(Writer, write);
+        QTemporaryDir own;
+        const QString path = own.filePath(QStringLiteral("alvo"));
+        QCOMPARE(writeOld(path, old), QString());
+        rlimit saved{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        rlimit small = saved;
+        small.rlim_cur = 2048;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        QString error;
+        const bool written = write(path, &error);
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &saved), 0);
+        QVERIFY(!written);
+        // A writer that failed in a working file of its own says so in its
+        // own words; either way there is a reason.
+        QVERIFY2(!error.trimmed().isEmpty(), "the failure was given without a reason");
+        QCOMPARE(contents(path), old);
+        QCOMPARE(QDir(own.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("alvo")});
     }
 
     // With room, the same writer replaces the file whole.

@@ -418,8 +418,11 @@ protected:
     }
     bool end() override
     {
-        if (!put(m_writer->header()) || !m_body.seek(0))
+        if (!put(m_writer->header()))
             return false;
+        // The body's last bytes reach its file only here, as it is rewound.
+        if (!m_body.seek(0))
+            return fail(writeError(m_path, m_body.errorString()));
         while (!m_body.atEnd()) {
             if (!put(m_body.read(1 << 16)))
                 return false;
