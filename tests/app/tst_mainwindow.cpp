@@ -16,6 +16,7 @@
 #include "UnitTabela.h"
 #include "AppSettings.h"
 #include "LineFile.h"
+#include "SchemaUpgrade.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -29,8 +30,12 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QScopeGuard>
+#include <QSqlError>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -128,6 +133,99 @@ private slots:
         QCOMPARE(form->Figuras.size(), 10);
         QVERIFY(form->functionKeysInForce());
         QCOMPARE(SerialEnabled, QStringLiteral("N"));
+    }
+
+    void twoStartsOnAnOlderDatabaseBothReachTheLogin_data()
+    {
+        QTest::addColumn<QString>("otherCounter"); // the change the other counter's start-up has made but not committed
+        QTest::newRow("print column") << QStringLiteral("ALTER TABLE SETPROM ADD PRINT VARCHAR(50)");
+        QTest::newRow("password column")
+            << QStringLiteral("ALTER TABLE DRAVUNE ALTER COLUMN SENHA TYPE VARCHAR(%1)").arg(SchemaUpgrade::passwordColumnWidth());
+    }
+
+    // Two counters start on a database of an earlier version at the same
+    // time. The other counter, on a connection and a thread of its own, has
+    // made an upgrade change and not yet committed it when this one's
+    // start-up reaches the same change; it commits once this one waits on it,
+    // and goes on with the rest of its upgrade. Both come to the login
+    // without a message, and the login admits the operator on each.
+    void twoStartsOnAnOlderDatabaseBothReachTheLogin()
+    {
+        QFETCH(QString, otherCounter);
+        const QString path = db.logon->databaseName();
+        QVERIFY(db.exec(QStringLiteral("ALTER TABLE SETPROM DROP PRINT")));
+        const qint64 thisCounter = TestDb::attachmentId(db.logon->Logon());
+
+        std::atomic<int> stage = 0; // 1 the change is made, 2 committed, 3 its upgrade ended; -1 failed
+        QString otherError;
+        SchemaUpgrade::Result otherUpgrade;
+        std::unique_ptr<QThread> other(QThread::create([&] {
+            {
+                QSqlDatabase conn = TestDb::open(path, QStringLiteral("otherCounter"));
+                QSqlDatabase watch = TestDb::open(path, QStringLiteral("watch"));
+                QSqlQuery change(conn);
+                if (!conn.transaction() || !change.exec(otherCounter)) {
+                    otherError = change.lastError().text();
+                    stage = -1;
+                } else {
+                    stage = 1;
+                    const bool waited = TestDb::waitsOnAnother(watch, thisCounter);
+                    if (!conn.commit()) {
+                        otherError = conn.lastError().text();
+                        stage = -1;
+                    } else if (!waited) {
+                        otherError = QStringLiteral("this counter's start-up did not meet the other's change");
+                        stage = -1;
+                    } else {
+                        stage = 2;
+                        otherUpgrade = SchemaUpgrade::run(conn);
+                        stage = 3;
+                    }
+                }
+            }
+            TestDb::close(QStringLiteral("otherCounter"));
+            TestDb::close(QStringLiteral("watch"));
+        }));
+        other->start();
+        const auto joined = qScopeGuard([&] { other->wait(); });
+        QVERIFY(QTest::qWaitFor([&] { return stage != 0; }, 20000));
+        QVERIFY2(stage == 1, qPrintable(otherError));
+
+        int logins = 0;
+        const auto logIn = [&] {
+            whenModal<TFormProtecao>([&](TFormProtecao *login) {
+                ++logins;
+                login->EditNome->setText(AppSettings::initialAccountName());
+                login->EditSenha->setText(AppSettings::initialAccountPassword());
+                login->BtnConfitma->click();
+            });
+        };
+        logIn();
+        QString error;
+        std::unique_ptr<TForm1> first = TForm1::create(&error);
+        QVERIFY(other->wait(60000));
+        QVERIFY2(stage == 3, qPrintable(otherError));
+        QVERIFY2(first, qPrintable(error));
+        QCOMPARE(logins, 1);
+        QCOMPARE(OperatorName, AppSettings::initialAccountName());
+        QVERIFY2(otherUpgrade.ok, qPrintable(otherUpgrade.error));
+        QVERIFY2(otherUpgrade.warnings.isEmpty(), qPrintable(otherUpgrade.warnings.join(QLatin1Char('\n'))));
+        first.reset();
+
+        // The other counter, its upgrade done, comes to its login on the same database.
+        OperatorName.clear();
+        logIn();
+        std::unique_ptr<TForm1> second = TForm1::create(&error);
+        QVERIFY2(second, qPrintable(error));
+        QCOMPARE(logins, 2);
+        QCOMPARE(OperatorName, AppSettings::initialAccountName());
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join(QLatin1Char('\n'))));
+        QCOMPARE(db.single(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'SETPROM'"
+                                          " AND RDB$FIELD_NAME = 'PRINT'")).toInt(), 1);
+        QCOMPARE(db.single(QStringLiteral("SELECT f.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS r"
+                                          " JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = r.RDB$FIELD_SOURCE"
+                                          " WHERE r.RDB$RELATION_NAME = 'DRAVUNE' AND r.RDB$FIELD_NAME = 'SENHA'")).toInt(),
+                 SchemaUpgrade::passwordColumnWidth());
     }
 
     // The gated entries of the main menu as the main window's own list

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
 #include <QTest>
 #include <QUuid>
 #include <csignal>
@@ -46,6 +48,27 @@ void close(const QString &connectionName)
 void useDataFolder(const QTemporaryDir &dir)
 {
     qputenv("DRAVUNE_DATA", dir.path().toUtf8());
+}
+
+qint64 attachmentId(const QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    return q.exec(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")) && q.next() ? q.value(0).toLongLong() : -1;
+}
+
+bool waitsOnAnother(const QSqlDatabase &watch, qint64 attachment)
+{
+    // Each look runs in a transaction of its own, so it sees the monitoring
+    // tables as they are now.
+    int busy = 0;
+    for (int i = 0; i < 300 && busy < 3; ++i) {
+        QThread::msleep(100);
+        QSqlQuery q(watch);
+        q.prepare(QStringLiteral("SELECT MON$STATE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ?"));
+        q.addBindValue(attachment);
+        busy = q.exec() && q.next() && q.value(0).toInt() == 1 ? busy + 1 : 0;
+    }
+    return busy >= 3;
 }
 
 static QString serverDir() { return QString::fromUtf8(DRAVUNE_FBSERVER_DIR); }

@@ -14,6 +14,13 @@ void close(const QString &connectionName);
 // Points DRAVUNE_DATA at dir, so the program's files land there.
 void useDataFolder(const QTemporaryDir &dir);
 
+// CURRENT_CONNECTION of db: how another connection names it in MON$ATTACHMENTS.
+qint64 attachmentId(const QSqlDatabase &db);
+// Looked at from watch every 100 ms, at most 30 s: whether the attachment
+// stays busy three looks in a row, as one whose statement waits on a row or
+// a change another connection holds does (a short read is over between looks).
+bool waitsOnAnother(const QSqlDatabase &watch, qint64 attachment);
+
 // The test server of this run: whether it is up, its password, and a folder
 // the server may read and write for database copies.
 bool serverAvailable();
