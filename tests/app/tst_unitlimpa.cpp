@@ -14,11 +14,14 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -114,6 +117,76 @@ private slots:
         screen.BtnConfirmar->click();
         QCOMPARE(messages.size(), 1);
         QVERIFY2(messages.first().contains(QLatin1String("LOCARHIST")), qPrintable(messages.first()));
+    }
+
+    // The clear-all cut short half way (the program killed, the server
+    // lost): its connection goes while it waits on a row another counter
+    // holds in LOCARHIST, after LOCARFIC and LOCARCAIXA were emptied. Every
+    // table stays as it was and the screen names them all.
+    void aClearAllCutShortEmptiesNothing()
+    {
+        const QString path = db.logon->databaseName();
+        const QMap<QString, int> before = counts();
+        const qint64 clearing = TestDb::attachmentId(db.logon->Logon());
+
+        std::atomic<int> stage = 0; // 1 the row is held, 2 the clear-all's connection was cut, -1 failed
+        QString cutError;
+        std::unique_ptr<QThread> other(QThread::create([&] {
+            {
+                QSqlDatabase holder = TestDb::open(path, QStringLiteral("holder"));
+                QSqlDatabase watch = TestDb::open(path, QStringLiteral("watch"));
+                QSqlQuery hold(holder);
+                if (!holder.transaction() || !hold.exec(QStringLiteral("UPDATE LOCARHIST SET CODIGO = 1 WHERE ID = 900"))) {
+                    cutError = hold.lastError().text();
+                    stage = -1;
+                } else {
+                    stage = 1;
+                    // Once the clear-all has been busy for a while, it waits on the held row.
+                    const bool waited = TestDb::waitsOnAnother(watch, clearing);
+                    QSqlQuery cut(watch);
+                    cut.prepare(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ?"));
+                    cut.addBindValue(clearing);
+                    if (!waited) {
+                        cutError = QStringLiteral("the clear-all never waited");
+                        stage = -1;
+                    } else if (!cut.exec()) {
+                        cutError = cut.lastError().text();
+                        stage = -1;
+                    } else {
+                        stage = 2;
+                    }
+                    holder.rollback();
+                }
+            }
+            TestDb::close(QStringLiteral("holder"));
+            TestDb::close(QStringLiteral("watch"));
+        }));
+        other->start();
+        const auto joined = qScopeGuard([&] { other->wait(); });
+        QVERIFY(QTest::qWaitFor([&] { return stage != 0; }, 20000));
+        QVERIFY2(stage == 1, qPrintable(cutError));
+
+        TFormLimpa screen;
+        screen.EditHistoricos->setText(QStringLiteral("S"));
+        logIn(AppSettings::initialAccountName(), AppSettings::initialAccountPassword());
+        screen.BtnConfirmar->click();
+        QVERIFY(other->wait(60000));
+        QVERIFY2(stage == 2, qPrintable(cutError));
+
+        QVERIFY(!messages.isEmpty());
+        for (const QString &t : clearGroupTables(ClearGroup::Histories))
+            QVERIFY2(messages.last().contains(t), qPrintable(messages.last()));
+        QVERIFY(!messages.contains(QStringLiteral("      Os Arquivos faram Zerados...       ")));
+        QMap<QString, int> after;
+        {
+            QSqlDatabase check = TestDb::open(path, QStringLiteral("check"));
+            QSqlQuery q(check);
+            for (const QString &t : Tables)
+                if (q.exec(QStringLiteral("SELECT COUNT(*) FROM ") + t) && q.next())
+                    after.insert(t, q.value(0).toInt());
+        }
+        TestDb::close(QStringLiteral("check"));
+        QCOMPARE(after, before);
     }
 
     void screenAfterTheSecondLogin_data()
