@@ -2,9 +2,11 @@
 #include "CustomerRegistry.h"
 #include "DataFolder.h"
 #include "Jpeg.h"
+#include "RegistryCodeBox.h"
 #include "RentalScreens.h"
 #include "Screens.h"
 #include "SharedState.h"
+#include "TableDataset.h"
 #include "UnitBusca.h"
 #include "UnitCliente.h"
 
@@ -81,6 +83,7 @@ private slots:
     void codeBox();
     void newCustomerTypedFromItsCode();
     void confirmaRecordsTheOperator();
+    void twoCountersRegisteringTheSameNewCode();
     void document_data();
     void document();
     void figuresFollowTheCustomerOnScreen();
@@ -239,6 +242,52 @@ void TestUnitCliente::confirmaRecordsTheOperator()
     screen->BtnConfirma->click();
     QCOMPARE(stored(QStringLiteral("OPERADOR"), 4).toString(), QStringLiteral("MARIA"));
     QVERIFY(db.messages.isEmpty());
+}
+
+// Two counters press "Novo" on the same table and are both offered 000004;
+// the other registers it first. This one is told, gets no second row with
+// the code, and what it saves afterwards leaves the other's customer alone.
+void TestUnitCliente::twoCountersRegisteringTheSameNewCode()
+{
+    QVERIFY(addCustomer(3, QStringLiteral("TRES")));
+    auto screen = open();
+    screen->BtnNovo->click();
+    QCOMPARE(screen->EditCodigo->text(), QStringLiteral("000004"));
+
+    TestDb::open(db.logon->databaseName(), QStringLiteral("other"));
+    {
+        TableDataset other(QStringLiteral("TabCliente"), QStringLiteral("CLIENTES"), QStringLiteral("other"));
+        other.setIndexFieldNames(QStringLiteral("CODIGO"));
+        QVERIFY(other.open());
+        other.last();
+        QCOMPARE(other.asInt(QStringLiteral("CODIGO")) + 1, 4); // the other counter's own proposal
+        QString error;
+        QCOMPARE(RegistryCodeBox::registerCode(other, QStringLiteral("CODIGO"), 4,
+                                               [](Dataset &row) { row.setValue(QStringLiteral("NOME"), QStringLiteral("DO OUTRO BALCAO")); },
+                                               true, &error),
+                 RegistryCodeBox::Registration::Registered);
+    }
+    TestDb::close(QStringLiteral("other"));
+
+    db.answer = QMessageBox::Yes;
+    QTest::keyClick(screen->EditCodigo, Qt::Key_Return); // leaves the box holding 000004
+    QCOMPARE(db.single(QStringLiteral("SELECT COUNT(*) FROM CLIENTES WHERE CODIGO = 4")).toInt(), 1);
+    QCOMPARE(count(), 2);
+    // Either the box found the other's customer, or it was told the code is
+    // taken and holds no code.
+    const QString shown = screen->EditCodigo->text();
+    if (shown == QStringLiteral("000004")) {
+        QCOMPARE(screen->EditNome->text(), QStringLiteral("DO OUTRO BALCAO"));
+    } else {
+        QCOMPARE(shown, QString());
+        QCOMPARE(db.messages.last(), QStringLiteral("Este código acabou de ser cadastrado em outro terminal."));
+        QCOMPARE(QApplication::focusWidget(), screen->EditCodigo);
+    }
+    screen->BtnConfirma->click();
+    QCOMPARE(stored(QStringLiteral("NOME"), 4).toString(), QStringLiteral("DO OUTRO BALCAO"));
+    QCOMPARE(stored(QStringLiteral("NOME"), 3).toString(), QStringLiteral("TRES"));
+    QCOMPARE(db.single(QStringLiteral("SELECT COUNT(*) FROM CLIENTES WHERE CODIGO = 4")).toInt(), 1);
+    QCOMPARE(count(), 2);
 }
 
 void TestUnitCliente::document_data()

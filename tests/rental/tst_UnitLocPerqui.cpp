@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 
 class TestUnitLocPerqui : public QObject
 {
@@ -18,6 +19,8 @@ private slots:
     void periodRows();
     void reportLinesAndTotals();
     void dialogRunsTwiceAndRefusesBadDates();
+    void refusedDateThenCorrected_data();
+    void refusedDateThenCorrected();
 
 private:
     QList<QStringList> rows(const QDate &first, const QDate &last, const QString &type);
@@ -141,6 +144,50 @@ void TestUnitLocPerqui::dialogRunsTwiceAndRefusesBadDates()
     QCOMPARE(runs.size(), 2);
     QCOMPARE(said.size(), 1);
     Messages::setResponder({});
+}
+
+void TestUnitLocPerqui::refusedDateThenCorrected_data()
+{
+    QTest::addColumn<bool>("firstBox");
+    QTest::addColumn<QString>("refused");
+    QTest::newRow("month 13 in the first box") << true << QStringLiteral("01/13/24");
+    QTest::newRow("day 32 in the last box") << false << QStringLiteral("32/03/24");
+    QTest::newRow("29 February of a common year") << false << QStringLiteral("29/02/23");
+    QTest::newRow("first box left empty") << true << QStringLiteral("  /  /  ");
+    QTest::newRow("last box half typed") << false << QStringLiteral("31/03/  ");
+}
+
+// A refused date says so and runs nothing; once corrected, "Confirma" runs
+// the report without the dialog being opened again.
+void TestUnitLocPerqui::refusedDateThenCorrected()
+{
+    QFETCH(bool, firstBox);
+    QFETCH(QString, refused);
+    TFormLocados dialog;
+    QStringList said;
+    Messages::setResponder([&](const Messages::Request &r) {
+        said.append(r.text);
+        return QMessageBox::Ok;
+    });
+    const auto restore = qScopeGuard([] { Messages::setResponder({}); });
+    QList<QStringList> runs;
+    dialog.showReport = [&](ReportForm &form) { runs.append(form.Run().lines()); };
+    MaskEdit *bad = firstBox ? dialog.MaskEdit1 : dialog.MaskEdit2;
+    dialog.MaskEdit1->setText(QStringLiteral("01/03/24"));
+    dialog.MaskEdit2->setText(QStringLiteral("31/03/24"));
+    bad->setText(refused);
+    dialog.BitBtn1Click();
+    QCOMPARE(runs.size(), 0);
+    QCOMPARE(said.size(), 1);
+    QVERIFY(!said.first().trimmed().isEmpty());
+    QVERIFY(dialog.BitBtn1->isEnabled());
+
+    bad->setText(firstBox ? QStringLiteral("01/03/24") : QStringLiteral("31/03/24"));
+    dialog.BitBtn1->click();
+    QCOMPARE(said.size(), 1);
+    QCOMPARE(runs.size(), 1);
+    QVERIFY(runs[0].contains(QStringLiteral("Codigo\tFilme\tTipo\tLocação Periodo\tVlr Total")));
+    QCOMPARE(cells(runs[0].last()), (QStringList{"Totais", "5", "16,50"}));
 }
 
 QTEST_MAIN(TestUnitLocPerqui)
