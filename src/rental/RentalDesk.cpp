@@ -70,6 +70,20 @@ QString RentalDesk::customerLockedMessage()
 {
     return QStringLiteral("|    Retire os filmes da locação antes de trocar o cliente    |");
 }
+QString RentalDesk::invalidPriceMessage()
+{
+    return QStringLiteral("|    Valor da locação inválido: digite o valor com vírgula, como 3,50    |");
+}
+
+std::optional<double> RentalDesk::typedPrice(const QString &typed)
+{
+    bool ok = false;
+    const double price = Format::parseNumber(typed, &ok);
+    if (!ok || price < 0)
+        return std::nullopt;
+    return Format::roundHalfAway(price, 2);
+}
+
 QString RentalDesk::leavingHeader() { return QStringLiteral("Locação     P/Dev. em     Filme"); }
 QString RentalDesk::searchHeader() { return QStringLiteral("Locação        P/Dev. em        Filme"); }
 
