@@ -48,6 +48,8 @@
 namespace {
 
 QString copyCode(int n) { return QStringLiteral("SK%1").arg(n, 4, 10, QLatin1Char('0')); }
+// Amounts in the journal as the checks read them back.
+QString amount(double v) { return QString::number(v, 'f', 2); }
 
 class SoakCounter
 {
@@ -175,7 +177,7 @@ private:
         write(QStringLiteral("rent %1 %2 %3 %4 %5")
                   .arg(control)
                   .arg(customer)
-                  .arg(Format::formatFloat(QStringLiteral("0.00"), total))
+                  .arg(amount(total))
                   .arg(SoakPayment::describe(*checkout), codes.join(QLatin1Char(' '))));
     }
 
@@ -244,9 +246,7 @@ private:
         write(QStringLiteral("return %1 %2 %3 %4 %5 %6 %7")
                   .arg(booked.number)
                   .arg(payment.customer)
-                  .arg(Format::formatFloat(QStringLiteral("0.00"), payment.lateTotal),
-                       Format::formatFloat(QStringLiteral("0.00"), payment.discount),
-                       Format::formatFloat(QStringLiteral("0.00"), payment.received))
+                  .arg(amount(payment.lateTotal), amount(payment.discount), amount(payment.received))
                   .arg(payment.kind)
                   .arg(ids.join(QLatin1Char(' '))));
     }

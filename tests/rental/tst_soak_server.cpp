@@ -53,7 +53,7 @@ struct Booked
     QMap<QString, qint64> returnCash; // column: amount
     QSet<int> returnedRows;           // LOCARFIC.ID
     QList<int> drawn;
-    int operations = 0, conflicts = 0, refusals = 0, payments = 0;
+    int operations = 0, conflicts = 0, refusals = 0, idle = 0, payments = 0;
     QStringList anomalies;
 
     QMap<QString, qint64> cash() const
@@ -126,7 +126,8 @@ struct Booked
                     for (const QString &part : w.value(4).split(QLatin1Char(',')))
                         returnCash[part.section(QLatin1Char(':'), 0, 0)] += cents(part.section(QLatin1Char(':'), 1));
             } else if (kind == QLatin1String("refused")) {
-                ++refusals;
+                // Nothing to rent, return or cancel is no meeting of counters.
+                ++(w.value(1).contains(QLatin1String("nothing")) ? idle : refusals);
             } else if (kind == QLatin1String("done")) {
                 done = true;
                 --lines;
@@ -402,12 +403,16 @@ class TestSoakServer : public QObject
         return b;
     }
 
-    static void report(const char *phase, const Booked &b, const QStringList &found)
+    // The figures of a phase: what its journals add to the phases before.
+    Booked reported;
+    void report(const char *phase, const Booked &b, const QStringList &found)
     {
-        qInfo("%s: %d operations (%d rentals, %d cancelled, %d payments), %d refused because another counter came first, "
-              "%d update conflicts retried, %lld anomalies",
-              phase, b.operations, int(b.rentals.size()), int(b.cancelled.size()), b.payments, b.refusals, b.conflicts,
-              qlonglong(found.size()));
+        qInfo("%s: %d operations (%d rentals, %d cancellations, %d payments), %d refused because another counter came first, "
+              "%d update conflicts retried, %d found nothing to do, %lld anomalies",
+              phase, b.operations - reported.operations, int(b.rentals.size() - reported.rentals.size()),
+              int(b.cancelled.size() - reported.cancelled.size()), b.payments - reported.payments, b.refusals - reported.refusals,
+              b.conflicts - reported.conflicts, b.idle - reported.idle, qlonglong(found.size()));
+        reported = b;
         for (const QString &f : found)
             qWarning("%s", qPrintable(f));
     }
@@ -417,6 +422,11 @@ private slots:
     {
         QVERIFY2(TestDb::serverAvailable(), "the test server did not start");
         QVERIFY(QFile::exists(QStringLiteral(SOAK_COUNTER)));
+        // The journals stay for a look when asked.
+        if (qEnvironmentVariableIsSet("DRAVUNE_SOAK_KEEP")) {
+            dir.setAutoRemove(false);
+            qInfo("journals in %s", qPrintable(dir.path()));
+        }
         serverDb = TestDb::copyPristineForServer(QStringLiteral("soak.fdb"));
         TestDb::useDataFolder(dir);
         qputenv("DRAVUNE_DB_PASSWORD", TestDb::serverPassword().toUtf8());
@@ -453,6 +463,7 @@ private slots:
         const QStringList found = anomalies(b, {});
         report("four counters", b, found);
         QCOMPARE(b.operations, 300);
+        QCOMPARE(b.conflicts + b.refusals > 0, true); // the counters did meet
         QVERIFY(b.rentals.size() > 20);
         QCOMPARE(found, QStringList());
     }
