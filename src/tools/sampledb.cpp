@@ -45,12 +45,12 @@ QList<Row> sampleRows(const QDate &today)
          "VALUES (GEN_ID(LOCACAO, 1), ?, ?, ?, ?, ?, ?, ?, ?)", {"000104", 2, "O AUTO DA COMPADECIDA", 1, 2, 12, "Locado", "G. ARRAES"}},
         {"INSERT INTO LOCACAO (ID, CODIGO, TIPO, NOME, VALOR, GENERO, LOCACAO, STATUS, DIRETOR) "
          "VALUES (GEN_ID(LOCACAO, 1), ?, ?, ?, ?, ?, ?, ?, ?)", {"000105", 3, "CORRIDA MALUCA", 3, 2, 0, "Disponivel", ""}},
-        {"INSERT INTO CLIENTES (ID, CODIGO, NOME, ENDERECO, BAIRRO, CIDADE, ESTADO, CEP, FONE, BLOQUEIO, LIMITE, NASC, DEPEN1, "
-         "PROMOCAO1, PROMOCAO2, PROMOCAO3) VALUES (GEN_ID(CLIENTE, 1), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0)",
-         {1, "MARIA DA SILVA", "RUA DAS FLORES, 12", "CENTRO", "SÃO PAULO", "SP", "01001-000", "(11) 3333-4444", "N", 100.0,
+        {"INSERT INTO CLIENTES (ID, CODIGO, NOME, ENDERECO, BAIRRO, CIDADE, ESTADO, CEP, FONE, BLOQUEIO, LIMITE, CAPITAL, NASC, DEPEN1, "
+         "PROMOCAO1, PROMOCAO2, PROMOCAO3) VALUES (GEN_ID(CLIENTE, 1), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0)",
+         {1, "MARIA DA SILVA", "RUA DAS FLORES, 12", "CENTRO", "SÃO PAULO", "SP", "01001-000", "(11) 3333-4444", "N", 100.0, 100.0,
           QDate(1980, today.month(), qMin(today.day(), 28)), "JOÃO DA SILVA"}},
-        {"INSERT INTO CLIENTES (ID, CODIGO, NOME, ENDERECO, CIDADE, ESTADO, BLOQUEIO, LIMITE, PROMOCAO1, PROMOCAO2, PROMOCAO3) "
-         "VALUES (GEN_ID(CLIENTE, 1), ?, ?, ?, ?, ?, ?, ?, 0, 0, 0)", {2, "PEDRO ALVES", "AV. BRASIL, 400", "CAMPINAS", "SP", "N", 50.0}},
+        {"INSERT INTO CLIENTES (ID, CODIGO, NOME, ENDERECO, CIDADE, ESTADO, BLOQUEIO, LIMITE, CAPITAL, PROMOCAO1, PROMOCAO2, PROMOCAO3) "
+         "VALUES (GEN_ID(CLIENTE, 1), ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0)", {2, "PEDRO ALVES", "AV. BRASIL, 400", "CAMPINAS", "SP", "N", 50.0, 50.0}},
         {"INSERT INTO CLIENTES (ID, CODIGO, NOME, CIDADE, ESTADO, BLOQUEIO, PROMOCAO1, PROMOCAO2, PROMOCAO3) "
          "VALUES (GEN_ID(CLIENTE, 1), ?, ?, ?, ?, ?, 0, 0, 0)", {3, "JOSÉ BLOQUEADO", "SANTOS", "SP", "S"}},
         // Customer 1 holds 000103, due yesterday; customer 2 holds 000104, due in a week.
