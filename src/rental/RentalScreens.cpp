@@ -13,6 +13,8 @@
 #include "UnitLocar.h"
 #include "UnitMalaDir.h"
 #include "UnitMasiLoc.h"
+#include "UnitMenDev.h"
+#include "UnitMenLoc.h"
 #include "UnitPesquisa.h"
 #include "UnitPromocao.h"
 #include "UnitPromocao2.h"
@@ -26,6 +28,7 @@
 #include "UnitTabdata.h"
 #include "UnitTipos.h"
 #include "UnitVerReserva.h"
+#include "UnitsetCupom.h"
 #include "Unitdovolucao2.h"
 #include "Unitforne.h"
 
@@ -58,4 +61,7 @@ void registerRentalScreens()
     Screens::add(QStringLiteral("TFormPesquisa"), Screens::modal<TFormPesquisa>());
     Screens::add(QStringLiteral("TFormReserva"), Screens::modal<TFormReserva>());
     Screens::add(QStringLiteral("TFormVerReserva"), Screens::modal<TFormVerReserva>());
+    Screens::add(QStringLiteral("TFormSetCupom"), Screens::modal<TFormSetCupom>());
+    Screens::add(QStringLiteral("TFormMenLoc"), Screens::modal<TFormMenLoc>());
+    Screens::add(QStringLiteral("TFormMenDev"), Screens::modal<TFormMenDev>());
 }

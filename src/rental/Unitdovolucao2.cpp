@@ -1,5 +1,6 @@
 #include "Unitdovolucao2.h"
 
+#include "AccountFigures.h"
 #include "DataFolder.h"
 #include "Dataset.h"
 #include "DatasetModel.h"
@@ -297,14 +298,14 @@ void TFormDevolucao2::showCustomer(const QString &customer)
     LabelNome->setText(m_desk->customerName(customer).left(20));
     const QSqlDatabase db = TLOGON::instance()->Logon();
     QString error;
-    const std::optional<int> held = ReturnAccount::copiesHeld(db, customer, &error);
-    const std::optional<double> balance = ReturnAccount::balance(db, customer, &error);
+    const std::optional<CopiesHeld> held = FilmesEmPoder(db, customer, &error);
+    const std::optional<AccountBalance> balance = held ? SaldoContaCorrente(db, customer, &error) : std::nullopt;
     if (!held || !balance) {
         Messages::error(error);
         return;
     }
-    EditPoder->setText(ReturnAccount::copiesHeldText(*held));
-    EditDebito->setText(ReturnAccount::balanceText(*balance));
+    EditPoder->setText(held->text);
+    EditDebito->setText(balance->text);
 }
 
 void TFormDevolucao2::showTotals()
