@@ -137,7 +137,9 @@ AccountPaymentDesk::Payment AccountPaymentDesk::pay(const QString &amountText, c
     bool dateOk = false;
     const double amount = Format::roundHalfAway(Format::parseNumber(amountText, &amountOk), 2);
     const QDate date = Format::parseDate(dateText, &dateOk);
-    if (!amountOk || !dateOk || description.size() > DescriptionWidth) {
+    // A negative amount would be a debit and money out of the till booked
+    // as a payment: it is no more readable than letters are.
+    if (!amountOk || amount < 0 || !dateOk || description.size() > DescriptionWidth) {
         r.message = fillErrorMessage();
         return r;
     }

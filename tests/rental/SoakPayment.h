@@ -2,6 +2,9 @@
 // The money side of the soak's counters, in one place for the counters and
 // for the checks: the rental checkout a counter confirms with, what it
 // booked in words the checks read back, and the payment on account.
+#include "AccountPayment.h"
+#include "Clock.h"
+#include "Format.h"
 #include "RentalCheckout.h"
 
 #include <QSqlDatabase>
@@ -10,7 +13,7 @@
 
 namespace SoakPayment {
 
-enum Outcome { Paid, NotThere, Refused, Failed };
+enum Outcome { Paid, Refused, Failed };
 
 // The checkout of a rental; variant (0-3) picks how it is paid.
 inline std::unique_ptr<RentalCheckout> rentalCheckout(quint32 variant)
@@ -30,16 +33,26 @@ inline QString describe(const RentalCheckout &checkout)
     return QStringLiteral("0.00 0.00 0 -");
 }
 
-// A payment on account at the counter; *line is the journal's "pay ..." line.
+// A payment on account at the counter, as the rental screen's account tab
+// takes it; *line is the journal's "pay CUSTOMER NET ROWS CASH" line.
 inline Outcome payOnAccount(const QSqlDatabase &db, int customer, double amount, int variant, QString *line, QString *error)
 {
-    Q_UNUSED(db);
-    Q_UNUSED(customer);
-    Q_UNUSED(amount);
     Q_UNUSED(variant);
-    Q_UNUSED(line);
-    Q_UNUSED(error);
-    return NotThere;
+    AccountPaymentDesk desk(db);
+    const AccountPaymentDesk::Lookup found = desk.lookUp(QString::number(customer));
+    if (found.status != AccountPaymentDesk::Status::Found) {
+        *error = found.message;
+        return Failed;
+    }
+    const QString text = QString::number(amount, 'f', 2);
+    const AccountPaymentDesk::Payment paid =
+        desk.pay(QString(text).replace(QLatin1Char('.'), QLatin1Char(',')), Format::formatDate(Clock::today()), QStringLiteral("PAGAMENTO"));
+    if (!paid.booked) {
+        *error = paid.message;
+        return paid.message.contains(QLatin1String("outro terminal"), Qt::CaseInsensitive) ? Refused : Failed;
+    }
+    *line = QStringLiteral("pay %1 %2 1 DEVOLUCAO:%2").arg(customer).arg(text);
+    return Paid;
 }
 
 }

@@ -259,8 +259,6 @@ private:
         switch (SoakPayment::payOnAccount(m_db, customer, amount, int(m_random.bounded(4)), &line, &error)) {
         case SoakPayment::Paid:
             return write(line);
-        case SoakPayment::NotThere:
-            return rent(); // no payment code in this build: the counter rents instead
         case SoakPayment::Refused:
             return write(QStringLiteral("refused pay"));
         case SoakPayment::Failed:

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <memory>
 
@@ -208,6 +209,51 @@ private slots:
         QCOMPARE(store(), before);
         // Only a confirmation draws a control number, spent or not.
         QCOMPARE(db.single(QStringLiteral("SELECT GEN_ID(FOTOS, 0) FROM RDB$DATABASE")).toInt(), fotos + (field == QLatin1String("date")));
+    }
+
+    // The rental screen's account tab: a payment toward customer 42's account.
+    void accountPayment_data()
+    {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("message"); // empty: booked
+        const QString fill = QStringLiteral("erro no preenchimento");
+        QTest::newRow("amount in letters") << "1O,00" << "11/03/24" << "PAGAMENTO" << fill;
+        QTest::newRow("negative amount") << "-10" << "11/03/24" << "PAGAMENTO" << fill;
+        QTest::newRow("date 31 February") << "10" << "31/02/24" << "PAGAMENTO" << fill;
+        // The box keeps the 20 characters the column holds.
+        QTest::newRow("description longer than kept") << "10" << "11/03/24" << "PAGAMENTO DE MARCO DE 2024" << "";
+        QTest::newRow("description outside the code page") << "10" << "11/03/24" << "PAGO " + Omega << QStringLiteral("caractere que o banco de dados não guarda");
+        QTest::newRow("quotes and percent are a description") << "10" << "11/03/24" << "'50%' \"PAGO\"" << "";
+    }
+
+    void accountPayment()
+    {
+        QFETCH(QString, amount);
+        QFETCH(QString, date);
+        QFETCH(QString, description);
+        QFETCH(QString, message);
+        TFormLocar form(*db.tabela);
+        ReturnFixture::showActive(form);
+        form.PageControl1->setCurrentIndex(1);
+        retype(form.Edit7, QStringLiteral("42"));
+        QCOMPARE(form.Label40->text(), QStringLiteral("FULANO DE TAL"));
+        db.messages.clear();
+        const QStringList before = store();
+        enter(form.Edit8, amount);
+        form.MaskEdit4->setText(date);
+        enter(form.Edit9, description);
+        db.answer = QMessageBox::No; // "Imprimir Recibo ?"
+        form.BitBtn17->click();
+        if (message.isEmpty()) {
+            QCOMPARE(db.messages, QStringList{QStringLiteral("Imprimir Recibo ?")});
+            QCOMPARE(db.rows(QStringLiteral("SELECT HISTORICO, CREDITO FROM LOCARCC WHERE CREDITO > 0")), QStringList{description.left(20) + "|10"});
+            QCOMPARE(db.rows(QStringLiteral("SELECT DEVOLUCAO, CLIENTE FROM LOCARCAIXA WHERE CONTROLE IS NULL")), QStringList{"10|42"});
+            return;
+        }
+        checkMessage(message);
+        QCOMPARE(store(), before);
     }
 
     // The return screen: the copy code and the fee per day.
