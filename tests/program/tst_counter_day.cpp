@@ -8,6 +8,7 @@
 #include "AppSettings.h"
 #include "LineFile.h"
 #include "Input.h"
+#include "Format.h"
 #include "MemDataset.h"
 #include "ReturnDesk.h"
 #include "RentalScreens.h"
@@ -204,6 +205,31 @@ class TestCounterDay : public QObject
         return control;
     }
 
+    // The rental screen's account tab: a payment toward the customer's account, its receipt seen.
+    QStringList payOnAccount(const QString &amount, const QString &description)
+    {
+        ViewerWatch receipts;
+        bool driven = false;
+        onModal<TFormLocar>([&](TFormLocar *s) {
+            OnScreen shown(s);
+            s->PageControl1->setCurrentIndex(1);
+            retype(s->Edit7, QStringLiteral("1"));
+            QCOMPARE(s->Label40->text(), QStringLiteral("JOANA D'ARC"));
+            retype(s->Edit8, amount);
+            s->MaskEdit4->setText(Format::formatDate(Clock::today()));
+            s->Edit9->setFocus();
+            QTest::keyClicks(s->Edit9, description);
+            db.answer = QMessageBox::Yes; // "Imprimir Recibo ?"
+            s->BitBtn17->click();
+            s->BitBtn1->click();
+            driven = true;
+        });
+        shell->Figuras.at(1)->click();
+        if (!driven)
+            QTest::qFail("the rental screen did not open", __FILE__, __LINE__);
+        return receipts.shown.value(0).split(QLatin1Char('\n'));
+    }
+
 private slots:
     void init()
     {
@@ -242,6 +268,22 @@ private slots:
         QCOMPARE(db.rows(QStringLiteral("SELECT CODIGO, STATUS, LOCACAO FROM LOCACAO ORDER BY CODIGO")),
                  (QStringList{"DVD-1|Locado|1", "DVD-2|Locado|1"}));
 
+        // Part of the account paid at the counter, the receipt in two copies.
+        QVERIFY(db.exec(QStringLiteral("UPDATE SETPROM SET IMPRESSORA = '0'")));
+        const QStringList receipt = payOnAccount(QStringLiteral("5"), QStringLiteral("pagamento parcial"));
+        QCOMPARE(receipt.size(), 52);
+        QCOMPARE(receipt.mid(26), receipt.mid(0, 26));
+        QCOMPARE(receipt.value(0), QStringLiteral("RECIBO DE PAGAMENTO"));
+        QCOMPARE(receipt.value(4), QStringLiteral("Fone Ziraroda :(19) 3232-0000"));
+        QCOMPARE(receipt.value(6), QStringLiteral("Cliente : JOANA D'ARC"));
+        QCOMPARE(receipt.value(8), QStringLiteral("Valor R$ 5,00"));
+        QCOMPARE(receipt.value(12), QStringLiteral("PAGAMENTO PARCIAL"));
+        QCOMPARE(receipt.value(14), QStringLiteral("Data :11/03/24"));
+        QCOMPARE(db.rows(QStringLiteral("SELECT CODIGO, DATA, DEBITO, CREDITO, HISTORICO FROM LOCARCC ORDER BY ID")),
+                 QStringList{"1|11/03/24|-|5|PAGAMENTO PARCIAL"});
+        QCOMPARE(db.rows(QStringLiteral("SELECT DATA, DEVOLUCAO, CLIENTE, CONTROLE FROM LOCARCAIXA ORDER BY ID")),
+                 QStringList{"11/03/24|5|1|-"});
+
         // Thursday 14/03/24: DVD-1 back two days late at 2,00 a day, 4,00 received in cash.
         Clock::setFixed(at(14, 16, 30));
         ViewerWatch tickets;
@@ -278,7 +320,7 @@ private slots:
         QCOMPARE(returnTicket.value(6), QStringLiteral("Cliente JOANA D'ARC"));
         QCOMPARE(returnTicket.value(7), QStringLiteral("Data Devolucao : 14/03/24/16:30:00"));
         QCOMPARE(returnTicket.value(9), QStringLiteral(" - O AUTO DA COMPADECIDA"));
-        QCOMPARE(returnTicket.mid(12, 4), (QStringList{"Recebemos  R$  4,00", " Pago em Dinheiro", "", "Saldo em C/Corrente:       0,00"}));
+        QCOMPARE(returnTicket.mid(12, 4), (QStringList{"Recebemos  R$  4,00", " Pago em Dinheiro", "", "Saldo em C/Corrente:       5,00"}));
 
         // A second rental of DVD-1, cancelled by a supervisor.
         const int second = rent({QStringLiteral("DVD-1")});
@@ -322,8 +364,9 @@ private slots:
         menu("&C-Relatorios", "&2-Relatório/Fechamento do Caixa");
         const int header = int(report.indexOf(QRegularExpression(QStringLiteral("^Controle\t.*"))));
         QVERIFY2(header > 0, qPrintable(report.join(QLatin1Char('\n'))));
-        QCOMPARE(report.mid(header + 1), (QStringList{"0\t14/03/24\t1\t4,00\t0,00\t0,00\t0,00\t0,00\t0,00\t4,00\t0,00",
-                                                     "4,00\t0,00\t0,00\t0,00\t0,00\t0,00\t4,00\t0,00"}));
+        QCOMPARE(report.mid(header + 1), (QStringList{"0\t11/03/24\t1\t0,00\t0,00\t0,00\t0,00\t0,00\t5,00\t5,00\t0,00",
+                                                     "0\t14/03/24\t1\t4,00\t0,00\t0,00\t0,00\t0,00\t0,00\t4,00\t0,00",
+                                                     "4,00\t0,00\t0,00\t0,00\t0,00\t5,00\t9,00\t0,00"}));
     }
 };
 
