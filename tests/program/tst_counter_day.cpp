@@ -41,15 +41,6 @@
 
 namespace {
 
-void retype(QLineEdit *edit, const QString &text)
-{
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, text);
-    QTest::keyClick(edit, Qt::Key_Return);
-}
-
 void pick(QComboBox *combo, const QString &startsWith)
 {
     for (int i = 0; i < combo->count(); ++i)

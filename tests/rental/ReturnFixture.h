@@ -10,10 +10,12 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QLineEdit>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
+#include <QTest>
 
 class ReturnFixture : public AccountsFixture
 {
@@ -102,6 +104,17 @@ public:
             && exec(QStringLiteral("CREATE TRIGGER TEST_FAIL FOR %1 BEFORE %2 AS BEGIN EXCEPTION TEST_FAILURE; END").arg(table, kind));
     }
 };
+
+// What the operator types into a box that has something in it: all of it
+// replaced, then Enter.
+inline void retype(QLineEdit *edit, const QString &text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
 
 // Closes every text viewer that opens while it lives, keeping the text each
 // one showed, in order.

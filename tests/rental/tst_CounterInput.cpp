@@ -36,15 +36,6 @@ const QString Omega = QString(QChar(0x03A9));
 const QString Polish = QString(QChar(0x0141));
 const QString Emoji = QString::fromUtf8("\xF0\x9F\x8E\xAC");
 
-void retype(QLineEdit *edit, const QString &text)
-{
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, text);
-    QTest::keyClick(edit, Qt::Key_Return);
-}
-
 // keyClicks types only ASCII: other text goes in as pasted.
 void paste(QLineEdit *edit, const QString &text)
 {
