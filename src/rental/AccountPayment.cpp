@@ -31,8 +31,10 @@ bool bookAccountPayment(const QSqlDatabase &db, const AccountPayment &p, QString
     QString runError;
     if (TransactionScope::run(db, unit, &runError))
         return true;
+    // The scope's own words when it gave up (another counter at every
+    // attempt, a refused commit) say more than the last statement's.
     if (error)
-        *error = unitError.isEmpty() ? runError : unitError;
+        *error = runError.isEmpty() ? unitError : runError;
     return false;
 }
 

@@ -332,8 +332,10 @@ bool RentalDesk::moveCounters(const Counters &delta, Counters *after, QString *e
     QString runError;
     if (TransactionScope::run(m_db, once, &runError))
         return true;
+    // The scope's own words when it gave up (another counter at every
+    // attempt, a refused commit) say more than the last statement's.
     if (error)
-        *error = unitError.isEmpty() ? runError : unitError;
+        *error = runError.isEmpty() ? unitError : runError;
     return false;
 }
 

@@ -139,8 +139,10 @@ ReturnOutcome bookReturn(const QSqlDatabase &db, const ReturnPayment &payment, R
     QString runError;
     if (TransactionScope::run(db, [&unit] { return unit.run(); }, &runError))
         return ReturnOutcome::Booked;
+    // The scope's own words when it gave up (another counter at every
+    // attempt, a refused commit) say more than the last statement's.
     if (error)
-        *error = unit.error.isEmpty() ? runError : unit.error;
+        *error = runError.isEmpty() ? unit.error : runError;
     return unit.copyGone ? ReturnOutcome::CopyGone : ReturnOutcome::Failed;
 }
 

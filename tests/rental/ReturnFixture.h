@@ -98,9 +98,11 @@ public:
 
     // Makes the next statement of kind ("DELETE", "UPDATE" or "INSERT") on
     // table fail, as a lost connection or a full disk would.
-    bool failOn(const QString &table, const QString &kind)
+    // With the engine's words for an update conflict as the reason, every
+    // attempt meets another counter's change.
+    bool failOn(const QString &table, const QString &kind, const QString &reason = QStringLiteral("forced failure"))
     {
-        return exec(QStringLiteral("CREATE EXCEPTION TEST_FAILURE 'forced failure'"))
+        return exec(QStringLiteral("CREATE EXCEPTION TEST_FAILURE '%1'").arg(reason))
             && exec(QStringLiteral("CREATE TRIGGER TEST_FAIL FOR %1 BEFORE %2 AS BEGIN EXCEPTION TEST_FAILURE; END").arg(table, kind));
     }
 };

@@ -81,6 +81,10 @@ public:
                 cancel();
             ++operations;
         }
+        // A counter to be killed in a confirmation that never came (every
+        // one refused): it tries that confirmation until one holds.
+        for (int extra = 0; m_holdNow && extra < 40 && clock.elapsed() < deadlineSeconds * 1000LL; ++extra, ++operations)
+            hold == QLatin1String("rent") ? rent() : giveBack();
         write(QStringLiteral("done %1 %2").arg(operations).arg(TransactionScope::conflictsMet()));
         return true;
     }
@@ -99,6 +103,13 @@ private:
     static bool isRefusal(const QString &message)
     {
         return message.contains(QLatin1String("outro terminal"), Qt::CaseInsensitive);
+    }
+    // The confirmation held open here runs inside this counter's own scope,
+    // which starts nothing over on a conflict: the engine's word for one is
+    // a refusal there, and the hold waits for the next confirmation.
+    static bool isHeldRefusal(bool held, const QString &message)
+    {
+        return isRefusal(message) || (held && message.contains(QLatin1String("update conflicts with concurrent update")));
     }
     int drawn(QString *error)
     {
@@ -170,10 +181,11 @@ private:
         const RentalDesk::Step step = desk.confirm(control, Clock::today(), RentalPaymentForm, *checkout);
         if (held && step.ok)
             holdHere(QStringLiteral("rent %1").arg(control));
+        const bool wasHeld = held.has_value();
         held.reset();
         desk.close();
         if (!step.ok)
-            return isRefusal(step.message) ? write(QStringLiteral("refused rent")) : failed(QStringLiteral("rent"), step.message);
+            return isHeldRefusal(wasHeld, step.message) ? write(QStringLiteral("refused rent")) : failed(QStringLiteral("rent"), step.message);
         write(QStringLiteral("rent %1 %2 %3 %4 %5")
                   .arg(control)
                   .arg(customer)
@@ -234,12 +246,13 @@ private:
             write(QStringLiteral("drawn %1").arg(booked.number));
         if (held && outcome == ReturnOutcome::Booked)
             holdHere(QStringLiteral("return %1 %2").arg(booked.number).arg(payment.customer));
+        const bool wasHeld = held.has_value();
         held.reset();
         switch (outcome) {
         case ReturnOutcome::CopyGone:
             return write(QStringLiteral("refused return"));
         case ReturnOutcome::Failed:
-            return isRefusal(error) ? write(QStringLiteral("refused return-conflict")) : failed(QStringLiteral("return"), error);
+            return isHeldRefusal(wasHeld, error) ? write(QStringLiteral("refused return-conflict")) : failed(QStringLiteral("return"), error);
         case ReturnOutcome::Booked:
             break;
         }
