@@ -1,11 +1,13 @@
 #include "RentalScreens.h"
 
+#include "RentalCheckout.h"
 #include "Screens.h"
 #include "UnitCancel.h"
 #include "UnitCliente.h"
 #include "UnitEditor.h"
 #include "UnitEditorA4.h"
 #include "UnitEtiqueta.h"
+#include "UnitFecha.h"
 #include "UnitFilme.h"
 #include "UnitGenero.h"
 #include "UnitHist.h"
@@ -64,4 +66,6 @@ void registerRentalScreens()
     Screens::add(QStringLiteral("TFormSetCupom"), Screens::modal<TFormSetCupom>());
     Screens::add(QStringLiteral("TFormMenLoc"), Screens::modal<TFormMenLoc>());
     Screens::add(QStringLiteral("TFormMenDev"), Screens::modal<TFormMenDev>());
+    // The rental screen's "[F5]" takes its payment here.
+    RentalCheckouts::set(&FechaCheckout::create);
 }

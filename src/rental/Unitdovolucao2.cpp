@@ -69,13 +69,6 @@ QString customerCodeText(const QString &customer)
     return ok ? FormatFloatPadLeft(QStringLiteral("000000"), 6, code) : customer;
 }
 
-double shownNumber(const QLineEdit *edit)
-{
-    bool ok = false;
-    const double v = Format::parseNumber(edit->text(), &ok);
-    return ok ? v : 0.0;
-}
-
 }
 
 QString lateFeeFile() { return DataFolder::file(QStringLiteral("atraso.INI")); }
@@ -314,7 +307,7 @@ void TFormDevolucao2::showTotals()
     const QString shown = FormatFloatPadLeft(QStringLiteral("##0.00"), 12, fees);
     LabelValor->setText(shown);
     EditAtraso->setText(shown);
-    EditTotal->setText(FormatFloatPadLeft(QStringLiteral("##0.00"), 12, fees - shownNumber(EditDebito)));
+    EditTotal->setText(FormatFloatPadLeft(QStringLiteral("##0.00"), 12, fees - Input::amount(EditDebito)));
 }
 
 void TFormDevolucao2::codeEditDone()
@@ -427,8 +420,8 @@ void TFormDevolucao2::ConfirmaClick()
     bool ok = false;
     const int code = m_desk->customerFixed() ? Format::parseInt(m_desk->customer(), &ok) : 0;
     ReturnCustomerCode = ok ? code : 0;
-    ReturnCustomerBalance = shownNumber(EditDebito);
-    ReturnLateTotal = shownNumber(EditAtraso);
+    ReturnCustomerBalance = Input::amount(EditDebito);
+    ReturnLateTotal = Input::amount(EditAtraso);
     {
         TFormFecDev payment(m_desk->list(), this);
         payment.exec();
