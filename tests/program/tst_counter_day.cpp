@@ -10,6 +10,7 @@
 #include "Input.h"
 #include "Format.h"
 #include "MemDataset.h"
+#include "RentalCheckout.h"
 #include "ReturnDesk.h"
 #include "RentalScreens.h"
 #include "ShopScreens.h"
@@ -111,7 +112,7 @@ class TestCounterDay : public QObject
         onModal<TFormCliente>([&](TFormCliente *s) {
             OnScreen shown(s);
             db.answer = QMessageBox::Yes; // "Cliente Nao Cadastrado": register it
-            retype(s->EditCodigo, QStringLiteral("1"));
+            retypeBox(s->EditCodigo, QStringLiteral("1"));
             QCOMPARE(QApplication::focusWidget(), s->EditNome);
             QTest::keyClicks(s->EditNome, QStringLiteral("joana d'arc"));
             s->DataBoxes.at(1)->setFocus();
@@ -153,7 +154,7 @@ class TestCounterDay : public QObject
             db.answer = QMessageBox::Yes; // "Filme Nao Cadastrado"
             const QList<std::pair<QString, QString>> copies{{"DVD-1", "o auto da compadecida"}, {"DVD-2", "central do brasil"}};
             for (const auto &[code, name] : copies) {
-                retype(s->EditCodigo, code);
+                retypeBox(s->EditCodigo, code);
                 s->EditNome->setFocus();
                 QTest::keyClicks(s->EditNome, name);
                 pick(s->ComboValor, QStringLiteral("NORMAL"));
@@ -175,10 +176,10 @@ class TestCounterDay : public QObject
         bool driven = false;
         onModal<TFormLocar>([&](TFormLocar *s) {
             OnScreen shown(s);
-            retype(s->Edit1, QStringLiteral("1"));
+            retypeBox(s->Edit1, QStringLiteral("1"));
             QCOMPARE(s->Label5->text(), QStringLiteral("JOANA D'ARC"));
             for (const QString &code : codes) {
-                retype(s->Edit2, code);
+                retypeBox(s->Edit2, code);
                 QVERIFY(s->MaskEdit3->hasFocus());
                 QTest::keyClick(s->MaskEdit3, Qt::Key_Return);
                 QTest::keyClick(s->BitBtn2, Qt::Key_Return);
@@ -204,9 +205,9 @@ class TestCounterDay : public QObject
         onModal<TFormLocar>([&](TFormLocar *s) {
             OnScreen shown(s);
             s->PageControl1->setCurrentIndex(1);
-            retype(s->Edit7, QStringLiteral("1"));
+            retypeBox(s->Edit7, QStringLiteral("1"));
             QCOMPARE(s->Label40->text(), QStringLiteral("JOANA D'ARC"));
-            retype(s->Edit8, amount);
+            retypeBox(s->Edit8, amount);
             s->MaskEdit4->setText(Format::formatDate(Clock::today()));
             s->Edit9->setFocus();
             QTest::keyClicks(s->Edit9, description);
@@ -227,6 +228,8 @@ private slots:
         QVERIFY(db.setUp());
         registerRentalScreens();
         registerShopScreens();
+        // The rental goes ahead as it stands, without the checkout's window.
+        RentalCheckouts::set({});
         Clock::setFixed(at(11, 9));
         QVERIFY(LineFile::save(db.dir->filePath(QStringLiteral("telefone.INI")), {QStringLiteral("(19) 3232-0000")}));
         QVERIFY(LineFile::save(db.dir->filePath(QStringLiteral("atraso.INI")), {QStringLiteral("2,00")}));
@@ -282,12 +285,12 @@ private slots:
         onModal<TFormDevolucao2>([&](TFormDevolucao2 *s) {
             OnScreen shown(s);
             db.answer = QMessageBox::Yes; // "Confirma essa devolução ?"
-            retype(s->EditCodigo, QStringLiteral("DVD-1"));
+            retypeBox(s->EditCodigo, QStringLiteral("DVD-1"));
             QCOMPARE(s->desk().list().recordCount(), 1);
             onModal<TFormFecDev>([&](TFormFecDev *pay) {
                 OnScreen shown(pay);
                 QCOMPARE(pay->EditAtraso->text(), QStringLiteral("-4,00"));
-                retype(pay->EditDesconto, QStringLiteral("0"));
+                retypeBox(pay->EditDesconto, QStringLiteral("0"));
                 QTest::keyClicks(pay->EditRecebido, QStringLiteral("4"));
                 QTest::keyClick(pay->EditRecebido, Qt::Key_Return);
                 db.answer = QMessageBox::Yes; // "Imprimir Ticket de Locação?"
@@ -323,7 +326,7 @@ private slots:
             confirm->EditSenha->setText(AppSettings::initialAccountPassword());
             onModal<TFormCancel>([&](TFormCancel *c) {
                 OnScreen shown(c);
-                retype(c->EditNumero, QString::number(second));
+                retypeBox(c->EditNumero, QString::number(second));
                 c->BtnLocalizar->click();
                 QCOMPARE(c->LabelCliente->text(), QStringLiteral("JOANA D'ARC"));
                 QCOMPARE(c->ListBox1->count(), 1);

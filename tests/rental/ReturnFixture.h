@@ -109,7 +109,7 @@ public:
 
 // What the operator types into a box that has something in it: all of it
 // replaced, then Enter.
-inline void retype(QLineEdit *edit, const QString &text)
+inline void retypeBox(QLineEdit *edit, const QString &text)
 {
     edit->setFocus();
     edit->selectAll();

@@ -55,7 +55,7 @@ void enter(QLineEdit *edit, const QString &text)
     if (!ascii(text))
         paste(edit, text);
     else
-        retype(edit, text);
+        retypeBox(edit, text);
 }
 
 }
@@ -163,7 +163,7 @@ private slots:
                 if (!shown.isNull())
                     QCOMPARE(form.Edit2->text(), shown);
             } else {
-                retype(form.Edit2, QStringLiteral("A1"));
+                retypeBox(form.Edit2, QStringLiteral("A1"));
                 QVERIFY(form.desk().copy());
                 db.messages.clear();
                 if (field == QLatin1String("due")) {
@@ -228,7 +228,7 @@ private slots:
         TFormLocar form(*db.tabela);
         ReturnFixture::showActive(form);
         form.PageControl1->setCurrentIndex(1);
-        retype(form.Edit7, QStringLiteral("42"));
+        retypeBox(form.Edit7, QStringLiteral("42"));
         QCOMPARE(form.Label40->text(), QStringLiteral("FULANO DE TAL"));
         db.messages.clear();
         const QStringList before = store();
@@ -278,9 +278,9 @@ private slots:
                 QCOMPARE(screen.EditCodigo->text(), shown);
             QCOMPARE(screen.desk().list().recordCount(), 0);
         } else {
-            retype(screen.EditTaxa, typed);
+            retypeBox(screen.EditTaxa, typed);
             db.answer = QMessageBox::Yes;
-            retype(screen.EditCodigo, QStringLiteral("B1"));
+            retypeBox(screen.EditCodigo, QStringLiteral("B1"));
             QCOMPARE(screen.desk().list().recordCount(), 1);
             QCOMPARE(screen.EditTaxa->text(), shown);
             QCOMPARE(screen.desk().fees(), 0.0);
@@ -317,7 +317,7 @@ private slots:
         TFormFecDev pay(desk.list());
         ReturnFixture::showActive(pay);
         QLineEdit *edit = field == QLatin1String("discount") ? pay.EditDesconto : pay.EditRecebido;
-        retype(edit, typed);
+        retypeBox(edit, typed);
         QCOMPARE(edit->text(), shown);
         QVERIFY(db.messages.isEmpty());
         const QStringList before = store();
@@ -389,7 +389,7 @@ private slots:
         QFETCH(QString, stored);
         TFormCliente screen;
         ReturnFixture::showActive(screen);
-        retype(screen.EditCodigo, QStringLiteral("42"));
+        retypeBox(screen.EditCodigo, QStringLiteral("42"));
         QCOMPARE(screen.EditNome->text(), QStringLiteral("FULANO DE TAL"));
         db.messages.clear();
         const QStringList before = store();
@@ -428,7 +428,7 @@ private slots:
         QFETCH(QString, stored);
         TFormFilme screen;
         ReturnFixture::showActive(screen);
-        retype(screen.EditCodigo, QStringLiteral("A1"));
+        retypeBox(screen.EditCodigo, QStringLiteral("A1"));
         QCOMPARE(screen.EditNome->text(), QStringLiteral("ALIEN"));
         db.messages.clear();
         const QStringList before = store();
