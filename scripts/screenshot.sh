@@ -2,7 +2,12 @@
 # Starts the program under a virtual X server of 1024x768 with a window
 # manager, logs in with the initial account and saves a picture of the screen.
 #   bash scripts/screenshot.sh [OUT.png]      (default: <build dir>/mainwindow.png)
-# DRAVUNE_SCREENSHOT_DB     a database to start on (copied); a new one when unset
+# DRAVUNE_SCREENSHOT_DB     a database to start on (copied); a new one when unset;
+#                           "sample" for a new one with a small store in it
+#                           (dravune-sampledb: copies, customers, copies out ...)
+# DRAVUNE_SCREENSHOT_SCREEN a registered screen, by its form class (TFormLocar),
+#                           opened once the main window shows, as its command
+#                           would (a supervisor's gate still asks)
 # DRAVUNE_SCREENSHOT_FILES  a folder whose files are copied into the data
 #                           folder first (documents, imagens/ pictures)
 # DRAVUNE_SCREENSHOT_KEYS   xdotool key names typed once the main window shows,
@@ -24,7 +29,9 @@ if [ "${DRAVUNE_SCREENSHOT_INNER:-}" != 1 ]; then
   if [ -n "${DRAVUNE_SCREENSHOT_FILES:-}" ]; then
     cp -R "$DRAVUNE_SCREENSHOT_FILES"/. "$data/"
   fi
-  if [ -n "${DRAVUNE_SCREENSHOT_DB:-}" ]; then
+  if [ "${DRAVUNE_SCREENSHOT_DB:-}" = sample ]; then
+    "$build/src/dravune-sampledb" "$data/DRAVLOCAR16.FDB"
+  elif [ -n "${DRAVUNE_SCREENSHOT_DB:-}" ]; then
     cp "$DRAVUNE_SCREENSHOT_DB" "$data/DRAVLOCAR16.FDB"
   else
     "$build/src/dravune-createdb" "$data/DRAVLOCAR16.FDB"
@@ -67,5 +74,5 @@ for k in ${DRAVUNE_SCREENSHOT_KEYS:-}; do
   xdotool key --delay 60 "$k"
   sleep 0.4
 done
-[ -n "${DRAVUNE_SCREENSHOT_KEYS:-}" ] && sleep 1.5
+if [ -n "${DRAVUNE_SCREENSHOT_KEYS:-}${DRAVUNE_SCREENSHOT_SCREEN:-}" ]; then sleep 1.5; fi
 import -window root "$out"

@@ -143,6 +143,18 @@ QString closingReminder()
                           "** Utilize o aplicativo instalado junto com o programa  **");
 }
 
+std::optional<Entry> commandFor(const QString &formClass)
+{
+    for (const Entry &e : pictures())
+        if (e.action == Action::Screen && e.screen == formClass)
+            return e;
+    for (const Menu &m : menus())
+        for (const Entry &e : m.entries)
+            if (e.action == Action::Screen && e.screen == formClass)
+                return e;
+    return std::nullopt;
+}
+
 bool allowed(unsigned gates, const QString &operatorMaster, const std::function<bool()> &askSupervisor)
 {
     if ((gates & Master) && operatorMaster != QLatin1String("S"))

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 // The main window's commands as data: every menu entry and picture button,
@@ -37,6 +38,10 @@ struct Menu
 const std::vector<Menu> &menus();
 // The ten picture buttons, left to right (their captions are empty).
 const std::vector<Entry> &pictures();
+
+// The command that opens formClass (the picture buttons first, then the
+// menus in order); nothing when no command names it.
+std::optional<Entry> commandFor(const QString &formClass);
 
 // "       Acesso não autorizado         "
 QString refusal();

@@ -62,6 +62,11 @@ QLineEdit *boxFor(const FieldDef &def, const Box &box, Dataset *rows, QWidget *p
     auto *edit = new QLineEdit(parent);
     if (def.type == QMetaType::Double)
         Input::decimalComma(edit);
+    // A number that may not be below zero takes no minus sign at all.
+    if (!box.negative && def.type == QMetaType::Double)
+        Input::allowOnly(edit, QStringLiteral("0123456789,."));
+    else if (!box.negative && def.type == QMetaType::Int)
+        Input::digitsOnly(edit);
     else if (def.type == QMetaType::QString && box.letters == Letters::Upper)
         Input::upperCase(edit);
     else if (def.type == QMetaType::QString && box.letters == Letters::Lower)

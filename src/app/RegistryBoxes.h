@@ -33,6 +33,7 @@ struct Box {
     const char *label; // UTF-8
     const char *field;
     Letters letters = Letters::Upper;
+    bool negative = true; // a number box takes a minus sign
 };
 
 // One box per entry, in the order given, each a row of form labelled with

@@ -10,10 +10,12 @@
 #include "SingleInstance.h"
 #include "Startup.h"
 #include "UnitErro.h"
+#include "UnitPrincipal.h"
 #include "UnitVerRede.h"
 
 #include <QApplication>
 #include <QSqlError>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -28,6 +30,22 @@ QString shownAddress(const QString &address)
     constexpr int Longest = 60;
     const QString a = address.trimmed();
     return a.size() <= Longest ? a : a.left(Longest) + QChar(0x2026);
+}
+
+// DRAVUNE_SCREENSHOT_SCREEN names a registered screen (its form class) to
+// open once the main window is up, so that the screenshot script can
+// picture any screen without typing its way there. Unset, nothing happens;
+// the screen opens as its command would, gates included.
+void openNamedScreen(QWidget *mainWindow)
+{
+    const QString named = qEnvironmentVariable("DRAVUNE_SCREENSHOT_SCREEN").trimmed();
+    auto *shell = qobject_cast<TForm1 *>(mainWindow);
+    if (named.isEmpty() || !shell)
+        return;
+    QTimer::singleShot(0, shell, [shell, named] {
+        if (!shell->openScreen(named))
+            Messages::error(QStringLiteral("Tela não registrada: %1").arg(named));
+    });
 }
 }
 
@@ -232,6 +250,7 @@ int runDravune(QApplication &app)
         return ProgramExit::code();
     }
     mainWindow->show();
+    openNamedScreen(mainWindow.get());
     const int code = app.exec();
     // The datasets close with the data module, the connection with the
     // connection module, before the program ends.

@@ -251,6 +251,17 @@ void TForm1::run(const MainCommands::Entry &command)
         Logo->update();
 }
 
+bool TForm1::openScreen(const QString &formClass)
+{
+    if (!Screens::has(formClass))
+        return false;
+    if (const std::optional<MainCommands::Entry> command = MainCommands::commandFor(formClass))
+        run(*command);
+    else
+        Screens::open(formClass, this);
+    return true;
+}
+
 void TForm1::ChangeLogoClick()
 {
     const QString chosen = QFileDialog::getOpenFileName(this, QString(), QString(), Logo::openDialogFilter());

@@ -69,6 +69,11 @@ public:
     // What a menu entry or picture button does, gates included.
     void run(const MainCommands::Entry &command);
     void ChangeLogoClick();
+    // Opens a registered screen by its form class as the command naming it
+    // would, gates included; a screen no command names (one that another
+    // screen opens) has no gates of its own and opens directly. False when
+    // no screen of that name is registered.
+    bool openScreen(const QString &formClass);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

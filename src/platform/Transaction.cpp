@@ -17,6 +17,8 @@ struct ConnectionState {
     quint64 epoch = 0;
 };
 
+quint64 conflicts = 0;
+
 QHash<const QSqlDriver *, ConnectionState> &states()
 {
     static QHash<const QSqlDriver *, ConnectionState> all;
@@ -212,11 +214,14 @@ bool TransactionScope::run(const QSqlDatabase &db, const std::function<bool()> &
         }
         if (!conflict)
             return false;
+        ++conflicts;
     }
     if (error)
         *error = QStringLiteral("Outro terminal alterou os mesmos dados; tente novamente.");
     return false;
 }
+
+quint64 TransactionScope::conflictsMet() { return conflicts; }
 
 namespace Counter {
 

@@ -47,6 +47,9 @@ public:
     // row meanwhile) the transaction is rolled back and the whole unit runs
     // again, up to attempts times. Inside an open scope the unit just joins it.
     static bool run(const QSqlDatabase &db, const std::function<bool()> &unit, QString *error = nullptr, int attempts = 5);
+    // How many times run() met an update conflict in this process and
+    // rolled its unit back to run it again (or to give up after the last try).
+    static quint64 conflictsMet();
 
 private:
     void finish(bool committed);

@@ -31,8 +31,10 @@ bool bookAccountPayment(const QSqlDatabase &db, const AccountPayment &p, QString
     QString runError;
     if (TransactionScope::run(db, unit, &runError))
         return true;
+    // The scope's own words when it gave up (another counter at every
+    // attempt, a refused commit) say more than the last statement's.
     if (error)
-        *error = unitError.isEmpty() ? runError : unitError;
+        *error = runError.isEmpty() ? unitError : runError;
     return false;
 }
 
@@ -137,7 +139,9 @@ AccountPaymentDesk::Payment AccountPaymentDesk::pay(const QString &amountText, c
     bool dateOk = false;
     const double amount = Format::roundHalfAway(Format::parseNumber(amountText, &amountOk), 2);
     const QDate date = Format::parseDate(dateText, &dateOk);
-    if (!amountOk || !dateOk || description.size() > DescriptionWidth) {
+    // A negative amount would be a debit and money out of the till booked
+    // as a payment: it is no more readable than letters are.
+    if (!amountOk || amount < 0 || !dateOk || description.size() > DescriptionWidth) {
         r.message = fillErrorMessage();
         return r;
     }

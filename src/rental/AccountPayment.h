@@ -89,7 +89,8 @@ public:
 
     // Validates the fields and books the payment for the customer found.
     // Without a customer found, or with an amount or date that cannot be
-    // read or a description too long for its column, nothing is written.
+    // read, a negative amount or a description too long for its column,
+    // nothing is written.
     Payment pay(const QString &amountText, const QString &dateText, const QString &description);
 
 private:

@@ -70,6 +70,20 @@ QString RentalDesk::customerLockedMessage()
 {
     return QStringLiteral("|    Retire os filmes da locação antes de trocar o cliente    |");
 }
+QString RentalDesk::invalidPriceMessage()
+{
+    return QStringLiteral("|    Valor da locação inválido: digite o valor com vírgula, como 3,50    |");
+}
+
+std::optional<double> RentalDesk::typedPrice(const QString &typed)
+{
+    bool ok = false;
+    const double price = Format::parseNumber(typed, &ok);
+    if (!ok || price < 0)
+        return std::nullopt;
+    return Format::roundHalfAway(price, 2);
+}
+
 QString RentalDesk::leavingHeader() { return QStringLiteral("Locação     P/Dev. em     Filme"); }
 QString RentalDesk::searchHeader() { return QStringLiteral("Locação        P/Dev. em        Filme"); }
 
@@ -318,8 +332,10 @@ bool RentalDesk::moveCounters(const Counters &delta, Counters *after, QString *e
     QString runError;
     if (TransactionScope::run(m_db, once, &runError))
         return true;
+    // The scope's own words when it gave up (another counter at every
+    // attempt, a refused commit) say more than the last statement's.
     if (error)
-        *error = unitError.isEmpty() ? runError : unitError;
+        *error = runError.isEmpty() ? unitError : runError;
     return false;
 }
 

@@ -83,6 +83,12 @@ public:
     static QString noPriceTableMessage();
     static QString fillErrorMessage();
     static QString customerLockedMessage();
+    static QString invalidPriceMessage();
+
+    // The price a supervisor typed after "[F4] Alterar valor", to the cent;
+    // nothing for a text that is no amount or is below zero, which would
+    // rent the copy for nothing or pay the customer to take it.
+    static std::optional<double> typedPrice(const QString &typed);
 
     RentalDesk(TTabela &tables, const QSqlDatabase &db);
 

@@ -112,8 +112,21 @@ QString returnPaymentText(int kind, double lateTotal, double received)
     return ReturnPaymentKind::ticketText(kind);
 }
 
+QString negativeReturnAmountMessage()
+{
+    return QStringLiteral("|    Valor negativo em Desconto ou Valor Recebido: nada foi gravado.    |");
+}
+
 ReturnOutcome bookReturn(const QSqlDatabase &db, const ReturnPayment &payment, ReturnBooked *booked, QString *error)
 {
+    // A negative amount received would take money out of the till with no
+    // row on the customer's account, a negative discount would debit it
+    // unseen: neither is a return's payment.
+    if (payment.discount < 0 || payment.received < 0) {
+        if (error)
+            *error = negativeReturnAmountMessage();
+        return ReturnOutcome::Failed;
+    }
     QString numberError;
     const int number = NextGeneratorValue(QStringLiteral("FOTOS"), &numberError);
     if (!numberError.isEmpty()) {
@@ -126,8 +139,10 @@ ReturnOutcome bookReturn(const QSqlDatabase &db, const ReturnPayment &payment, R
     QString runError;
     if (TransactionScope::run(db, [&unit] { return unit.run(); }, &runError))
         return ReturnOutcome::Booked;
+    // The scope's own words when it gave up (another counter at every
+    // attempt, a refused commit) say more than the last statement's.
     if (error)
-        *error = unit.error.isEmpty() ? runError : unit.error;
+        *error = runError.isEmpty() ? unit.error : runError;
     return unit.copyGone ? ReturnOutcome::CopyGone : ReturnOutcome::Failed;
 }
 

@@ -52,12 +52,16 @@ enum class ReturnOutcome {
 // is left on account when less than the late total was received.
 QString returnPaymentText(int kind, double lateTotal, double received);
 
+// Why a return with a negative discount or amount received is refused.
+QString negativeReturnAmountMessage();
+
 // Books the return in one transaction: the late fees debited ("Atrasos"),
 // the cash row of the amount received, the discount and the payment
 // credited, each copy's open-rental row deleted and the copy made
 // available. A copy whose open-rental row is no longer there refuses the
-// whole return. The return number is drawn first. On anything but Booked
-// nothing of the return is written and error says why.
+// whole return. The return number is drawn first, once the amounts are
+// checked (a negative discount or amount received is refused). On anything
+// but Booked nothing of the return is written and error says why.
 ReturnOutcome bookReturn(const QSqlDatabase &db, const ReturnPayment &payment, ReturnBooked *booked, QString *error);
 
 struct ReturnTicket

@@ -153,8 +153,10 @@ Outcome cancel(const QSqlDatabase &db, int control, const QDate &today, QString 
         return Outcome::Cancelled;
     if (!found && unitError.isEmpty() && runError.isEmpty())
         return Outcome::NotFound;
+    // The scope's own words when it gave up (another counter at every
+    // attempt, a refused commit) say more than the last statement's.
     if (error)
-        *error = unitError.isEmpty() ? runError : unitError;
+        *error = runError.isEmpty() ? unitError : runError;
     return Outcome::Failed;
 }
 

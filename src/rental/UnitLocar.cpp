@@ -417,12 +417,7 @@ void TFormLocar::wire()
     Input::onLeave(Edit1, [this] { Edit1Exit(); });
     Input::onEnter(Edit2, [this] { Edit2Enter(); });
     Input::onLeave(Edit2, [this] { Edit2Exit(); });
-    Input::onLeave(Edit3, [this] {
-        const double price = Format::roundHalfAway(Format::parseNumber(Edit3->text()), 2);
-        m_desk->setPrice(price);
-        Edit3->setText(priceText(price));
-        Edit3->setEnabled(false);
-    });
+    Input::onLeave(Edit3, [this] { takeTypedPrice(); });
 
     connect(SpeedButton1, &QPushButton::clicked, this, &TFormLocar::SpeedButton1Click);
     connect(SpeedButton2, &QPushButton::clicked, this, &TFormLocar::SpeedButton2Click);
@@ -715,6 +710,22 @@ bool TFormLocar::ask(const PromotionPrompt &prompt)
     }
 }
 
+bool TFormLocar::takeTypedPrice()
+{
+    // A text that is no amount (or is below zero) is told, and the copy
+    // keeps the price it had: a slip of the key never rents it for nothing.
+    const std::optional<double> price = RentalDesk::typedPrice(Edit3->text());
+    if (price)
+        m_desk->setPrice(*price);
+    Edit3->setText(priceText(price ? *price : m_desk->copy() ? m_desk->copy()->price : 0));
+    // Disabling moves the focus, which leaves the field again: by then it
+    // holds an amount, so that second pass changes nothing.
+    Edit3->setEnabled(false);
+    if (!price)
+        tell(RentalDesk::invalidPriceMessage());
+    return price.has_value();
+}
+
 void TFormLocar::BitBtn2Click()
 {
     // What is typed but not yet left is taken first, with its checks and
@@ -727,10 +738,9 @@ void TFormLocar::BitBtn2Click()
         Edit2Exit();
         return;
     }
-    if (Edit3->isEnabled()) {
-        const double price = Format::roundHalfAway(Format::parseNumber(Edit3->text()), 2);
-        m_desk->setPrice(price);
-        Edit3->setEnabled(false);
+    if (Edit3->isEnabled() && !takeTypedPrice()) {
+        Edit2->setFocus();
+        return;
     }
     const RentalDesk::Step step = m_desk->add(Edit2->text(), MaskEdit3->text(), [this](const PromotionPrompt &p) { return ask(p); });
     if (!step.ok) {

@@ -128,6 +128,8 @@ private:
     void takeCopy(const QString &code);
     void showCopy();
     void showTotal();
+    // The price typed after "[F4]"; false (and told) when it is no amount.
+    bool takeTypedPrice();
     void refreshCover();
     void refreshPhoto();
     void lockCustomer();

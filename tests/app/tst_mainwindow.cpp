@@ -333,6 +333,36 @@ private slots:
         QVERIFY(messages.isEmpty());
     }
 
+    // A screen named by its form class (the screenshot script's way in)
+    // opens through its command, gates and all; one that no command names
+    // opens directly; an unknown name opens nothing.
+    void screenByName()
+    {
+        registerFakes();
+        Screens::add(QStringLiteral("TFormOpenedByAnother"), [this](QWidget *) { opened << QStringLiteral("TFormOpenedByAnother"); });
+        TForm1 form;
+        OperatorMaster = QStringLiteral("N");
+        QVERIFY(form.openScreen(QStringLiteral("TFormLocar")));
+        QCOMPARE(opened, QStringList{QStringLiteral("TFormLocar")});
+        opened.clear();
+        QVERIFY(form.openScreen(QStringLiteral("TFormFilme"))); // supervisors' accounts only
+        QVERIFY(opened.isEmpty());
+        QCOMPARE(messages, QStringList{MainCommands::refusal()});
+        bool asked = false;
+        OperatorMaster = QStringLiteral("S");
+        whenModal<TFormAcessos>([&asked](TFormAcessos *confirm) {
+            asked = true;
+            confirm->BtnCancela->click();
+        });
+        QVERIFY(form.openScreen(QStringLiteral("TFormCancel")));
+        QVERIFY(asked);
+        QVERIFY(opened.isEmpty());
+        QVERIFY(form.openScreen(QStringLiteral("TFormOpenedByAnother")));
+        QCOMPARE(opened, QStringList{QStringLiteral("TFormOpenedByAnother")});
+        QVERIFY(!form.openScreen(QStringLiteral("TFormNenhuma")));
+        Screens::remove(QStringLiteral("TFormOpenedByAnother"));
+    }
+
     // A rental screen with keys of its own (F3 consumed); after it closes
     // from picture 2 the main window's F3 opens the calendar again and the
     // datasets the screen left open are closed.

@@ -110,6 +110,7 @@ private slots:
     void updateConflictRunsTheUnitAgain()
     {
         int attempts = 0;
+        const quint64 conflictsBefore = TransactionScope::conflictsMet();
         QString error;
         const bool ok = TransactionScope::run(B(), [&] {
             ++attempts;
@@ -122,6 +123,7 @@ private slots:
         }, &error);
         QVERIFY2(ok, qPrintable(error));
         QCOMPARE(attempts, 2);
+        QCOMPARE(TransactionScope::conflictsMet(), conflictsBefore + 1); // the figure the soak of several counters reports
         QCOMPARE(scalar(A(), QStringLiteral("SELECT PROMOCAO1 FROM CLIENTES WHERE ID = 1")).toInt(), 11);
     }
 

@@ -10,10 +10,12 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QLineEdit>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
+#include <QTest>
 
 class ReturnFixture : public AccountsFixture
 {
@@ -96,12 +98,25 @@ public:
 
     // Makes the next statement of kind ("DELETE", "UPDATE" or "INSERT") on
     // table fail, as a lost connection or a full disk would.
-    bool failOn(const QString &table, const QString &kind)
+    // With the engine's words for an update conflict as the reason, every
+    // attempt meets another counter's change.
+    bool failOn(const QString &table, const QString &kind, const QString &reason = QStringLiteral("forced failure"))
     {
-        return exec(QStringLiteral("CREATE EXCEPTION TEST_FAILURE 'forced failure'"))
+        return exec(QStringLiteral("CREATE EXCEPTION TEST_FAILURE '%1'").arg(reason))
             && exec(QStringLiteral("CREATE TRIGGER TEST_FAIL FOR %1 BEFORE %2 AS BEGIN EXCEPTION TEST_FAILURE; END").arg(table, kind));
     }
 };
+
+// What the operator types into a box that has something in it: all of it
+// replaced, then Enter.
+inline void retypeBox(QLineEdit *edit, const QString &text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
 
 // Closes every text viewer that opens while it lives, keeping the text each
 // one showed, in order.

@@ -145,22 +145,31 @@ private slots:
     {
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("kind");
-        QTest::newRow("cash row") << "LOCARCAIXA" << "INSERT";
-        QTest::newRow("open-rental row") << "LOCARFIC" << "DELETE";
-        QTest::newRow("copy status") << "LOCACAO" << "UPDATE";
+        QTest::addColumn<QString>("reason"); // what the engine says
+        QTest::addColumn<QString>("told");   // what the operator reads
+        const QString forced = QStringLiteral("forced failure");
+        // Another counter's change met at every attempt: the clear words, not the engine's.
+        const QString conflict = QStringLiteral("update conflicts with concurrent update");
+        const QString again = QStringLiteral("Outro terminal alterou os mesmos dados");
+        QTest::newRow("cash row") << "LOCARCAIXA" << "INSERT" << forced << forced;
+        QTest::newRow("open-rental row") << "LOCARFIC" << "DELETE" << forced << forced;
+        QTest::newRow("copy status") << "LOCACAO" << "UPDATE" << forced << forced;
+        QTest::newRow("conflict to the last attempt, open-rental row") << "LOCARFIC" << "DELETE" << conflict << again;
     }
 
     void failureLeavesNothing()
     {
         QFETCH(QString, table);
         QFETCH(QString, kind);
-        QVERIFY(db.failOn(table, kind));
+        QFETCH(QString, reason);
+        QFETCH(QString, told);
+        QVERIFY(db.failOn(table, kind, reason));
         ReturnPayment p = payment(4, 1, 3);
         p.copies.append({QStringLiteral("A2"), a2});
         ReturnBooked booked;
         QString error;
         QCOMPARE(bookReturn(db.logon->Logon(), p, &booked, &error), ReturnOutcome::Failed);
-        QVERIFY2(error.contains(QStringLiteral("forced failure")), qPrintable(error));
+        QVERIFY2(error.contains(told), qPrintable(error));
         QCOMPARE(account(), QStringList());
         QCOMPARE(cash(), QStringList());
         QCOMPARE(copies(), (QStringList{"A1|Locado|3", "A2|Locado|1"}));

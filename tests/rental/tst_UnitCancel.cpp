@@ -134,21 +134,30 @@ private slots:
     {
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("kind");
-        QTest::newRow("history rows") << "LOCARHIST" << "DELETE";
-        QTest::newRow("cash rows") << "LOCARCAIXA" << "DELETE";
-        QTest::newRow("credit") << "LOCARCC" << "INSERT";
+        QTest::addColumn<QString>("reason"); // what the engine says
+        QTest::addColumn<QString>("told");   // what the operator reads
+        const QString forced = QStringLiteral("forced failure");
+        // Another counter's change met at every attempt: the clear words, not the engine's.
+        const QString conflict = QStringLiteral("update conflicts with concurrent update");
+        const QString again = QStringLiteral("Outro terminal alterou os mesmos dados");
+        QTest::newRow("history rows") << "LOCARHIST" << "DELETE" << forced << forced;
+        QTest::newRow("cash rows") << "LOCARCAIXA" << "DELETE" << forced << forced;
+        QTest::newRow("credit") << "LOCARCC" << "INSERT" << forced << forced;
+        QTest::newRow("conflict to the last attempt, cash rows") << "LOCARCAIXA" << "DELETE" << conflict << again;
     }
 
     void failureLeavesNothing()
     {
         QFETCH(QString, table);
         QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QFETCH(QString, told);
         rental512(7.5);
-        QVERIFY(db.failOn(table, kind));
+        QVERIFY(db.failOn(table, kind, reason));
         QString error;
         QCOMPARE(RentalCancellation::cancel(db.logon->Logon(), 512, ReturnFixture::today(), &error),
                  RentalCancellation::Outcome::Failed);
-        QVERIFY2(error.contains(QStringLiteral("forced failure")), qPrintable(error));
+        QVERIFY2(error.contains(told), qPrintable(error));
         QCOMPARE(copies(), (QStringList{"A1|Locado|5", "A2|Locado|5", "B1|Locado|5"}));
         QCOMPARE(db.count(QStringLiteral("LOCARFIC")), 3);
         QCOMPARE(db.count(QStringLiteral("LOCARHIST")), 3);
