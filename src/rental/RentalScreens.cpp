@@ -1,11 +1,13 @@
 #include "RentalScreens.h"
 
+#include "RentalCheckout.h"
 #include "Screens.h"
 #include "UnitCancel.h"
 #include "UnitCliente.h"
 #include "UnitEditor.h"
 #include "UnitEditorA4.h"
 #include "UnitEtiqueta.h"
+#include "UnitFecha.h"
 #include "UnitFilme.h"
 #include "UnitGenero.h"
 #include "UnitHist.h"
@@ -13,6 +15,8 @@
 #include "UnitLocar.h"
 #include "UnitMalaDir.h"
 #include "UnitMasiLoc.h"
+#include "UnitMenDev.h"
+#include "UnitMenLoc.h"
 #include "UnitPesquisa.h"
 #include "UnitPromocao.h"
 #include "UnitPromocao2.h"
@@ -26,6 +30,7 @@
 #include "UnitTabdata.h"
 #include "UnitTipos.h"
 #include "UnitVerReserva.h"
+#include "UnitsetCupom.h"
 #include "Unitdovolucao2.h"
 #include "Unitforne.h"
 
@@ -58,4 +63,9 @@ void registerRentalScreens()
     Screens::add(QStringLiteral("TFormPesquisa"), Screens::modal<TFormPesquisa>());
     Screens::add(QStringLiteral("TFormReserva"), Screens::modal<TFormReserva>());
     Screens::add(QStringLiteral("TFormVerReserva"), Screens::modal<TFormVerReserva>());
+    Screens::add(QStringLiteral("TFormSetCupom"), Screens::modal<TFormSetCupom>());
+    Screens::add(QStringLiteral("TFormMenLoc"), Screens::modal<TFormMenLoc>());
+    Screens::add(QStringLiteral("TFormMenDev"), Screens::modal<TFormMenDev>());
+    // The rental screen's "[F5]" takes its payment here.
+    RentalCheckouts::set(&FechaCheckout::create);
 }

@@ -1,5 +1,6 @@
 #include "ReturnBooking.h"
 
+#include "AccountFigures.h"
 #include "Format.h"
 #include "RentalSql.h"
 #include "ReturnDesk.h"
@@ -94,10 +95,10 @@ struct Unit {
         }
         booked->customerName =
             RentalSql::firstText(db, QStringLiteral("SELECT FIRST 1 NOME FROM CLIENTES WHERE CODIGO = ? ORDER BY ID"), p.customer);
-        const std::optional<double> balance = ReturnAccount::balance(db, QString::number(p.customer), &error);
+        const std::optional<AccountBalance> balance = SaldoContaCorrente(db, p.customer, &error);
         if (!balance)
             return false;
-        booked->balanceText = ReturnAccount::balanceText(*balance);
+        booked->balanceText = balance->text;
         return true;
     }
 };

@@ -4,7 +4,6 @@
 #include "Format.h"
 #include "MemDataset.h"
 #include "RentalSql.h"
-#include "UnitBiblioteca.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -50,42 +49,6 @@ bool daysNotCharged(const QSqlDatabase &db, const QDate &first, const QDate &las
         return RentalSql::failed(q, error);
     return true;
 }
-
-}
-
-namespace ReturnAccount {
-
-std::optional<double> balance(const QSqlDatabase &db, const QString &customer, QString *error)
-{
-    const std::optional<int> code = wholeNumber(customer);
-    if (!code)
-        return 0.0;
-    QSqlQuery q(db);
-    if (!RentalSql::run(q, QStringLiteral("SELECT SUM(CREDITO), SUM(DEBITO) FROM LOCARCC WHERE CODIGO = ?"), {*code}) || !q.next()) {
-        RentalSql::failed(q, error);
-        return std::nullopt;
-    }
-    // Doubles summed on the server carry binary noise; the balance is in cents.
-    return Format::roundHalfAway(q.value(0).toDouble() - q.value(1).toDouble(), 2);
-}
-
-QString balanceText(double balance) { return FormatFloatPadLeft(QStringLiteral("#0.00"), 10, balance); }
-
-std::optional<int> copiesHeld(const QSqlDatabase &db, const QString &customer, QString *error)
-{
-    const std::optional<int> code = wholeNumber(customer);
-    if (!code)
-        return 0;
-    QSqlQuery q(db);
-    // The open rentals hold the customer code as text without leading zeros.
-    if (!RentalSql::run(q, QStringLiteral("SELECT COUNT(*) FROM LOCARFIC WHERE CLIENTE = ?"), {QString::number(*code)}) || !q.next()) {
-        RentalSql::failed(q, error);
-        return std::nullopt;
-    }
-    return q.value(0).toInt();
-}
-
-QString copiesHeldText(int count) { return FormatFloatPadLeft(QStringLiteral("#0"), 10, count); }
 
 }
 

@@ -25,17 +25,6 @@ bool daysNotCharged(const QSqlDatabase &db, const QDate &first, const QDate &las
 
 }
 
-// A customer's two account figures as the return shows them, each read by one
-// statement: the balance, credits minus debits (negative when the customer
-// owes), "#0.00" right-aligned in 10; and the copies held, "#0" in 10. A code
-// that is no whole number names no customer: 0,00 and 0.
-namespace ReturnAccount {
-std::optional<double> balance(const QSqlDatabase &db, const QString &customer, QString *error = nullptr);
-QString balanceText(double balance);
-std::optional<int> copiesHeld(const QSqlDatabase &db, const QString &customer, QString *error = nullptr);
-QString copiesHeldText(int count);
-}
-
 // The return counter apart from its window: the copies gathered for one
 // customer, with their late days and fees, in the in-memory list TabDevo.
 // It reads the open rentals afresh from the database at each look-up and

@@ -1,6 +1,11 @@
 #include "SetPromRow.h"
 
 #include "Dataset.h"
+#include "Firebird.h"
+#include "Transaction.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
 
 namespace SetPromRow {
 
@@ -24,6 +29,26 @@ bool edit(Dataset &setProm, QString *error)
     setProm.first();
     if (setProm.isEmpty() ? !setProm.insert() : !setProm.edit())
         return fail(setProm, error);
+    return true;
+}
+
+bool read(const QSqlDatabase &db, const QStringList &columns, QVariantList *values, QString *error)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(QStringLiteral("SELECT FIRST 1 %1 FROM SETPROM").arg(columns.join(QStringLiteral(", ")))) || !TransactionScope::exec(q)) {
+        if (error)
+            *error = Firebird::errorText(q.lastError());
+        return false;
+    }
+    if (!q.next()) {
+        if (error)
+            *error = q.lastError().isValid() ? Firebird::errorText(q.lastError()) : QStringLiteral("A tabela SETPROM está vazia.");
+        return false;
+    }
+    values->clear();
+    for (int i = 0; i < columns.size(); ++i)
+        *values << q.value(i);
     return true;
 }
 

@@ -1,18 +1,15 @@
 #include "TicketOutput.h"
 
 #include "DataFolder.h"
-#include "Firebird.h"
 #include "Format.h"
 #include "LineFile.h"
 #include "Messages.h"
 #include "PrintBuffer.h"
 #include "Printing.h"
-#include "Transaction.h"
+#include "SetPromRow.h"
 #include "UnitImprime.h"
 #include "UnitVisao.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTextDocument>
 
 namespace {
@@ -21,23 +18,13 @@ const QString JobTitle = QStringLiteral("Ticket");
 
 bool readTicketSettings(const QSqlDatabase &db, TicketSettings *settings, QString *error)
 {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral("SELECT FIRST 1 PRINT, PORTA, TIPOCUPOM, LFINAL FROM SETPROM")) || !TransactionScope::exec(q)) {
-        if (error)
-            *error = Firebird::errorText(q.lastError());
+    QVariantList v;
+    if (!SetPromRow::read(db, {QStringLiteral("PRINT"), QStringLiteral("PORTA"), QStringLiteral("TIPOCUPOM"), QStringLiteral("LFINAL")}, &v, error))
         return false;
-    }
-    if (!q.next()) {
-        if (error)
-            *error = q.lastError().isValid() ? Firebird::errorText(q.lastError())
-                                             : QStringLiteral("A tabela SETPROM está vazia.");
-        return false;
-    }
-    settings->print = q.value(0).toString();
-    settings->porta = q.value(1).toString();
-    settings->tipoCupom = q.value(2).toString();
-    settings->lFinal = q.value(3);
+    settings->print = v.at(0).toString();
+    settings->porta = v.at(1).toString();
+    settings->tipoCupom = v.at(2).toString();
+    settings->lFinal = v.at(3);
     return true;
 }
 

@@ -31,13 +31,6 @@ namespace {
 
 const QString Cents = QStringLiteral("0.00");
 
-double number(const QLineEdit *edit)
-{
-    bool ok = false;
-    const double v = Format::parseNumber(edit->text(), &ok);
-    return ok ? v : 0.0;
-}
-
 QLineEdit *amountBox(QWidget *parent, bool readOnly)
 {
     auto *e = new QLineEdit(parent);
@@ -148,14 +141,10 @@ TFormFecDev::TFormFecDev(MemDataset &returnList, QWidget *parent)
 
 void TFormFecDev::amountsLeft()
 {
-    for (QLineEdit *e : {EditDesconto, EditRecebido}) {
-        e->setText(Format::formatFloat(Cents, number(e)));
-        // The box just entered keeps its text selected, so typing replaces it.
-        if (e->hasFocus())
-            e->selectAll();
-    }
+    for (QLineEdit *e : {EditDesconto, EditRecebido})
+        Input::rewriteAmount(e, Cents);
     const ReturnBalanceLine line =
-        returnBalanceLine(number(EditDebito), -number(EditAtraso), number(EditDesconto), number(EditRecebido));
+        returnBalanceLine(Input::amount(EditDebito), -Input::amount(EditAtraso), Input::amount(EditDesconto), Input::amount(EditRecebido));
     LabelTrocoFalta->setText(line.caption);
     LabelTrocoValor->setText(line.amount);
     LabelTrocoHint->setText(line.hint);
@@ -166,9 +155,9 @@ void TFormFecDev::ConfirmarClick()
     amountsLeft();
     ReturnPayment payment;
     payment.customer = ReturnCustomerCode;
-    payment.lateTotal = -number(EditAtraso);
-    payment.discount = number(EditDesconto);
-    payment.received = number(EditRecebido);
+    payment.lateTotal = -Input::amount(EditAtraso);
+    payment.discount = Input::amount(EditDesconto);
+    payment.received = Input::amount(EditRecebido);
     payment.kind = qMax(1, Forma->checkedId());
     payment.date = Clock::today();
     for (int row = 0; row < m_list.recordCount(); ++row)

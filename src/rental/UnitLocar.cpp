@@ -8,6 +8,8 @@
 #include "MemDataset.h"
 #include "Messages.h"
 #include "Picture.h"
+#include "PrintBuffer.h"
+#include "ReceiptOutput.h"
 #include "RentalCheckout.h"
 #include "Screens.h"
 #include "SharedState.h"
@@ -109,6 +111,7 @@ TFormLocar::TFormLocar(TTabela &tables, QWidget *parent)
     : QDialog(parent)
     , m_t(tables)
     , m_desk(std::make_unique<RentalDesk>(tables, TLOGON::instance() ? TLOGON::instance()->Logon() : QSqlDatabase()))
+    , m_account(std::make_unique<AccountPaymentDesk>(TLOGON::instance() ? TLOGON::instance()->Logon() : QSqlDatabase()))
 {
     setObjectName(QStringLiteral("FormLocar"));
     setWindowTitle(QStringLiteral(":. Locação de Filmes :."));
@@ -135,6 +138,7 @@ void TFormLocar::build()
     row->addLayout(left, 1);
     row->addWidget(buildSideColumn());
     PageControl1->addTab(page, QStringLiteral(": Locação :"));
+    PageControl1->addTab(buildAccountPage(), QStringLiteral(": C/Corrente :"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(PageControl1);
@@ -311,6 +315,70 @@ QWidget *TFormLocar::buildSideColumn()
     return side;
 }
 
+QWidget *TFormLocar::buildAccountPage()
+{
+    auto *page = new QWidget(PageControl1);
+    auto *box = new QGroupBox(page);
+    Edit7 = new QLineEdit(QStringLiteral("0"), box);
+    Edit7->setMaxLength(14);
+    Edit7->setFixedWidth(90);
+    Input::upperCase(Edit7);
+    SpeedButton4 = button(QStringLiteral("F9"), box);
+    SpeedButton4->setFixedWidth(40);
+    Label40 = new QLabel(box);
+    QFont strong = Label40->font();
+    strong.setBold(true);
+    strong.setPointSizeF(strong.pointSizeF() * 1.2);
+    Label40->setFont(strong);
+    Label40->setMinimumWidth(Label40->fontMetrics().horizontalAdvance(QString(40, QLatin1Char('M'))) * 3 / 4);
+    Label41 = new QLabel(box);
+    Label41->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    Label41->setMinimumWidth(Label41->fontMetrics().horizontalAdvance(QString(10, QLatin1Char('0'))) + 8);
+    Label41->setFrameShape(QFrame::StyledPanel);
+    Edit8 = new QLineEdit(QStringLiteral("0"), box);
+    Edit8->setFixedWidth(100);
+    Edit8->setAlignment(Qt::AlignRight);
+    Input::decimalComma(Edit8);
+    MaskEdit4 = new MaskEdit(Input::DateMask, box);
+    MaskEdit4->setFixedWidth(90);
+    Edit9 = new QLineEdit(box);
+    Edit9->setMaxLength(20);
+    Input::upperCase(Edit9);
+    Edit9->setFixedWidth(Input::widthForCharacters(Edit9, 20));
+    BitBtn17 = button(QStringLiteral("Confirmar / Imprimir"), box);
+    impvorim = new PrintBuffer(page);
+
+    auto *grid = new QGridLayout(box);
+    grid->setVerticalSpacing(8);
+    grid->addWidget(new QLabel(QStringLiteral("Codigo Cliente"), box), 0, 0);
+    auto *code = new QHBoxLayout;
+    code->addWidget(Edit7);
+    code->addWidget(SpeedButton4);
+    code->addStretch();
+    grid->addLayout(code, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Nome"), box), 1, 0);
+    grid->addWidget(Label40, 1, 1, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Saldo devedor"), box), 2, 0);
+    grid->addWidget(Label41, 2, 1, Qt::AlignLeft);
+    grid->addWidget(new QLabel(QStringLiteral("Valor Recebido"), box), 3, 0);
+    grid->addWidget(Edit8, 3, 1, Qt::AlignLeft);
+    grid->addWidget(new QLabel(QStringLiteral("Data"), box), 4, 0);
+    grid->addWidget(MaskEdit4, 4, 1, Qt::AlignLeft);
+    grid->addWidget(new QLabel(QStringLiteral("Historico"), box), 5, 0);
+    grid->addWidget(Edit9, 5, 1, Qt::AlignLeft);
+    grid->addWidget(BitBtn17, 6, 1, Qt::AlignLeft);
+    grid->setColumnStretch(2, 1);
+
+    // The fields keep their place at the top left, as on the rental tab.
+    auto *row = new QHBoxLayout;
+    row->addWidget(box);
+    row->addStretch();
+    auto *layout = new QVBoxLayout(page);
+    layout->addLayout(row);
+    layout->addStretch();
+    return page;
+}
+
 void TFormLocar::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
@@ -366,6 +434,25 @@ void TFormLocar::wire()
     connect(BitBtn7, &QPushButton::clicked, this, &TFormLocar::BitBtn7Click);
     connect(BitBtn9, &QPushButton::clicked, this, &TFormLocar::BitBtn9Click);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
+
+    // The account tab. Enter in the code takes it and goes on to the amount
+    // only for a customer found.
+    Input::onKey(Edit7, [this](QKeyEvent *event) {
+        if (!Input::isEnterKey(event))
+            return false;
+        if (Edit7->text().trimmed() != m_checkedAccount)
+            takeAccountCustomer();
+        if (m_account->customer())
+            Edit8->setFocus(Qt::TabFocusReason);
+        return true;
+    });
+    Input::onEnter(Edit7, [this] { Edit7Enter(); });
+    Input::onLeave(Edit7, [this] { Edit7Exit(); });
+    Input::enterChain({Edit8, MaskEdit4, Edit9, BitBtn17});
+    for (QPushButton *b : {SpeedButton4, BitBtn17})
+        Input::enterPresses(b);
+    connect(SpeedButton4, &QPushButton::clicked, this, &TFormLocar::SpeedButton4Click);
+    connect(BitBtn17, &QPushButton::clicked, this, &TFormLocar::BitBtn17Click);
 }
 
 void TFormLocar::opening()
@@ -734,4 +821,120 @@ void TFormLocar::BitBtn7Click()
 {
     Screens::open(QStringLiteral("TFormMenLoc"), this);
     m_keys.reinstate();
+}
+
+// The account tab
+
+void TFormLocar::backToAccountCode()
+{
+    // The code stays for the operator to correct: this entry is no new payment.
+    const QScopedValueRollback<bool> keep(m_keepAccountFields, true);
+    backTo(Edit7);
+}
+
+void TFormLocar::Edit7Enter()
+{
+    if (m_keepAccountFields)
+        return;
+    // Each payment starts afresh: nothing of the one before is taken for this one.
+    m_account->reset();
+    m_checkedAccount.clear();
+    Edit7->setText(QStringLiteral("0"));
+    Edit7->selectAll();
+    Edit8->setText(QStringLiteral("0"));
+    MaskEdit4->setText(QString());
+    Edit9->clear();
+    showAccountCustomer();
+}
+
+void TFormLocar::Edit7Exit()
+{
+    if (Edit7->text().trimmed() != m_checkedAccount)
+        takeAccountCustomer();
+}
+
+void TFormLocar::takeAccountCustomer()
+{
+    m_checkedAccount = Edit7->text().trimmed();
+    const AccountPaymentDesk::Lookup lookup = m_account->lookUp(Edit7->text());
+    tell(lookup.message, lookup.status == AccountPaymentDesk::Status::Failed);
+    showAccountCustomer();
+}
+
+void TFormLocar::showAccountCustomer()
+{
+    // The labels show the customer found, or nothing: a name left from an
+    // earlier look-up would head the receipt of someone else's payment.
+    const auto &c = m_account->customer();
+    Label40->setText(c ? c->name : QString());
+    QString error;
+    const std::optional<AccountBalance> balance = m_account->balance(&error);
+    Label41->setText(balance ? balance->text : QString());
+    if (c && !balance)
+        tell(error, true);
+}
+
+void TFormLocar::SpeedButton4Click()
+{
+    // The dependant the rental tab's search chose stays the rental's.
+    const QString dependent = SelectedDependent;
+    SelectedCustomerCode.clear();
+    {
+        TFormBusca search(*m_t.TabCliente, this);
+        search.exec();
+    }
+    SelectedDependent = dependent;
+    const std::optional<int> code = customerCode(SelectedCustomerCode);
+    if (!code)
+        return;
+    Edit7->setText(QString::number(*code));
+    takeAccountCustomer();
+    if (m_account->customer())
+        Edit8->setFocus();
+}
+
+void TFormLocar::BitBtn17Click()
+{
+    if (Edit7->text().trimmed() != m_checkedAccount) {
+        // A code typed but not yet looked up is taken first, with its message.
+        takeAccountCustomer();
+        if (!m_account->customer()) {
+            backToAccountCode();
+            return;
+        }
+    }
+    const AccountPaymentDesk::Payment payment = m_account->pay(Edit8->text(), MaskEdit4->text(), Edit9->text());
+    if (!payment.booked) {
+        tell(payment.message, true);
+        if (m_account->customer())
+            Edit8->setFocus();
+        else
+            backToAccountCode();
+        return;
+    }
+    // Booked and committed: the fields are emptied before anything is
+    // printed, so whatever the printer does the payment cannot be taken twice.
+    m_account->reset();
+    m_checkedAccount = QStringLiteral("0");
+    Edit7->setText(QStringLiteral("0"));
+    Edit8->setText(QStringLiteral("0"));
+    MaskEdit4->setText(QString());
+    Edit9->clear();
+    showAccountCustomer();
+    if (Messages::askYesNo(QStringLiteral("Imprimir Recibo ?"), QStringLiteral("Confirme"), false))
+        printReceipt(payment.receipt);
+    Edit7->setFocus();
+}
+
+void TFormLocar::printReceipt(const PaymentReceipt &receipt)
+{
+    buildPaymentReceipt(impvorim, receipt);
+    QString impressora;
+    QString error;
+    if (!readReceiptSetting(m_account->database(), &impressora, &error)) {
+        // The payment is written; its receipt is shown rather than lost.
+        Messages::error(error);
+        impressora = QStringLiteral("0");
+    }
+    ReceiptOutput(impvorim, impressora, this, receiptPrinter);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "AccountPayment.h"
 #include "KeyHandlers.h"
 #include "RentalDesk.h"
 
@@ -8,6 +9,8 @@
 
 class DatasetModel;
 class MaskEdit;
+class PrintBuffer;
+class QPrinter;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -20,8 +23,10 @@ class TTabela;
 
 // ":. Locação de Filmes :.": the rental counter. The operator picks the
 // customer, looks up copies and builds the cart on the tab ": Locação :",
-// then confirms the rental. The decisions and writes are RentalDesk's; the
-// screen wires the widgets, the keys and the dialogs it opens.
+// then confirms the rental; on the tab ": C/Corrente :" a customer pays
+// toward the current account. The decisions and writes are RentalDesk's and
+// AccountPaymentDesk's; the screen wires the widgets, the keys and the
+// dialogs it opens.
 class TFormLocar : public QDialog
 {
     Q_OBJECT
@@ -33,7 +38,11 @@ public:
     // Shows the customer's rental history report; the preview when empty (tests put their own look in).
     std::function<void(ReportForm &)> showHistory;
 
+    // Stands for the system's printer of the receipts when set (tests put a PDF printer).
+    QPrinter *receiptPrinter = nullptr;
+
     RentalDesk &desk() { return *m_desk; }
+    AccountPaymentDesk &accountDesk() { return *m_account; }
 
     QTabWidget *PageControl1 = nullptr;
     QLineEdit *Edit1 = nullptr;        // customer code
@@ -62,6 +71,17 @@ public:
     QLabel *Image1 = nullptr;          // cover of the copy
     QLabel *Image3 = nullptr;          // customer photo
 
+    // ": C/Corrente :"
+    QLineEdit *Edit7 = nullptr;          // customer code
+    QPushButton *SpeedButton4 = nullptr; // "F9" customer search
+    QLabel *Label40 = nullptr;           // customer name
+    QLabel *Label41 = nullptr;           // balance
+    QLineEdit *Edit8 = nullptr;          // amount received
+    MaskEdit *MaskEdit4 = nullptr;       // payment date
+    QLineEdit *Edit9 = nullptr;          // description
+    QPushButton *BitBtn17 = nullptr;     // "Confirmar / Imprimir"
+    PrintBuffer *impvorim = nullptr;     // the receipt
+
     // The commands, as their buttons and keys run them.
     void Edit1Exit();
     void Edit2Enter();
@@ -75,6 +95,10 @@ public:
     void BitBtn6Click();
     void BitBtn7Click();
     void BitBtn9Click();
+    void Edit7Enter();
+    void Edit7Exit();
+    void SpeedButton4Click();
+    void BitBtn17Click();
 
     // The application-wide key handler while the screen is open.
     bool RentalFunctionKeys(QKeyEvent &event);
@@ -88,6 +112,7 @@ private:
     QWidget *buildCopyBox();
     QWidget *buildCartBox();
     QWidget *buildSideColumn();
+    QWidget *buildAccountPage();
     void wire();
     void opening();
 
@@ -109,13 +134,21 @@ private:
     bool ask(const RentalRules::PromotionPrompt &prompt);
     bool customerFieldPending() const;
     bool copyFieldPending() const;
+    // The account tab's customer code looked up, its name and balance shown.
+    void takeAccountCustomer();
+    void showAccountCustomer();
+    void printReceipt(const PaymentReceipt &receipt);
+    void backToAccountCode();
 
     TTabela &m_t;
     std::unique_ptr<RentalDesk> m_desk;
+    std::unique_ptr<AccountPaymentDesk> m_account;
     DatasetModel *m_cartModel = nullptr;
     KeyHandlers::Registration m_keys;
     bool m_confirming = false;
     bool m_placed = false;
     QString m_checkedCustomer; // the code texts last looked up
     QString m_checkedCopy;
+    QString m_checkedAccount;
+    bool m_keepAccountFields = false; // the focus goes back to the code without a reset
 };

@@ -1,5 +1,6 @@
 #include "Unitdovolucao2.h"
 
+#include "AccountFigures.h"
 #include "DataFolder.h"
 #include "Dataset.h"
 #include "DatasetModel.h"
@@ -66,13 +67,6 @@ QString customerCodeText(const QString &customer)
     bool ok = false;
     const int code = Format::parseInt(customer, &ok);
     return ok ? FormatFloatPadLeft(QStringLiteral("000000"), 6, code) : customer;
-}
-
-double shownNumber(const QLineEdit *edit)
-{
-    bool ok = false;
-    const double v = Format::parseNumber(edit->text(), &ok);
-    return ok ? v : 0.0;
 }
 
 }
@@ -297,14 +291,14 @@ void TFormDevolucao2::showCustomer(const QString &customer)
     LabelNome->setText(m_desk->customerName(customer).left(20));
     const QSqlDatabase db = TLOGON::instance()->Logon();
     QString error;
-    const std::optional<int> held = ReturnAccount::copiesHeld(db, customer, &error);
-    const std::optional<double> balance = ReturnAccount::balance(db, customer, &error);
+    const std::optional<CopiesHeld> held = FilmesEmPoder(db, customer, &error);
+    const std::optional<AccountBalance> balance = held ? SaldoContaCorrente(db, customer, &error) : std::nullopt;
     if (!held || !balance) {
         Messages::error(error);
         return;
     }
-    EditPoder->setText(ReturnAccount::copiesHeldText(*held));
-    EditDebito->setText(ReturnAccount::balanceText(*balance));
+    EditPoder->setText(held->text);
+    EditDebito->setText(balance->text);
 }
 
 void TFormDevolucao2::showTotals()
@@ -313,7 +307,7 @@ void TFormDevolucao2::showTotals()
     const QString shown = FormatFloatPadLeft(QStringLiteral("##0.00"), 12, fees);
     LabelValor->setText(shown);
     EditAtraso->setText(shown);
-    EditTotal->setText(FormatFloatPadLeft(QStringLiteral("##0.00"), 12, fees - shownNumber(EditDebito)));
+    EditTotal->setText(FormatFloatPadLeft(QStringLiteral("##0.00"), 12, fees - Input::amount(EditDebito)));
 }
 
 void TFormDevolucao2::codeEditDone()
@@ -426,8 +420,8 @@ void TFormDevolucao2::ConfirmaClick()
     bool ok = false;
     const int code = m_desk->customerFixed() ? Format::parseInt(m_desk->customer(), &ok) : 0;
     ReturnCustomerCode = ok ? code : 0;
-    ReturnCustomerBalance = shownNumber(EditDebito);
-    ReturnLateTotal = shownNumber(EditAtraso);
+    ReturnCustomerBalance = Input::amount(EditDebito);
+    ReturnLateTotal = Input::amount(EditAtraso);
     {
         TFormFecDev payment(m_desk->list(), this);
         payment.exec();

@@ -6,6 +6,8 @@
 // on Monday 11 March 2024.
 #include "AccountsFixture.h"
 #include "Clock.h"
+#include "RentalCheckout.h"
+#include "UnitBiblioteca.h"
 
 #include <QDate>
 
@@ -45,6 +47,24 @@ public:
             if (!exec(sql, values))
                 return false;
         return true;
+    }
+
+    // What the rental screen hands its checkout for customer 123 (balance
+    // -30,00) renting for total today under control number 512; no cart.
+    static RentalSummary summaryOf123(double total)
+    {
+        RentalSummary s;
+        s.control = 512;
+        s.customerCode = 123;
+        s.customerCodeText = QStringLiteral("000123");
+        s.customerName = QStringLiteral("MARIA DA SILVA");
+        s.balanceText = QStringLiteral("    -30,00");
+        s.balance = -30;
+        s.rentalDate = today();
+        s.rentalDateText = QStringLiteral("11/03/24");
+        s.total = total;
+        s.totalText = FormatFloatPadLeft(QStringLiteral("#0.00"), 12, total);
+        return s;
     }
 
     void tearDownStore()

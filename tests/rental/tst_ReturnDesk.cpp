@@ -1,5 +1,6 @@
 // The return counter without its window: late days and fees, the look-up by
 // copy code with its refusals, and the customer path.
+#include "AccountFigures.h"
 #include "MemDataset.h"
 #include "ReturnDesk.h"
 #include "ReturnFixture.h"
@@ -199,12 +200,11 @@ private slots:
         QVERIFY(db.rentOut(500, QStringLiteral("A1"), 42, day(10)));
         QVERIFY(db.rentOut(500, QStringLiteral("A2"), 42, day(10)));
         const QSqlDatabase c = db.logon->Logon();
-        QCOMPARE(ReturnAccount::balance(c, QStringLiteral("000042")), std::optional<double>(-7.5));
-        QCOMPARE(ReturnAccount::balanceText(-7.5), QStringLiteral("     -7,50"));
-        QCOMPARE(ReturnAccount::copiesHeld(c, QStringLiteral("42")), std::optional<int>(2));
-        QCOMPARE(ReturnAccount::copiesHeldText(2), QStringLiteral("         2"));
-        QCOMPARE(ReturnAccount::balance(c, QStringLiteral("00")), std::optional<double>(0.0));
-        QCOMPARE(ReturnAccount::copiesHeld(c, QStringLiteral("X")), std::optional<int>(0));
+        // The code as the return screen holds it, with or without leading zeros.
+        QCOMPARE(SaldoContaCorrente(c, QStringLiteral("000042"))->text, QStringLiteral("     -7,50"));
+        QCOMPARE(FilmesEmPoder(c, QStringLiteral("42"))->text, QStringLiteral("         2"));
+        QCOMPARE(SaldoContaCorrente(c, QStringLiteral("00"))->value, 0.0);
+        QCOMPARE(FilmesEmPoder(c, QStringLiteral("X"))->count, 0);
     }
 };
 

@@ -1,10 +1,12 @@
 // The rental screen as the operator drives it: codes typed and Enter, the
 // function keys, the notices, the checkout it opens and what is left after.
+#include "AccountPayment.h"
 #include "Input.h"
 #include "MemDataset.h"
 #include "RentalCheckout.h"
 #include "RentalDesk.h"
 #include "RentalFixture.h"
+#include "ReturnFixture.h"
 #include "SharedState.h"
 #include "UnitAnirv.h"
 #include "UnitBusca.h"
@@ -12,6 +14,8 @@
 #include "UnitLocar.h"
 
 #include <QLabel>
+#include <QPrinter>
+#include <QTabWidget>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -298,6 +302,128 @@ private slots:
         QCOMPARE(form.Label11->text(), QStringLiteral("        0,00"));
         QCOMPARE(store.counters(123), (QList<int>{0, 4, 7}));
         QVERIFY(form.Edit1->isEnabled());
+    }
+
+    // The account tab as the operator works it: the code and Enter, the
+    // amount, date and description, each with Enter, then the button.
+    void accountPaymentFromTheKeyboard()
+    {
+        TFormLocar form(*store.tabela);
+        QVERIFY(activate(&form));
+        form.PageControl1->setCurrentIndex(1);
+        form.Edit7->setFocus();
+        QCOMPARE(form.Edit7->text(), QStringLiteral("0"));
+        QTest::keyClicks(form.Edit7, QStringLiteral("123"));
+        press(form.Edit7, Qt::Key_Return);
+        QCOMPARE(form.Label40->text(), QStringLiteral("MARIA DA SILVA"));
+        QCOMPARE(form.Label41->text(), QStringLiteral("    -30,00"));
+        QVERIFY(form.Edit8->hasFocus());
+        typeInto(form.Edit8, QStringLiteral("12.5"));
+        press(form.Edit8, Qt::Key_Return);
+        QVERIFY(form.MaskEdit4->hasFocus());
+        form.MaskEdit4->setText(QStringLiteral("12/03/24"));
+        press(form.MaskEdit4, Qt::Key_Return);
+        QTest::keyClicks(form.Edit9, QStringLiteral("parcela"));
+        press(form.Edit9, Qt::Key_Return);
+        QVERIFY(form.BitBtn17->hasFocus());
+        store.answer = QMessageBox::No;
+        messages.clear();
+        press(form.BitBtn17, Qt::Key_Return);
+
+        QCOMPARE(messages, QStringList{QStringLiteral("Imprimir Recibo ?")});
+        QCOMPARE(store.requests.first().title, QStringLiteral("Confirme"));
+        QCOMPARE(store.requests.first().defaultButton, QMessageBox::No);
+        QCOMPARE(store.rows(QStringLiteral("SELECT CODIGO, DATA, HISTORICO, CREDITO FROM LOCARCC WHERE DATA IS NOT NULL")),
+                 QStringList{"123|12/03/24|PARCELA|12.5"});
+        QCOMPARE(store.rows(QStringLiteral("SELECT CLIENTE, DATA, DEVOLUCAO, CONTROLE FROM LOCARCAIXA")), QStringList{"123|12/03/24|12.5|-"});
+        QCOMPARE(SaldoContaCorrente(store.logon->Logon(), 123)->text, QStringLiteral("    -17,50"));
+        // Ready for the next payment, with nothing of this one left.
+        for (QLineEdit *e : {form.Edit7, form.Edit8})
+            QCOMPARE(e->text(), QStringLiteral("0"));
+        QVERIFY(form.MaskEdit4->isBlank());
+        QVERIFY(form.Edit9->text().isEmpty());
+        QVERIFY(form.Label40->text().isEmpty());
+        QVERIFY(form.isVisible());
+    }
+
+    // A code that names nobody takes no payment, even with a customer's
+    // name still on the tab from the look-up before.
+    void accountPaymentForAnUnknownCode()
+    {
+        TFormLocar form(*store.tabela);
+        QVERIFY(activate(&form));
+        form.PageControl1->setCurrentIndex(1);
+        typeInto(form.Edit7, QStringLiteral("123"));
+        press(form.Edit7, Qt::Key_Return);
+        QCOMPARE(form.Label40->text(), QStringLiteral("MARIA DA SILVA"));
+        form.Edit8->setText(QStringLiteral("25"));
+        form.MaskEdit4->setText(QStringLiteral("12/03/24"));
+        // Another code typed over it and the button pressed at once.
+        form.Edit7->setText(QStringLiteral("999"));
+        messages.clear();
+        form.BitBtn17->click();
+        QCOMPARE(messages, QStringList{QStringLiteral("  Cliente não Localizado   ")});
+        QVERIFY(form.Label40->text().isEmpty());
+        messages.clear();
+        form.BitBtn17->click();
+        QCOMPARE(messages, QStringList{QStringLiteral("  Cliente não Localizado   ")});
+        QCOMPARE(store.count(QStringLiteral("LOCARCC")), 3);
+        QCOMPARE(store.count(QStringLiteral("LOCARCAIXA")), 0);
+        QCOMPARE(form.Edit7->text(), QStringLiteral("999"));
+    }
+
+    // "F9" on the account tab: the customer picked, a blocked one too (a
+    // payment is no rental); the dependant the rental tab chose stays its own.
+    void accountCustomerSearch()
+    {
+        TFormLocar form(*store.tabela);
+        QVERIFY(activate(&form));
+        form.PageControl1->setCurrentIndex(1);
+        SelectedDependent = QStringLiteral("Dep.:ANA");
+        whenModal<TFormBusca>([](TFormBusca *search) {
+            QVERIFY(search->search().holderTyped(QStringLiteral("JOSE")));
+            search->accept();
+        });
+        form.SpeedButton4->click();
+        QCOMPARE(messages, QStringList());
+        QCOMPARE(form.Edit7->text(), QStringLiteral("7"));
+        QCOMPARE(form.Label40->text(), QStringLiteral("JOSE BLOQUEADO"));
+        QCOMPARE(form.Label41->text(), QStringLiteral("      0,00"));
+        QCOMPARE(form.focusWidget(), form.Edit8);
+        QCOMPARE(SelectedDependent, QStringLiteral("Dep.:ANA"));
+        SelectedDependent.clear();
+    }
+
+    // The receipt goes out after the commit: a printer that fails shows it
+    // in the viewer, and the payment stays booked once.
+    void receiptPrintFailureAfterCommit()
+    {
+        QVERIFY(store.exec(QStringLiteral("UPDATE SETPROM SET IMPRESSORA = '5'")));
+        QPrinter broken(QPrinter::HighResolution);
+        broken.setOutputFormat(QPrinter::PdfFormat);
+        broken.setOutputFileName(store.dir->filePath(QStringLiteral("no/such/folder/recibo.pdf")));
+        TFormLocar form(*store.tabela);
+        form.receiptPrinter = &broken;
+        QVERIFY(activate(&form));
+        form.PageControl1->setCurrentIndex(1);
+        typeInto(form.Edit7, QStringLiteral("124"));
+        press(form.Edit7, Qt::Key_Return);
+        form.Edit8->setText(QStringLiteral("10"));
+        form.MaskEdit4->setText(QStringLiteral("11/03/24"));
+        store.answer = QMessageBox::Yes;
+        messages.clear();
+        ViewerWatch watch;
+        form.BitBtn17->click();
+        QCOMPARE(watch.shown.size(), 1);
+        const QStringList shown = watch.shown.first().split(QLatin1Char('\n'));
+        QCOMPARE(shown.size(), 52);
+        QCOMPARE(shown.at(6), QStringLiteral("Cliente : PEDRO SEM NASCIMENTO"));
+        QCOMPARE(shown.at(26), QStringLiteral("RECIBO DE PAGAMENTO"));
+        QCOMPARE(messages.size(), 2); // the question, then why the printer did not print
+        form.BitBtn17->click();
+        QCOMPARE(store.count(QStringLiteral("LOCARCC"), QStringLiteral("CODIGO = 124 AND CREDITO = 10")), 1);
+        QCOMPARE(store.count(QStringLiteral("LOCARCAIXA")), 1);
+        QCOMPARE(watch.shown.size(), 1);
     }
 };
 
