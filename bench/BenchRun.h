@@ -47,6 +47,20 @@ struct Result
 
 // Runs this program again with args and reads its result line; the
 // child's other output is passed on.
+// The pages of a PDF file: its page objects.
+inline int pdfPages(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray bytes = file.readAll();
+    int pages = 0;
+    for (qsizetype at = bytes.indexOf("/Type /Page"); at >= 0; at = bytes.indexOf("/Type /Page", at + 1))
+        if (at + 11 >= bytes.size() || bytes.at(at + 11) != 's')
+            ++pages;
+    return pages;
+}
+
 inline Result runCase(const QStringList &args)
 {
     QProcess p;

@@ -198,7 +198,12 @@ int child(const QStringList &args)
         ok = (pages = periodStraight(s, out)) >= 0;
     if (!ok)
         return 1;
-    BenchRun::report(t.nsecsElapsed() / 1e6, pages);
+    const double ms = t.nsecsElapsed() / 1e6;
+    // The engine's pages counted in the file it wrote, so that a run that
+    // wrote none cannot pass for a fast one.
+    if (mode.endsWith(QStringLiteral("-engine")))
+        pages = BenchRun::pdfPages(out);
+    BenchRun::report(ms, pages);
     return 0;
 }
 

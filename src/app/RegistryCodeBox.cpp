@@ -191,8 +191,13 @@ RegistryCodeBox::Outcome RegistryCodeBox::lookUp()
         m_rows->setIndexFieldNames(m_field);
     if (!code)
         return conclude(Outcome::NoCode);
-    if (m_rows->locate(m_field, *code))
-        return conclude(Outcome::Found);
+    {
+        // The row found and what the screen shows with it, read as one
+        // moment; the question and any registration come after.
+        ReadScope reads(m_rows->connectionName());
+        if (m_rows->locate(m_field, *code))
+            return conclude(Outcome::Found);
+    }
     if (!Messages::askYesNo(m_rules.question, m_rules.title, m_rules.yesIsDefault)) {
         m_box->clear();
         return conclude(Outcome::Declined);

@@ -126,7 +126,7 @@ QVariant BufferedDataset::fieldValue(const QVariantList &row, int i) const
         const QVariant key = fieldValue(row, k);
         if (key.isNull())
             return none;
-        QVariant v = f.lookupDataset->lookupValue(f.lookupKey, key, f.lookupResult);
+        QVariant v = f.lookupDataset->lookupAhead(f.lookupKey, key, f.lookupResult, [this, &row, k] { return keysNear(row, k); });
         if (v.isNull())
             return none;
         v = FieldValue::coerce(v, f.type);

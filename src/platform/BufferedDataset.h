@@ -58,6 +58,13 @@ protected:
     // The stored value of a data field of a row (table datasets read large
     // columns only when they are asked for).
     virtual QVariant storedValue(const QVariantList &row, int field) const { return row.value(field); }
+    // The values of field in the rows shown near row (those after it
+    // first), for a lookup to read together with row's own; none by default.
+    virtual QVariantList keysNear(const QVariantList &row, int field) const
+    {
+        Q_UNUSED(row); Q_UNUSED(field);
+        return {};
+    }
     virtual bool prepareEdit() { return true; }
     virtual void editStarted() {}
     // Writes the buffer: changed lists the fields to write. On success the

@@ -132,7 +132,40 @@ public:
         Q_UNUSED(keyField); Q_UNUSED(key); Q_UNUSED(resultField);
         return QVariant();
     }
+    // The same, for a dataset that shows rows one after another (a grid, a
+    // report): when key has to be read, nextKeys gives the keys its
+    // following rows will ask for, and a dataset that reads from a server
+    // reads them all in the same statement rather than one statement each.
+    virtual QVariant lookupAhead(const QString &keyField, const QVariant &key, const QString &resultField,
+                                 const std::function<QVariantList()> &nextKeys) const
+    {
+        Q_UNUSED(nextKeys);
+        return lookupValue(keyField, key, resultField);
+    }
     virtual bool readOnly() const { return false; }
+    // Hands the values of fields (in that order) of every row, in the
+    // current order and filter, to row until it returns false: for a pass
+    // over many rows that only reads them (the figures of a report). A
+    // table dataset reads them in one statement and keeps none of them;
+    // this one walks the rows, so the current row moves. False, with the
+    // reason in error, when a read on the way failed.
+    virtual bool scanRows(const QStringList &fields, const std::function<bool(const QVariantList &values)> &row,
+                          QString *error)
+    {
+        QVariantList values;
+        for (first(); !eof(); next()) {
+            values.clear();
+            for (const QString &f : fields)
+                values.append(value(f));
+            if (!row(values))
+                break;
+        }
+        if (readError().isEmpty())
+            return true;
+        if (error)
+            *error = readError();
+        return false;
+    }
 
     // Editing. insert() starts a new row (the after-insert hook fills ID);
     // post() writes it, or the changed fields of an edited row, at once.

@@ -23,6 +23,12 @@ constexpr int MaxBlock = 1024;   // rows read at once while walking
 constexpr int MaxWindow = 4096;  // rows kept around the current one
 constexpr int PageRows = 64;     // rows read at once for a grid away from the window
 constexpr int MaxPages = 32;
+// Lookups read together: the keys of one statement at most, and how many
+// rows after and before the one shown give theirs.
+constexpr int LookupBatch = 128;
+constexpr int LookupAhead = 160;
+constexpr int LookupBehind = 32;
+constexpr int MaxKeptReads = 16; // statements kept for one transaction scope
 
 bool isNotRead(const QVariant &v) { return v.metaType() == QMetaType::fromType<BlobNotRead>(); }
 
@@ -323,6 +329,45 @@ bool TableDataset::runSelect(QSqlQuery &q, const QString &sql, const QVariantLis
     return ok;
 }
 
+// Inside a transaction scope a read prepared before runs again with its new
+// values: the statement belongs to the scope's transaction, which is still
+// the one in force while the scope's epoch stands. Outside a scope each read
+// is prepared anew: the driver gives a statement a transaction of its own
+// that lasts as long as the statement, so one kept would go on reading the
+// rows as they stood when it was first run.
+QSqlQuery *TableDataset::select(const QString &sql, const QVariantList &params, std::unique_ptr<QSqlQuery> *fresh) const
+{
+    const QSqlDatabase d = db();
+    if (!TransactionScope::isOpen(d)) {
+        m_reads.clear();
+        *fresh = std::make_unique<QSqlQuery>(d);
+        return runSelect(**fresh, sql, params) ? fresh->get() : nullptr;
+    }
+    const quint64 epoch = TransactionScope::epoch(d);
+    if (epoch != m_readEpoch) {
+        m_reads.clear();
+        m_readEpoch = epoch;
+    }
+    const auto kept = m_reads.find(sql);
+    if (kept != m_reads.end()) {
+        QSqlQuery &q = *kept->second;
+        qCDebug(datasetSql).noquote() << sql << "\n   " << params;
+        for (int i = 0; i < params.size(); ++i)
+            q.bindValue(i, params.at(i));
+        if (TransactionScope::exec(q))
+            return &q;
+        m_error = Firebird::errorText(q.lastError());
+        m_reads.erase(kept);
+        return nullptr;
+    }
+    auto q = std::make_unique<QSqlQuery>(d);
+    if (!runSelect(*q, sql, params))
+        return nullptr;
+    if (int(m_reads.size()) >= MaxKeptReads)
+        m_reads.clear();
+    return m_reads.emplace(sql, std::move(q)).first->second.get();
+}
+
 bool TableDataset::fetch(const QList<Sql> &conditions, bool descending, int first, int skip, std::vector<Row> *out,
                          const QList<int> &leading) const
 {
@@ -353,13 +398,14 @@ bool TableDataset::fetch(const QList<Sql> &conditions, bool descending, int firs
     if (!m_order.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + orderBy(descending, leading);
 
-    QSqlQuery q(db());
-    if (!runSelect(q, sql, params))
+    std::unique_ptr<QSqlQuery> fresh;
+    QSqlQuery *q = select(sql, params, &fresh);
+    if (!q)
         return false;
     const QVariant notRead = QVariant::fromValue(BlobNotRead{});
     const int n = fieldCount();
     const size_t had = out->size();
-    const bool read = ReadRows::rows(q, [&](const QSqlQuery &q) {
+    const bool read = ReadRows::rows(*q, [&](const QSqlQuery &q) {
         Row row;
         row.reserve(n);
         for (int f = 0; f < n; ++f) {
@@ -429,11 +475,12 @@ bool TableDataset::countRows(const QList<Sql> &conditions, int *count) const
     }
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
-    QSqlQuery q(db());
-    if (!runSelect(q, sql, params))
+    std::unique_ptr<QSqlQuery> fresh;
+    QSqlQuery *q = select(sql, params, &fresh);
+    if (!q)
         return false;
     bool got = false;
-    if (!ReadRows::rows(q, [&](const QSqlQuery &q) {
+    if (!ReadRows::rows(*q, [&](const QSqlQuery &q) {
             *count = q.value(0).toInt();
             got = true;
             return false;
@@ -624,6 +671,7 @@ void TableDataset::close()
     m_eof = m_bof = true;
     m_log.clear();
     m_statements.clear();
+    m_reads.clear();
     m_readError.clear();
     invalidate();
     setState(State::Inactive);
@@ -1243,10 +1291,25 @@ TableDataset::Located TableDataset::locateFrom(int field, const QVariant &value,
 
 QVariant TableDataset::lookupValue(const QString &keyField, const QVariant &key, const QString &resultField) const
 {
+    return lookupAhead(keyField, key, resultField, {});
+}
+
+namespace {
+
+QString lookupCacheKey(const QString &keyField, const QString &resultField, const QVariant &key)
+{
+    return keyField.toUpper() + QChar(0x1f) + resultField.toUpper() + QChar(0x1f) + key.toString();
+}
+
+}
+
+QVariant TableDataset::lookupAhead(const QString &keyField, const QVariant &key, const QString &resultField,
+                                   const std::function<QVariantList()> &nextKeys) const
+{
     const int k = fieldIndex(keyField), r = fieldIndex(resultField);
     if (!active() || k < 0 || r < 0 || key.isNull())
         return QVariant();
-    const QString cacheKey = keyField.toUpper() + QChar(0x1f) + resultField.toUpper() + QChar(0x1f) + key.toString();
+    const QString cacheKey = lookupCacheKey(keyField, resultField, key);
     const auto hit = m_lookups.constFind(cacheKey);
     if (hit != m_lookups.constEnd())
         return *hit;
@@ -1260,6 +1323,15 @@ QVariant TableDataset::lookupValue(const QString &keyField, const QVariant &key,
             }
         }
     } else {
+        if (nextKeys && !m_blobs.contains(k)) {
+            QVariantList keys{key};
+            keys += nextKeys();
+            if (readLookups(k, r, keys)) {
+                const auto read = m_lookups.constFind(cacheKey);
+                if (read != m_lookups.constEnd())
+                    return *read;
+            }
+        }
         Sql match;
         if (!compilePredicate(Predicate::equal(keyField, key), &match))
             return QVariant();
@@ -1274,6 +1346,156 @@ QVariant TableDataset::lookupValue(const QString &keyField, const QVariant &key,
     }
     m_lookups.insert(cacheKey, result);
     return result;
+}
+
+// The lookups of many keys in one statement: the rows whose key field equals
+// any of them, in the key's order and then the dataset's, so that the first
+// row of each key is the one a lookup of that key alone reads. Only keys the
+// server compares as this side does are read so (a text it keeps, a value of
+// the key's own type); the others are left to a statement of their own.
+bool TableDataset::readLookups(int keyField, int resultField, const QVariantList &keys) const
+{
+    const FieldDef &kf = fieldAt(keyField);
+    const QString keyName = kf.name, resultName = fieldAt(resultField).name;
+    const bool text = FieldValue::isText(kf.type);
+    const auto normal = [text](const QVariant &v) { return text ? withoutTrailingBlanks(v.toString()) : v.toString(); };
+    std::vector<Predicate> parts;
+    QVariantList asked; // keys in their own spelling, each with its value as the server compares it
+    QStringList normals;
+    QSet<QString> seen;
+    for (const QVariant &key : keys) {
+        if (int(parts.size()) >= LookupBatch)
+            break;
+        if (key.isNull() || m_lookups.contains(lookupCacheKey(keyName, resultName, key)))
+            continue;
+        bool ok = false;
+        const QVariant value = FieldValue::coerce(key, kf.type, &ok);
+        if (!ok || value.isNull() || (text && !unkeptCharacter(value.toString()).isEmpty()))
+            continue;
+        const QString n = normal(value);
+        if (!seen.contains(n)) {
+            seen.insert(n);
+            parts.push_back(Predicate::equal(keyName, value));
+        }
+        asked.append(key);
+        normals.append(n);
+    }
+    if (parts.size() < 2)
+        return false; // one key: the lookup's own statement
+    // Of two lengths only, the last key repeated to fill it, so that within a
+    // transaction scope the statement is prepared once.
+    const size_t length = parts.size() <= size_t(LookupBatch / 8) ? size_t(LookupBatch / 8) : size_t(LookupBatch);
+    while (parts.size() < length)
+        parts.push_back(parts.back());
+    const QString error = m_error;
+    Sql match;
+    std::vector<Row> rows;
+    if (!compilePredicate(Predicate::any(std::move(parts)), &match) || !fetch({match}, false, 0, 0, &rows, {keyField})) {
+        m_error = error; // the lookup's own statement says what went wrong, if anything does
+        return false;
+    }
+    QHash<QString, int> first;
+    for (int i = 0; i < int(rows.size()); ++i) {
+        const QVariant &v = rows[i].at(keyField);
+        if (!v.isNull() && !first.contains(normal(v)))
+            first.insert(normal(v), i);
+    }
+    for (int i = 0; i < asked.size(); ++i) {
+        const auto at = first.constFind(normals.at(i));
+        m_lookups.insert(lookupCacheKey(keyName, resultName, asked.at(i)),
+                         at == first.constEnd() ? QVariant() : fieldValue(rows[*at], resultField));
+    }
+    return true;
+}
+
+QVariantList TableDataset::keysNear(const QVariantList &row, int field) const
+{
+    if (field >= dataFieldCount() || m_blobs.contains(field))
+        return {};
+    const auto around = [&](const auto &rows, int at) {
+        QVariantList keys;
+        const int n = int(rows.size());
+        for (int i = at + 1; i < n && i <= at + LookupAhead; ++i)
+            keys.append(storedValue(rows[i], field));
+        for (int i = at - 1; i >= 0 && i >= at - LookupBehind; --i)
+            keys.append(storedValue(rows[i], field));
+        return keys;
+    };
+    if (m_cur >= 0 && m_cur < int(m_seg.size()) && &m_seg[m_cur] == &row)
+        return around(m_seg, m_cur);
+    for (int i = 0; i < int(m_seg.size()); ++i)
+        if (&m_seg[i] == &row)
+            return around(m_seg, i);
+    for (const auto &[page, rows] : m_pages)
+        for (int i = 0; i < int(rows.size()); ++i)
+            if (&rows[i] == &row)
+                return around(rows, i);
+    return {};
+}
+
+bool TableDataset::scanRows(const QStringList &fields, const std::function<bool(const QVariantList &values)> &row,
+                            QString *error)
+{
+    // The data fields read, and for a lookup field the field its key is in.
+    QList<int> asked, read;
+    for (const QString &f : fields) {
+        const int i = fieldIndex(f);
+        if (i < 0 || m_id < 0)
+            return Dataset::scanRows(fields, row, error);
+        int column = i;
+        if (i >= dataFieldCount()) {
+            const FieldDef &def = fieldAt(i);
+            column = def.kind == FieldDef::Kind::Lookup ? fieldIndex(def.keyField) : -1;
+            if (column < 0 || column >= dataFieldCount())
+                return Dataset::scanRows(fields, row, error);
+        }
+        asked.append(i);
+        if (!read.contains(column))
+            read.append(column);
+    }
+    const auto failed = [&] {
+        if (error)
+            *error = m_error;
+        return false;
+    };
+    if (!active() || !checkBrowse()) {
+        m_error = QStringLiteral("%1 está fechado.").arg(name());
+        return failed();
+    }
+    if (!m_filterError.isEmpty()) {
+        m_error = m_filterError;
+        return failed();
+    }
+    QStringList cols;
+    for (int i : std::as_const(read))
+        cols << column(i);
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(cols.isEmpty() ? column(m_id) : cols.join(QStringLiteral(", ")), quoted(m_table));
+    if (!m_filterSql.text.isEmpty())
+        sql += QStringLiteral(" WHERE ") + m_filterSql.text;
+    if (!m_order.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + orderBy(false);
+    std::unique_ptr<QSqlQuery> fresh;
+    QSqlQuery *q = select(sql, m_filterSql.params, &fresh);
+    if (!q)
+        return failed();
+    // One row of the dataset's shape, only the columns read filled in, so
+    // that a lookup field reads its key as it does on a row of the window.
+    Row shaped = emptyRow();
+    QVariantList values;
+    const bool done = ReadRows::rows(*q, [&](const QSqlQuery &q) {
+        for (int c = 0; c < read.size(); ++c) {
+            QVariant v = q.value(c);
+            const auto type = fieldAt(read.at(c)).type;
+            if (v.metaType().id() != type)
+                v = FieldValue::coerce(v, type);
+            shaped[read.at(c)] = std::move(v);
+        }
+        values.clear();
+        for (int i : std::as_const(asked))
+            values.append(fieldValue(shaped, i));
+        return row(values);
+    }, &m_error);
+    return done || failed();
 }
 
 bool TableDataset::refresh()

@@ -72,13 +72,21 @@ public:
     bool filtered() const override { return m_filtered; }
     bool locate(const QString &field, const QVariant &value, LocateOptions options = NoOptions) override;
     QVariant lookupValue(const QString &keyField, const QVariant &key, const QString &resultField) const override;
+    QVariant lookupAhead(const QString &keyField, const QVariant &key, const QString &resultField,
+                         const std::function<QVariantList()> &nextKeys) const override;
     bool refresh() override;
     QString readError() const override { return m_readError; }
+    // One forward-only statement over the fields asked for (for a lookup
+    // field, the field its key is in); the window and the current row stay
+    // as they are. Calculated fields are walked as any dataset walks them.
+    bool scanRows(const QStringList &fields, const std::function<bool(const QVariantList &values)> &row,
+                  QString *error) override;
 
 protected:
     const QVariantList *currentRow() const override;
     const QVariantList *rowAt(int row) const override;
     QVariant storedValue(const QVariantList &row, int field) const override;
+    QVariantList keysNear(const QVariantList &row, int field) const override;
     bool prepareEdit() override;
     void editStarted() override;
     bool writeRow(bool inserting, const QVariantList &before, const QVariantList &after, const QList<int> &changed) override;
@@ -107,8 +115,11 @@ private:
     int compareInOrder(const Row &a, const Row &b) const;
     int placeFromAnchor(const Row &row) const;
     bool countRows(const QList<Sql> &conditions, int *count) const;
+    bool readLookups(int keyField, int resultField, const QVariantList &keys) const;
     // Prepares, binds and runs a read-only statement; false leaves the reason in m_error.
     bool runSelect(QSqlQuery &q, const QString &sql, const QVariantList &params) const;
+    // The read run, kept for the transaction scope when one is open, else in fresh.
+    QSqlQuery *select(const QString &sql, const QVariantList &params, std::unique_ptr<QSqlQuery> *fresh) const;
     void seat(std::vector<Row> rows, bool atStart, bool atEnd, int base) const;
     // block 0: a read larger than the last one, up to the largest.
     bool extendForward(int block = 0) const;
@@ -165,6 +176,8 @@ private:
 
     std::map<QString, std::unique_ptr<QSqlQuery>> m_statements;
     quint64 m_statementEpoch = 0;
+    mutable std::map<QString, std::unique_ptr<QSqlQuery>> m_reads; // reads kept inside a transaction scope
+    mutable quint64 m_readEpoch = 0;
 
     bool m_editInScope = false; // the row went into edit inside a transaction
     quint64 m_editEpoch = 0;

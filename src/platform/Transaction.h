@@ -59,6 +59,26 @@ private:
     QString m_error;
 };
 
+// Reads that belong together (a row and the figures shown with it, the rows
+// of a report) in one transaction: they see the database as it stood at one
+// moment, and they share the start and the end of a transaction that a read
+// on its own pays for (on a database that forces its writes to disk, a
+// write to the disk each), and the statements prepared for them. Nothing is
+// to be written inside it; it commits when it goes. Inside an open scope it
+// joins it.
+class ReadScope
+{
+public:
+    explicit ReadScope(const QSqlDatabase &db) : m_scope(db) {}
+    explicit ReadScope(const QString &connectionName) : m_scope(connectionName) {}
+    ~ReadScope() { m_scope.commit(); }
+    ReadScope(const ReadScope &) = delete;
+    ReadScope &operator=(const ReadScope &) = delete;
+
+private:
+    TransactionScope m_scope;
+};
+
 // Told when a transaction ends, so that cached rows written inside it can be
 // read again after a rollback.
 class TransactionEvents : public QObject

@@ -11,6 +11,7 @@
 #include "RegistryBoxes.h"
 #include "SharedState.h"
 #include "TableDataset.h"
+#include "Transaction.h"
 #include "UnitAjuFoto.h"
 #include "UnitBiblioteca.h"
 #include "UnitBusca.h"
@@ -375,6 +376,8 @@ void TFormCliente::move(void (Dataset::*step)())
     // A row typed into is written before another becomes current.
     if (!RegistryBoxes::post(*rows))
         return;
+    // The customer and the figures shown with it, read as one moment.
+    ReadScope reads(rows->connectionName());
     (rows->*step)();
     showCustomer();
 }

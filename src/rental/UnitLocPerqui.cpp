@@ -1,6 +1,8 @@
 #include "UnitLocPerqui.h"
 
 #include "MemDataset.h"
+#include "TableDataset.h"
+#include "Transaction.h"
 #include "UnitBiblioteca.h"
 
 #include <QHash>
@@ -44,7 +46,7 @@ namespace {
 struct Copy
 {
     QString name, type;
-    QVariant priceTable;
+    double price = 0; // of its price table now
 };
 
 // The copy code as the work table's integer column takes it; false for letters or too many digits.
@@ -72,6 +74,11 @@ bool BuildPeriodRows(const PeriodSources &s, const QDate &first, const QDate &la
             *error = text;
         return false;
     };
+    // The catalog, the prices and the history as they stand at one moment,
+    // read in one transaction rather than one for each window of rows.
+    std::unique_ptr<ReadScope> reads;
+    if (const auto *table = qobject_cast<const TableDataset *>(s.hist))
+        reads = std::make_unique<ReadScope>(table->connectionName());
     out.createDataset();
     out.setIndexFieldNames(QStringLiteral("Codigo"));
     const QString chosen = type.trimmed();
@@ -79,16 +86,6 @@ bool BuildPeriodRows(const PeriodSources &s, const QDate &first, const QDate &la
 
     // The catalog and the price tables once, not a locate per rental: as
     // many entries as copies, whatever the length of the history.
-    QHash<QString, Copy> copies;
-    for (s.copies->first(); !s.copies->eof(); s.copies->next()) {
-        const QString code = s.copies->text(QStringLiteral("CODIGO"));
-        if (!copies.contains(code)) // the first in the catalog's order, as a locate finds it
-            copies.insert(code, Copy{s.copies->text(QStringLiteral("NOME")), s.copies->text(QStringLiteral("NomeTipo")),
-                                     s.copies->value(QStringLiteral("VALOR"))});
-    }
-    // A walk cut short by a failed read would leave rentals unpriced or uncounted.
-    if (!s.copies->readError().isEmpty())
-        return fail(s.copies->readError());
     QHash<QString, double> prices;
     for (s.prices->first(); !s.prices->eof(); s.prices->next()) {
         const QString code = s.prices->text(QStringLiteral("CODIGO"));
@@ -97,6 +94,18 @@ bool BuildPeriodRows(const PeriodSources &s, const QDate &first, const QDate &la
     }
     if (!s.prices->readError().isEmpty())
         return fail(s.prices->readError());
+    QHash<QString, Copy> copies;
+    QString copiesError;
+    s.copies->scanRows({QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("NomeTipo"), QStringLiteral("VALOR")},
+                       [&copies, &prices](const QVariantList &copy) {
+                           const QString code = copy.at(0).toString();
+                           if (!copies.contains(code)) // the first in the catalog's order, as a locate finds it
+                               copies.insert(code, Copy{copy.at(1).toString(), copy.at(2).toString(), prices.value(copy.at(3).toString())});
+                           return true;
+                       }, &copiesError);
+    // A walk cut short by a failed read would leave rentals unpriced or uncounted.
+    if (!copiesError.isEmpty())
+        return fail(copiesError);
 
     struct Line { QString name, type; int count = 0; double amount = 0; };
     std::map<int, Line> lines;
@@ -105,21 +114,22 @@ bool BuildPeriodRows(const PeriodSources &s, const QDate &first, const QDate &la
     s.hist->setFiltered(true);
     const int total = progress ? std::max(1, s.hist->recordCount()) : 1;
     int read = 0, shown = -1;
-    for (s.hist->first(); !s.hist->eof(); s.hist->next()) {
+    QString histError;
+    s.hist->scanRows({QStringLiteral("DATA"), QStringLiteral("CODFILME")}, [&](const QVariantList &rental) {
         ++read;
         if (progress && read * 100 / total != shown)
             progress(shown = read * 100 / total);
-        const QDate day = s.hist->asDate(QStringLiteral("DATA"));
+        const QDate day = rental.at(0).toDate();
         if (day < first || day > last)
-            continue;
-        const QString code = s.hist->text(QStringLiteral("CODFILME"));
+            return true;
+        const QString code = rental.at(1).toString();
         const auto copy = copies.constFind(code);
         const bool known = copy != copies.constEnd();
         if (!everyType && (!known || copy->type.trimmed() != chosen))
-            continue;
+            return true;
         int number = 0;
         if (!copyNumber(code, &number))
-            continue; // the row cannot take this code: the rental is left out
+            return true; // the row cannot take this code: the rental is left out
         Line &line = lines[number];
         if (line.count == 0 && known) {
             line.name = copy->name;
@@ -127,16 +137,22 @@ bool BuildPeriodRows(const PeriodSources &s, const QDate &first, const QDate &la
         }
         ++line.count;
         if (known)
-            line.amount += prices.value(copy->priceTable.toString());
-    }
-    const QString histError = s.hist->readError();
+            line.amount += copy->price;
+        return true;
+    }, &histError);
     s.hist->setFiltered(false);
     if (!histError.isEmpty())
         return fail(histError);
     if (progress)
         progress(100);
 
-    for (const auto &[number, line] : lines) {
+    // As many lines as copies: the catalog goes first (the lines share its
+    // texts), and each line as its row is made, so that the two are never
+    // held whole at once.
+    copies = QHash<QString, Copy>();
+    for (auto it = lines.begin(); it != lines.end(); it = lines.erase(it)) {
+        const int number = it->first;
+        const Line &line = it->second;
         if (!out.insert())
             return fail(out.lastError());
         out.setValue(QStringLiteral("Codigo"), number);

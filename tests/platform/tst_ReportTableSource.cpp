@@ -17,6 +17,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void groupsAndLookupsOverManyWindows();
+    void runReadsOneMoment();
 
 private:
     QTemporaryDir m_dir;
@@ -110,6 +111,46 @@ void TestReportTableSource::groupsAndLookupsOverManyWindows()
     QCOMPARE(hist.indexFieldNames(), QStringLiteral("CODIGO;DATA"));
     hist.close();
     copies.close();
+}
+
+// A run reads its rows in one transaction: a row another counter writes
+// while the run is under way, beyond the rows read so far, is not in it.
+void TestReportTableSource::runReadsOneMoment()
+{
+    QSqlDatabase other = TestDb::open(QSqlDatabase::database(QStringLiteral("R")).databaseName(), QStringLiteral("R2"));
+    QVERIFY(other.isOpen());
+    TableDataset hist(QStringLiteral("TabLocarHist"), QStringLiteral("LOCARHIST"), QStringLiteral("R"));
+    QVERIFY(hist.open());
+    hist.setFilter(Predicate::equal(QStringLiteral("CODIGO"), 1));
+    hist.setFiltered(true);
+    hist.setIndexFieldNames(QStringLiteral("DATA"));
+    Report report;
+    report.setDataset(&hist);
+    report.detail()->addField({0, 0, 20, 4}, &hist, QStringLiteral("DATA"));
+    int lines = 0;
+    QString written;
+    report.detail()->beforePrint = [&](ReportRun &run) {
+        if (run.detailCount() == 0) {
+            QSqlQuery q(other);
+            if (!q.exec(QStringLiteral("INSERT INTO LOCARHIST (ID, CODIGO, DATA, CODFILME, CONTROLE) VALUES (99999, 1, DATE '2030-01-01', '000001', 0)")))
+                written = q.lastError().text();
+        }
+        ++lines;
+        return true;
+    };
+    report.run();
+    QVERIFY2(written.isEmpty(), qPrintable(written));
+    QCOMPARE(lines, RowsPerCustomer);
+    // The next run, over the rows read again, is a new moment and has the row.
+    QVERIFY(hist.refresh());
+    lines = 0;
+    report.detail()->beforePrint = [&](ReportRun &) { return ++lines > 0; };
+    report.run();
+    QCOMPARE(lines, RowsPerCustomer + 1);
+    hist.close();
+    QSqlQuery q(other);
+    QVERIFY(q.exec(QStringLiteral("DELETE FROM LOCARHIST WHERE ID = 99999")));
+    TestDb::close(QStringLiteral("R2"));
 }
 
 QTEST_MAIN(TestReportTableSource)

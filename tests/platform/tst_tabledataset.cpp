@@ -523,6 +523,157 @@ private slots:
         QCOMPARE(scalar(QStringLiteral("B"), QStringLiteral("SELECT OBS FROM CLIENTES WHERE ID = 1")).toString(), QStringLiteral("novo"));
     }
 
+    // Inside a transaction scope the reads run again the statements they
+    // prepared, with new values: each read must give what a fresh statement
+    // gives whatever changed since (order, filter, another dataset on the
+    // same table), and nothing kept may be run after its transaction.
+    void keptReadsGiveWhatFreshOnesGive()
+    {
+        addCustomers(manyNames(300));
+        TableDataset ds(QStringLiteral("TabCliente"), QStringLiteral("CLIENTES"), QStringLiteral("A"));
+        TableDataset other(QStringLiteral("TabCliente2"), QStringLiteral("CLIENTES"), QStringLiteral("A"));
+        QVERIFY(ds.open());
+        QVERIFY(other.open());
+        const QList<int> inC3 = idsByQuery(QStringLiteral("WHERE CIDADE = 'C3'"), QStringLiteral("NOME, ID"));
+        {
+            ReadScope reads(QStringLiteral("A"));
+            ds.setIndexFieldNames(QStringLiteral("NOME"));
+            QCOMPARE(walkForward(ds), idsByQuery(QString(), QStringLiteral("NOME, ID")));
+            QCOMPARE(walkForward(ds), idsByQuery(QString(), QStringLiteral("NOME, ID")));
+            QCOMPARE(walkBackward(ds), idsByQuery(QString(), QStringLiteral("NOME, ID")));
+            ds.setIndexFieldNames(QStringLiteral("CIDADE;NOME"));
+            QCOMPARE(walkForward(ds), idsByQuery(QString(), QStringLiteral("CIDADE, NOME, ID")));
+            // The same statement with another value.
+            ds.setFilter(Predicate::equal(QStringLiteral("CIDADE"), QStringLiteral("C3")));
+            ds.setFiltered(true);
+            QCOMPARE(walkForward(ds), idsByQuery(QStringLiteral("WHERE CIDADE = 'C3'"), QStringLiteral("CIDADE, NOME, ID")));
+            ds.setFilter(Predicate::equal(QStringLiteral("CIDADE"), QStringLiteral("C5")));
+            QCOMPARE(walkForward(ds), idsByQuery(QStringLiteral("WHERE CIDADE = 'C5'"), QStringLiteral("CIDADE, NOME, ID")));
+            // Two datasets over one table, each in its own order and filter, read in turns.
+            other.setIndexFieldNames(QStringLiteral("NOME"));
+            other.setFilter(Predicate::equal(QStringLiteral("CIDADE"), QStringLiteral("C3")));
+            other.setFiltered(true);
+            QList<int> a, b;
+            for (ds.first(), other.first(); !ds.eof() || !other.eof(); ds.next(), other.next()) {
+                if (!ds.eof())
+                    a << ds.asInt(QStringLiteral("ID"));
+                if (!other.eof())
+                    b << other.asInt(QStringLiteral("ID"));
+            }
+            QCOMPARE(a, idsByQuery(QStringLiteral("WHERE CIDADE = 'C5'"), QStringLiteral("CIDADE, NOME, ID")));
+            QCOMPARE(b, inC3);
+        }
+        // Another counter's row: seen by the next scope, and by reads outside any.
+        exec(QStringLiteral("B"), QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME, CIDADE) VALUES (5000, 5000, 'AAAA', 'C3')"));
+        {
+            ReadScope reads(QStringLiteral("A"));
+            QVERIFY(other.refresh());
+            QVERIFY(walkForward(other).contains(5000));
+        }
+        exec(QStringLiteral("B"), QStringLiteral("DELETE FROM CLIENTES WHERE ID = 5000"));
+        QVERIFY(other.refresh());
+        QCOMPARE(walkForward(other), inC3);
+        exec(QStringLiteral("B"), QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME, CIDADE) VALUES (5001, 5001, 'AAAB', 'C3')"));
+        QVERIFY(other.refresh());
+        QVERIFY(walkForward(other).contains(5001));
+
+        // The connection closed and opened again (as after a lost server):
+        // the statements of the old attachment are never run again.
+        QSqlDatabase db = QSqlDatabase::database(QStringLiteral("A"));
+        db.close();
+        QVERIFY(db.open());
+        {
+            ReadScope reads(QStringLiteral("A"));
+            QVERIFY(other.refresh());
+            QVERIFY(walkForward(other).contains(5001));
+            QVERIFY(other.readError().isEmpty());
+        }
+        QVERIFY(other.refresh());
+        QVERIFY(walkForward(other).contains(5001));
+        QVERIFY(other.readError().isEmpty());
+    }
+
+    // A lookup reads the keys of the rows that follow with its own: each row
+    // shows what a lookup of its key alone shows (the first match in the
+    // source's order and filter, nothing for a key without one, a key with
+    // trailing blanks as the same text), in a few statements, not one a key.
+    void lookupsOfFollowingRowsReadTogether()
+    {
+        QSqlDatabase db = QSqlDatabase::database(QStringLiteral("A"));
+        QVERIFY(db.transaction());
+        QSqlQuery q(db);
+        QVERIFY(q.prepare(QStringLiteral("INSERT INTO LOCACAO (ID, CODIGO, NOME) VALUES (?, ?, ?)")));
+        for (int i = 1; i <= 300; ++i) {
+            q.addBindValue(i);
+            q.addBindValue(QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')));
+            q.addBindValue(QStringLiteral("T%1").arg(i));
+            QVERIFY(q.exec());
+        }
+        // A second copy of 000007 that comes first in name order.
+        q.addBindValue(1007);
+        q.addBindValue(QStringLiteral("000007"));
+        q.addBindValue(QStringLiteral("A SEGUNDA"));
+        QVERIFY(q.exec());
+        QVERIFY(q.prepare(QStringLiteral("INSERT INTO LOCARHIST (ID, CODIGO, DATA, CODFILME) VALUES (?, 1, DATE '2024-01-01', ?)")));
+        for (int i = 1; i <= 700; ++i) {
+            QVariant key = QStringLiteral("%1").arg((i * 37) % 320 + 1, 6, 10, QLatin1Char('0')); // 301 to 320: none
+            if (i % 50 == 0)
+                key = QVariant(QMetaType(QMetaType::QString));
+            else if (i % 45 == 0)
+                key = QStringLiteral("000011 ");
+            q.addBindValue(i);
+            q.addBindValue(key);
+            QVERIFY(q.exec());
+        }
+        QVERIFY(db.commit());
+
+        TableDataset copies(QStringLiteral("TabLocacao"), QStringLiteral("LOCACAO"), QStringLiteral("A"));
+        TableDataset alone(QStringLiteral("TabLocacao2"), QStringLiteral("LOCACAO"), QStringLiteral("A"));
+        for (TableDataset *source : {&copies, &alone}) {
+            source->setIndexFieldNames(QStringLiteral("NOME"));
+            source->setFilter(Predicate::notEqual(QStringLiteral("NOME"), QStringLiteral("T9")));
+            source->setFiltered(true);
+            QVERIFY(source->open());
+        }
+        TableDataset hist(QStringLiteral("TabLocarHist"), QStringLiteral("LOCARHIST"), QStringLiteral("A"));
+        hist.addLookupField(QStringLiteral("Nome"), QMetaType::QString, 40, QStringLiteral("CODFILME"), &copies,
+                            QStringLiteral("CODIGO"), QStringLiteral("NOME"));
+        QVERIFY(hist.open());
+        QStringList shown, expected;
+        QVariantList keys;
+        int together = 0;
+        {
+            SqlLog log;
+            for (hist.first(); !hist.eof(); hist.next()) {
+                shown << hist.text(QStringLiteral("Nome"));
+                keys << hist.value(QStringLiteral("CODFILME"));
+            }
+            together = int(log.matching(QStringLiteral("FROM \"LOCACAO\"")).size());
+        }
+        for (const QVariant &key : std::as_const(keys))
+            expected << alone.lookupValue(QStringLiteral("CODIGO"), key, QStringLiteral("NOME")).toString();
+        QCOMPARE(shown.size(), 700);
+        QCOMPARE(shown, expected);
+        QVERIFY(shown.contains(QStringLiteral("A SEGUNDA")));
+        QVERIFY(!shown.contains(QStringLiteral("T9")));
+        QVERIFY(shown.contains(QString()));
+        QVERIFY2(together <= 8, qPrintable(QString::number(together)));
+
+        // A pass over the rows gives what the walk gave, the lookup included,
+        // and leaves the current row where it was.
+        hist.first();
+        hist.next();
+        const QVariant here = hist.bookmark();
+        QStringList scanned;
+        QString error;
+        QVERIFY(hist.scanRows({QStringLiteral("ID"), QStringLiteral("Nome")}, [&](const QVariantList &row) {
+            scanned << row.at(1).toString();
+            return row.at(0).toInt() < 700;
+        }, &error));
+        QCOMPARE(scanned, shown);
+        QCOMPARE(hist.bookmark(), here);
+    }
+
     void reorderKeepsTheCurrentRow()
     {
         addCustomers({QStringLiteral("CARLA"), QStringLiteral("ANA"), QStringLiteral("BETO")});

@@ -1,6 +1,8 @@
 #include "report/Report.h"
 
 #include "Dataset.h"
+#include "TableDataset.h"
+#include "Transaction.h"
 #include "report/ReportBarcode.h"
 #include "report/ReportFormat.h"
 #include "report/RichTextLayout.h"
@@ -649,6 +651,17 @@ ReportDocument Report::run()
 
 bool Report::run(ReportPageSink &sink, QString *error)
 {
+    // The rows of a run, and what their lookups read, in one transaction per
+    // connection: the report shows one moment of the database.
+    QStringList connections;
+    for (const auto &section : m_sections) {
+        const auto *table = qobject_cast<const TableDataset *>(section->dataset());
+        if (table && !connections.contains(table->connectionName()))
+            connections.append(table->connectionName());
+    }
+    std::vector<std::unique_ptr<ReadScope>> reads;
+    for (const QString &name : std::as_const(connections))
+        reads.push_back(std::make_unique<ReadScope>(name));
     ReportRunner runner(*this, sink);
     return runner.run(error);
 }

@@ -318,7 +318,9 @@ public:
     ReportDocument run();
     // A new run whose pages go to sink as each is laid out, so memory stays
     // flat whatever the number of rows. False when the sink failed (a file
-    // that could not be written); error then says why.
+    // that could not be written); error then says why. The rows of table
+    // datasets are read in one transaction (see ReadScope): band handlers
+    // write nothing.
     bool run(ReportPageSink &sink, QString *error = nullptr);
     // The run in progress, for values that need the page number; null between runs.
     ReportRun *currentRun() const { return m_currentRun; }
