@@ -113,10 +113,36 @@ void CodeTableEditor::closeRows()
     m_def.rows->close();
 }
 
+// A row without a value its table cannot do without (a day not charged
+// without its date) would be a lost entry: it is refused before it reaches
+// the database, the focus in the box to fill.
+bool CodeTableEditor::complete()
+{
+    const Dataset &rows = *m_def.rows;
+    if (!RegistryBoxes::editing(rows))
+        return true;
+    for (const QString &field : std::as_const(m_def.required)) {
+        const QVariant value = rows.value(field);
+        if (!value.isNull() && !value.toString().trimmed().isEmpty()) // an invalid date reads as empty text
+            continue;
+        QString label = field;
+        for (qsizetype i = 0; i < m_def.boxes.size(); ++i) {
+            if (field.compare(QString::fromLatin1(m_def.boxes.at(i).field), Qt::CaseInsensitive) != 0)
+                continue;
+            label = QString::fromUtf8(m_def.boxes.at(i).label);
+            if (i < Boxes.size())
+                Boxes.at(i)->setFocus(Qt::OtherFocusReason);
+        }
+        Messages::error(QStringLiteral("** O registro não foi gravado\nO campo \"%1\" precisa ser preenchido.").arg(label));
+        return false;
+    }
+    return true;
+}
+
 void CodeTableEditor::InserirClick()
 {
     // A pending row is posted first; a refusal keeps it on screen.
-    if (RegistryBoxes::post(*m_def.rows) && !m_def.rows->insert())
+    if (ConfirmarClick() && !m_def.rows->insert())
         Messages::error(m_def.rows->lastError());
     focusFirstBox();
 }
@@ -129,7 +155,7 @@ void CodeTableEditor::AlterarClick()
     focusFirstBox();
 }
 
-bool CodeTableEditor::ConfirmarClick() { return RegistryBoxes::post(*m_def.rows); }
+bool CodeTableEditor::ConfirmarClick() { return complete() && RegistryBoxes::post(*m_def.rows); }
 
 void CodeTableEditor::ExcluirClick()
 {

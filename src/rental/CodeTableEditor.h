@@ -16,7 +16,8 @@ class QTableView;
 //   "Inserir"   a new empty row, the focus in the first box;
 //   "Alterar"   the current row into edit, the focus in the first box;
 //   "Confirmar" posts the row being inserted or edited (nothing pending:
-//               nothing happens);
+//               nothing happens); a row missing a value its table cannot
+//               do without is refused with a message, the focus in its box;
 //   "Excluir"   deletes the current row at once, without a question (a row
 //               being inserted is dropped);
 //   "Retornar"  posts as "Confirmar" does and closes.
@@ -41,6 +42,7 @@ public:
         QList<RegistryBoxes::Box> boxes;     // in Enter order; the grid shows the same fields
         QStringList boxNotes = {};           // lines under the boxes
         QStringList gridNotes = {};          // lines under the grid
+        QStringList required = {};           // fields a row is not stored without
     };
 
     explicit CodeTableEditor(const Definition &definition, QWidget *parent = nullptr);
@@ -63,6 +65,7 @@ public:
 private:
     QWidget *makeButtons();
     void focusFirstBox();
+    bool complete();
     void closeRows();
 
     Definition m_def;

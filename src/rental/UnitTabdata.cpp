@@ -7,7 +7,8 @@ TFormTabData::TFormTabData(QWidget *parent)
                        {{"Data", "DATA"}, {"Motivo", "NOME"}},
                        {},
                        {QStringLiteral("Informe aqui os domingos e feriados"),
-                        QStringLiteral("para que não haja cobrança de locação"), QStringLiteral("destes dias")}},
+                        QStringLiteral("para que não haja cobrança de locação"), QStringLiteral("destes dias")},
+                       {QStringLiteral("DATA")}},
                       parent)
 {
 }

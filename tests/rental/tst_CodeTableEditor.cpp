@@ -72,6 +72,7 @@ private slots:
     void excluirDeletesAtOnce_data();
     void excluirDeletesAtOnce();
     void theSameDayTwiceKeepsTwoRows();
+    void aDayWithoutItsDateIsNotStored();
     void refusedPostIsShownAndTheScreenStays();
 };
 
@@ -216,6 +217,38 @@ void TestCodeTableEditor::theSameDayTwiceKeepsTwoRows()
     QVERIFY2(db.messages.isEmpty(), qPrintable(db.messages.join(QLatin1Char('\n'))));
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM LOCARDATA WHERE DATA = DATE '2024-12-25' AND NOME = 'NATAL'")), 2);
     QCOMPARE(column(screen->Grid, 0), (QStringList{QStringLiteral("25/12/24"), QStringLiteral("25/12/24")}));
+}
+
+void TestCodeTableEditor::aDayWithoutItsDateIsNotStored()
+{
+    const int before = count(QStringLiteral("SELECT COUNT(*) FROM LOCARDATA"));
+    auto screen = shown(new TFormTabData);
+    screen->BtnInserir->click();
+    enter({QStringLiteral("310226"), QStringLiteral("carnaval")});
+    QCOMPARE(db.messages.size(), 1); // the date box refuses the impossible date
+    QVERIFY(Tabela()->TabData->isNull(QStringLiteral("DATA")));
+    db.messages.clear();
+
+    screen->BtnConfirmar->click();
+    QCOMPARE(db.messages.size(), 1);
+    QVERIFY2(db.messages.first().contains(QStringLiteral("\"Data\" precisa ser preenchido")), qPrintable(db.messages.first()));
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM LOCARDATA")), before);
+    QCOMPARE(Tabela()->TabData->state(), Dataset::State::Insert);
+    QCOMPARE(QApplication::focusWidget(), screen->Boxes.first());
+    // "Retornar" refuses it the same way and the screen stays.
+    screen->BtnRetornar->click();
+    QCOMPARE(db.messages.size(), 2);
+    QVERIFY(screen->isVisible());
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM LOCARDATA")), before);
+
+    // With a real date the same row is stored, once.
+    screen->Boxes.first()->setFocus();
+    enter({QStringLiteral("030326")});
+    screen->BtnConfirmar->click();
+    QCOMPARE(db.messages.size(), 2);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM LOCARDATA")), before + 1);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM LOCARDATA WHERE DATA = DATE '2026-03-03' AND NOME = 'CARNAVAL'")), 1);
+    QVERIFY(column(screen->Grid, 0).contains(QStringLiteral("03/03/26")));
 }
 
 void TestCodeTableEditor::refusedPostIsShownAndTheScreenStays()

@@ -469,7 +469,10 @@ private slots:
         QTest::newRow("price table outside the code page") << "LOCARTAB" << QStringList{"5", "SEM" + Omega, "2,50", "7"} << codePage << "";
         QTest::newRow("genre outside the code page") << "GENERO" << QStringList{"4", "DRAM" + Polish} << codePage << "";
         QTest::newRow("genre with quotes and percent") << "GENERO" << QStringList{"4", "'50%' OFF"} << "" << "4|'50%' OFF";
-        QTest::newRow("day 31 February") << "LOCARDATA" << QStringList{"310224", "FERIADO"} << notValid << "-|FERIADO";
+        // A day not charged is nothing without its date: the row is not stored.
+        QTest::newRow("day 31 February") << "LOCARDATA" << QStringList{"310224", "FERIADO"} << notValid << "";
+        QTest::newRow("day 99/99/99") << "LOCARDATA" << QStringList{"999999", "FERIADO"} << notValid << "";
+        QTest::newRow("no date") << "LOCARDATA" << QStringList{"", "FERIADO"} << "\"Data\" precisa ser preenchido" << "";
     }
 
     void codeTables()
