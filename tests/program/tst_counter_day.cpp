@@ -1,7 +1,7 @@
 // A whole day at the counter through the real screens, reached from the
 // main window as the operator reaches them: the login, a customer and two
 // copies registered, both rented with a discount on account through the
-// checkout, a payment on account,
+// checkout, a payment on account, one copy back late,
 // a second rental cancelled, and the rental cash report; every row written
 // and every ticket checked on the way.
 #include "../rental/ReturnFixture.h"
