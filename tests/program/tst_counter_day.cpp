@@ -1,6 +1,7 @@
 // A whole day at the counter through the real screens, reached from the
 // main window as the operator reaches them: the login, a customer and two
-// copies registered, both rented, a payment on account, one copy back late,
+// copies registered, both rented with a discount on account through the
+// checkout, a payment on account, one copy back late,
 // a second rental cancelled, and the rental cash report; every row written
 // and every ticket checked on the way.
 #include "../rental/ReturnFixture.h"
@@ -10,7 +11,6 @@
 #include "Input.h"
 #include "Format.h"
 #include "MemDataset.h"
-#include "RentalCheckout.h"
 #include "ReturnDesk.h"
 #include "RentalScreens.h"
 #include "ShopScreens.h"
@@ -22,6 +22,7 @@
 #include "UnitFDQui.h"
 #include "UnitFecDev.h"
 #include "UnitFecDia.h"
+#include "UnitFecha.h"
 #include "UnitFilme.h"
 #include "UnitLocar.h"
 #include "UnitPrincipal.h"
@@ -29,6 +30,7 @@
 #include "Unitdovolucao2.h"
 #include "report/ReportDocument.h"
 
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,6 +41,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -169,11 +172,14 @@ class TestCounterDay : public QObject
                  (QStringList{"DVD-1|O AUTO DA COMPADECIDA|1|Disponivel|0", "DVD-2|CENTRAL DO BRASIL|1|Disponivel|0"}));
     }
 
-    // The rental screen: the customer, the copies, "[F5]"; the control number taken.
-    int rent(const QStringList &codes)
+    // The rental screen: the customer, the copies, "[F5]", and the checkout:
+    // the discount typed, the kind picked, "Confirmar Locação e Imprimir
+    // Ticket". The control number taken; each ticket shown lands in *tickets.
+    int rent(const QStringList &codes, const QString &discount, int kind, QStringList *tickets)
     {
         int control = 0;
-        bool driven = false;
+        bool driven = false, paid = false;
+        ViewerWatch viewer;
         onModal<TFormLocar>([&](TFormLocar *s) {
             OnScreen shown(s);
             retypeBox(s->Edit1, QStringLiteral("1"));
@@ -185,7 +191,16 @@ class TestCounterDay : public QObject
                 QTest::keyClick(s->BitBtn2, Qt::Key_Return);
             }
             QCOMPARE(db.tabela->TabLocPedido->recordCount(), codes.size());
+            onModal<TFormFecha>([&](TFormFecha *f) {
+                OnScreen shown(f);
+                retypeBox(f->Edit2, discount);
+                f->RadioGroup2->button(kind)->click();
+                db.answer = QMessageBox::Yes; // "Imprimir Ticket de Locação?", twice
+                f->BitBtn3->click();
+                paid = true;
+            });
             s->BitBtn5->click();
+            QVERIFY(paid);
             control = RentalControl;
             QVERIFY(!s->isVisible());
             driven = true;
@@ -194,6 +209,7 @@ class TestCounterDay : public QObject
         picture->click();
         if (!driven)
             QTest::qFail("the rental screen did not open", __FILE__, __LINE__);
+        *tickets = viewer.shown;
         return control;
     }
 
@@ -228,8 +244,6 @@ private slots:
         QVERIFY(db.setUp());
         registerRentalScreens();
         registerShopScreens();
-        // The rental goes ahead as it stands, without the checkout's window.
-        RentalCheckouts::set({});
         Clock::setFixed(at(11, 9));
         QVERIFY(LineFile::save(db.dir->filePath(QStringLiteral("telefone.INI")), {QStringLiteral("(19) 3232-0000")}));
         QVERIFY(LineFile::save(db.dir->filePath(QStringLiteral("atraso.INI")), {QStringLiteral("2,00")}));
@@ -251,9 +265,47 @@ private slots:
         registerPriceTable();
         registerCopies();
 
-        // Monday 11/03/24: both copies out, due on Tuesday (the price table's one day).
-        const int first = rent({QStringLiteral("DVD-1"), QStringLiteral("DVD-2")});
+        // Monday 11/03/24: both copies out, due on Tuesday (the price table's
+        // one day), 7,00 less 1,00 on account.
+        QStringList rentalTickets;
+        const int first = rent({QStringLiteral("DVD-1"), QStringLiteral("DVD-2")}, QStringLiteral("1"), 4, &rentalTickets);
         QVERIFY(first > 0);
+        QCOMPARE(db.rows(QStringLiteral("SELECT CODIGO, DATA, DEBITO, CREDITO, HISTORICO FROM LOCARCC ORDER BY ID")),
+                 QStringList{"1|11/03/24|6|-|Debito"});
+        QCOMPARE(db.rows(QStringLiteral("SELECT DATA, AVISTA, FIADO, DESCONTO, ACRESCIMO, CLIENTE, CONTROLE FROM LOCARCAIXA ORDER BY ID")),
+                 QStringList{QStringLiteral("11/03/24|-|6|1|0|1|%1").arg(first)});
+        QCOMPARE(rentalTickets.size(), 2); // one copy for each Yes
+        QCOMPARE(rentalTickets.value(1), rentalTickets.value(0));
+        const QString rule(39, u'-');
+        QCOMPARE(rentalTickets.value(0).split(QLatin1Char('\n')),
+                 (QStringList{"",
+                              "          Cupom de Locacao",
+                              QStringLiteral("                   Locacao N: %1").arg(first, 6, 10, QLatin1Char('0')),
+                              "Ziraroda:NOME DA LOCADORA",
+                              "Endereco:ENDERECO DA LOCADORA",
+                              "Cidade  :CIDADE - UF",
+                              "Telefone Ziraroda  :(19) 3232-0000",
+                              "Cliente : 000001 - JOANA D'ARC",
+                              "Locacao : 11/03/24  Hora:09:00:00",
+                              rule,
+                              "DVD-1 - O AUTO DA COMPADECIDA",
+                              "Data p/Devolucao 12/03/24",
+                              "                                  3,50",
+                              "DVD-2 - CENTRAL DO BRASIL",
+                              "Data p/Devolucao 12/03/24",
+                              "                                  3,50",
+                              rule,
+                              "                                  7,00",
+                              "",
+                              "Forma de Pagamento: ",
+                              "  A Pagar",
+                              "  Desc(-) 1,00 cres(+) 0,00 Rec 6,00",
+                              "Saldo em C/Corrente:      -6,00",
+                              "",
+                              rule,
+                              " Ass. Cliente",
+                              "",
+                              ""}));
         QCOMPARE(db.rows(QStringLiteral("SELECT CODIGO, CONTROLE, CLIENTE, DATA, DTLOCACAO, VALOR FROM LOCARFIC ORDER BY CODIGO")),
                  (QStringList{QStringLiteral("DVD-1|%1|1|11/03/24|12/03/24|3.5").arg(first),
                               QStringLiteral("DVD-2|%1|1|11/03/24|12/03/24|3.5").arg(first)}));
@@ -274,13 +326,15 @@ private slots:
         QCOMPARE(receipt.value(12), QStringLiteral("PAGAMENTO PARCIAL"));
         QCOMPARE(receipt.value(14), QStringLiteral("Data :11/03/24"));
         QCOMPARE(db.rows(QStringLiteral("SELECT CODIGO, DATA, DEBITO, CREDITO, HISTORICO FROM LOCARCC ORDER BY ID")),
-                 QStringList{"1|11/03/24|-|5|PAGAMENTO PARCIAL"});
-        QCOMPARE(db.rows(QStringLiteral("SELECT DATA, DEVOLUCAO, CLIENTE, CONTROLE FROM LOCARCAIXA ORDER BY ID")),
-                 QStringList{"11/03/24|5|1|-"});
+                 (QStringList{"1|11/03/24|6|-|Debito", "1|11/03/24|-|5|PAGAMENTO PARCIAL"}));
+        QCOMPARE(db.rows(QStringLiteral("SELECT DATA, FIADO, DEVOLUCAO, CLIENTE, CONTROLE FROM LOCARCAIXA ORDER BY ID")),
+                 (QStringList{QStringLiteral("11/03/24|6|-|1|%1").arg(first), "11/03/24|-|5|1|-"}));
+        // 6,00 owed, 5,00 paid: 1,00 still owed.
+        QCOMPARE(db.rows(QStringLiteral("SELECT SUM(CREDITO) - SUM(DEBITO) FROM LOCARCC WHERE CODIGO = 1")), QStringList{"-1"});
 
         // Thursday 14/03/24: DVD-1 back two days late at 2,00 a day, 4,00 received in cash.
         Clock::setFixed(at(14, 16, 30));
-        ViewerWatch tickets;
+        std::optional<ViewerWatch> tickets(std::in_place); // the return's tickets only
         bool returned = false;
         onModal<TFormDevolucao2>([&](TFormDevolucao2 *s) {
             OnScreen shown(s);
@@ -306,19 +360,26 @@ private slots:
                  (QStringList{"1|14/03/24|4|-|Atrasos", "1|14/03/24|-|4|Cred Ref Desconto"}));
         QCOMPARE(db.rows(QStringLiteral("SELECT CODIGO FROM LOCARFIC")), QStringList{"DVD-2"});
         QCOMPARE(db.rows(QStringLiteral("SELECT CODIGO, STATUS FROM LOCACAO ORDER BY CODIGO")), (QStringList{"DVD-1|Disponivel", "DVD-2|Locado"}));
-        QVERIFY(!tickets.shown.isEmpty());
-        const QStringList returnTicket = tickets.shown.first().split(QLatin1Char('\n'));
+        QVERIFY(!tickets->shown.isEmpty());
+        const QStringList returnTicket = tickets->shown.first().split(QLatin1Char('\n'));
+        tickets.reset();
         QCOMPARE(returnTicket.value(0), QStringLiteral("          Cupom de Devolucao"));
         QVERIFY(returnTicket.value(1).startsWith(QStringLiteral("                     Devolucao  N:")));
         QCOMPARE(returnTicket.value(5), QStringLiteral("Telefone Ziraroda  :(19) 3232-0000"));
         QCOMPARE(returnTicket.value(6), QStringLiteral("Cliente JOANA D'ARC"));
         QCOMPARE(returnTicket.value(7), QStringLiteral("Data Devolucao : 14/03/24/16:30:00"));
         QCOMPARE(returnTicket.value(9), QStringLiteral(" - O AUTO DA COMPADECIDA"));
-        QCOMPARE(returnTicket.mid(12, 4), (QStringList{"Recebemos  R$  4,00", " Pago em Dinheiro", "", "Saldo em C/Corrente:       5,00"}));
+        QCOMPARE(returnTicket.mid(12, 4), (QStringList{"Recebemos  R$  4,00", " Pago em Dinheiro", "", "Saldo em C/Corrente:      -1,00"}));
 
         // A second rental of DVD-1, cancelled by a supervisor.
-        const int second = rent({QStringLiteral("DVD-1")});
+        QStringList secondTickets;
+        const int second = rent({QStringLiteral("DVD-1")}, QStringLiteral("0"), 0, &secondTickets);
         QVERIFY(second > first);
+        QCOMPARE(db.rows(QStringLiteral("SELECT AVISTA, FIADO, DESCONTO, CLIENTE FROM LOCARCAIXA WHERE CONTROLE = ?"), {second}),
+                 QStringList{"3.5|-|0|1"});
+        QCOMPARE(secondTickets.size(), 2);
+        QCOMPARE(secondTickets.value(0).split(QLatin1Char('\n')).mid(16, 4),
+                 (QStringList{"Forma de Pagamento: ", "  Pago em Dinheiro", "  ", "Saldo em C/Corrente:      -1,00"}));
         bool cancelled = false;
         onModal<TFormAcessos>([&](TFormAcessos *confirm) {
             OnScreen shown(confirm);
@@ -344,6 +405,8 @@ private slots:
         QCOMPARE(db.rows(QStringLiteral("SELECT COUNT(*) FROM LOCARHIST WHERE CONTROLE = ?"), {second}), QStringList{"0"});
         QCOMPARE(db.rows(QStringLiteral("SELECT CODIGO, STATUS, LOCACAO FROM LOCACAO ORDER BY CODIGO")),
                  (QStringList{"DVD-1|Disponivel|1", "DVD-2|Locado|1"}));
+        QCOMPARE(db.rows(QStringLiteral("SELECT COUNT(*) FROM LOCARCAIXA WHERE CONTROLE = ?"), {second}), QStringList{"0"});
+        QCOMPARE(db.rows(QStringLiteral("SELECT SUM(CREDITO) - SUM(DEBITO) FROM LOCARCC WHERE CODIGO = 1")), QStringList{"-1"});
 
         // The rental cash report of the week.
         QStringList report;
@@ -358,9 +421,11 @@ private slots:
         menu("&C-Relatorios", "&2-Relatório/Fechamento do Caixa");
         const int header = int(report.indexOf(QRegularExpression(QStringLiteral("^Controle\t.*"))));
         QVERIFY2(header > 0, qPrintable(report.join(QLatin1Char('\n'))));
+        // The cancelled rental's cash row is gone; the first one's is on account.
         QCOMPARE(report.mid(header + 1), (QStringList{"0\t11/03/24\t1\t0,00\t0,00\t0,00\t0,00\t0,00\t5,00\t5,00\t0,00",
                                                      "0\t14/03/24\t1\t4,00\t0,00\t0,00\t0,00\t0,00\t0,00\t4,00\t0,00",
-                                                     "4,00\t0,00\t0,00\t0,00\t0,00\t5,00\t9,00\t0,00"}));
+                                                     QStringLiteral("%1\t11/03/24\t1\t0,00\t0,00\t0,00\t0,00\t6,00\t0,00\t6,00\t1,00").arg(first),
+                                                     "4,00\t0,00\t0,00\t0,00\t6,00\t5,00\t15,00\t1,00"}));
     }
 };
 

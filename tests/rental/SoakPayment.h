@@ -6,21 +6,61 @@
 #include "Clock.h"
 #include "Format.h"
 #include "RentalCheckout.h"
+#include "RentalPayment.h"
 
 #include <QSqlDatabase>
 #include <QString>
 #include <memory>
+#include <optional>
 
 namespace SoakPayment {
 
 enum Outcome { Paid, Refused, Failed };
 
-// The checkout of a rental; variant (0-3) picks how it is paid.
-inline std::unique_ptr<RentalCheckout> rentalCheckout(quint32 variant)
+// The checkout of a rental as the checkout window books it, without the
+// window: variant (0-3) picks how it is paid, so that each counter's seed
+// gives the same run again.
+//   0  cash, as it stands
+//   1  on account, with a discount
+//   2  card, with a discount and other receipts (a credit on the account)
+//   3  on account, with other receipts
+class SoakCheckout : public RentalCheckout
 {
-    Q_UNUSED(variant);
-    return RentalCheckouts::create();
+public:
+    SoakCheckout(QSqlDatabase db, quint32 variant) : m_db(db), m_variant(variant % 4) {}
+
+    bool take(const RentalSummary &rental, QWidget *parent) override
+    {
+        Q_UNUSED(parent);
+        m_payment.emplace(rental);
+        // A discount below the value, so that something is always received.
+        const double discount = m_variant == 1 || m_variant == 2 ? Format::roundHalfAway(qMin(1.0, rental.total / 2), 2) : 0.0;
+        m_payment->setDiscount(discount);
+        m_payment->setOther(m_variant >= 2 ? 0.50 : 0.0);
+        m_payment->setKind(m_variant == 0 ? RentalPaymentKind::Cash
+                           : m_variant == 2 ? 2
+                                            : RentalPaymentKind::OnAccount);
+        QString error;
+        const std::optional<bool> allowed = m_payment->allowed(m_db, &error);
+        return allowed.value_or(false);
+    }
+
+    bool writeRows(const QSqlDatabase &db, QString *error) override { return m_payment->writeRows(db, error); }
+
+    const RentalPayment *payment() const { return m_payment ? &*m_payment : nullptr; }
+
+private:
+    QSqlDatabase m_db;
+    quint32 m_variant;
+    std::optional<RentalPayment> m_payment;
+};
+
+inline std::unique_ptr<RentalCheckout> rentalCheckout(const QSqlDatabase &db, quint32 variant)
+{
+    return std::make_unique<SoakCheckout>(db, variant);
 }
+
+inline QString journalAmount(double value) { return QString::number(Format::roundHalfAway(value, 2), 'f', 2); }
 
 // What a committed checkout booked, as four words:
 //   NET    its effect on the customer's balance (credits minus debits)
@@ -29,8 +69,17 @@ inline std::unique_ptr<RentalCheckout> rentalCheckout(quint32 variant)
 //   CASH   its cash row's amounts, "COLUMN:amount,..." or "-" for none
 inline QString describe(const RentalCheckout &checkout)
 {
-    Q_UNUSED(checkout);
-    return QStringLiteral("0.00 0.00 0 -");
+    const auto *soak = dynamic_cast<const SoakCheckout *>(&checkout);
+    const RentalPayment *p = soak ? soak->payment() : nullptr;
+    if (!p)
+        return QStringLiteral("0.00 0.00 0 -");
+    const bool onAccount = p->kind() == RentalPaymentKind::OnAccount;
+    const double fiado = onAccount ? p->received() : 0.0;
+    const int rows = (p->other() != 0) + onAccount;
+    QString cash = RentalPaymentKind::column(p->kind()) + QLatin1Char(':') + journalAmount(p->received());
+    if (p->discount() != 0)
+        cash += QStringLiteral(",DESCONTO:") + journalAmount(p->discount());
+    return QStringLiteral("%1 %2 %3 %4").arg(journalAmount(p->other() - fiado), journalAmount(fiado)).arg(rows).arg(cash);
 }
 
 // A payment on account at the counter, as the rental screen's account tab

@@ -12,7 +12,7 @@
 //
 // Journal lines (one per event, written after the commit it reports):
 //   drawn N                        a number drawn from FOTOS
-//   rent CONTROL CUSTOMER TOTAL CODE...
+//   rent CONTROL CUSTOMER TOTAL NET FIADO ROWS CASH CODE...   (SoakPayment::describe)
 //   return NUMBER CUSTOMER LATE DISCOUNT RECEIVED KIND ID...
 //   cancel CONTROL                 cancelled
 //   pay CUSTOMER AMOUNT KIND       a payment on account
@@ -163,7 +163,7 @@ private:
             desk.close();
             return failed(QStringLiteral("rent-control"), error);
         }
-        std::unique_ptr<RentalCheckout> checkout = SoakPayment::rentalCheckout(m_random.bounded(4));
+        std::unique_ptr<RentalCheckout> checkout = SoakPayment::rentalCheckout(m_db, m_random.bounded(4));
         QStringList codes;
         for (int i = 0; i < desk.cartSize(); ++i)
             codes << m_t.TabLocPedido->valueAt(i, QStringLiteral("CODIGO")).toString();
