@@ -773,10 +773,11 @@ void TableDataset::last()
     if (!(m_atEnd && !m_seg.empty())) {
         std::vector<Row> rows;
         // One read of what walking back from the last row needs.
-        if (!fetchBackward(nullptr, LastBlock, &rows))
+        const int block = m_lastRows > 0 ? m_lastRows : LastBlock;
+        if (!fetchBackward(nullptr, block, &rows))
             readFailed();
         std::reverse(rows.begin(), rows.end());
-        const bool start = int(rows.size()) < LastBlock;
+        const bool start = int(rows.size()) < block;
         const int count = m_count;
         seat(std::move(rows), start, true, -1);
         if (count >= 0 && !start)

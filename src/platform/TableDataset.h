@@ -35,6 +35,9 @@ public:
     // Cached updates: posts and deletes wait in a change log until
     // applyUpdates() writes them all in one transaction.
     void setCachedUpdates(bool on) { m_cachedUpdates = on; }
+    // How many rows last() reads; 0 for the grids' default. A screen that
+    // shows one row at a time needs no grid's worth of rows behind the last.
+    void setLastRows(int rows) { m_lastRows = rows > 0 ? rows : 0; }
     bool cachedUpdates() const { return m_cachedUpdates; }
     bool applyUpdates();
     void cancelUpdates();
@@ -183,5 +186,6 @@ private:
     quint64 m_editEpoch = 0;
 
     bool m_cachedUpdates = false;
+    int m_lastRows = 0;
     std::vector<Sql> m_log;
 };

@@ -93,6 +93,8 @@ TFormCliente::TFormCliente(QWidget *parent)
     };
     rows->setFiltered(false);
     rows->setIndexFieldNames(Codigo);
+    // One customer shows at a time, so "last" reads a handful of rows, not a grid's worth.
+    rows->setLastRows(8);
     if (rows->open())
         rows->first();
     else
@@ -488,5 +490,6 @@ void TFormCliente::leave()
     RegistryBoxes::drop(*rows);
     SelectedCustomerCode = rows->active() ? NameSearch::currentCode(*rows) : QString();
     rows->setFiltered(false);
+    rows->setLastRows(0);
     rows->close();
 }

@@ -306,6 +306,16 @@ private slots:
             ds.prior();
         QCOMPARE(ds.asInt(QStringLiteral("ID")), expected.at(expected.size() - 101));
         QCOMPARE(log.selects(), 1);
+        // A dataset told to read few rows at the end still walks back through every row.
+        ds.setLastRows(8);
+        ds.first();
+        ds.last();
+        for (int i = 0; i < 100; ++i) {
+            QCOMPARE(ds.asInt(QStringLiteral("ID")), expected.at(expected.size() - 1 - i));
+            ds.prior();
+        }
+        QCOMPARE(ds.asInt(QStringLiteral("ID")), expected.at(expected.size() - 101));
+        ds.setLastRows(0);
         log.clear();
         QVERIFY(ds.locate(QStringLiteral("NOME"), QStringLiteral("N005"), Dataset::PartialKey));
         QCOMPARE(log.selects(), 1);
