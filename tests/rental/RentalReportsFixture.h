@@ -23,15 +23,9 @@ struct RentalReportsFixture
 
     bool exec(const QString &sql, const QVariantList &values = {})
     {
-        QSqlQuery q(db());
-        if (!q.prepare(sql)) {
-            qWarning("%s", qPrintable(q.lastError().text()));
-            return false;
-        }
-        for (const QVariant &v : values)
-            q.addBindValue(v);
-        if (!q.exec()) {
-            qWarning("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+        QString error;
+        if (!TestDb::exec(db(), sql, values, &error)) {
+            qWarning("%s", qPrintable(error));
             return false;
         }
         return true;

@@ -172,12 +172,9 @@ class TestSoakServer : public QObject
 
     bool exec(const QString &sql, const QVariantList &values = {})
     {
-        QSqlQuery q(db());
-        q.prepare(sql);
-        for (const QVariant &v : values)
-            q.addBindValue(v);
-        if (!q.exec()) {
-            qWarning("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+        QString error;
+        if (!TestDb::exec(db(), sql, values, &error)) {
+            qWarning("%s", qPrintable(error));
             return false;
         }
         return true;

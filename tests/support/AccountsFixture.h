@@ -77,18 +77,9 @@ public:
 
     bool exec(const QString &sql, const QVariantList &values = {})
     {
-        QSqlQuery q(logon->Logon());
-        bool ok;
-        if (values.isEmpty()) {
-            ok = q.exec(sql); // DDL goes unprepared
-        } else {
-            q.prepare(sql);
-            for (const QVariant &v : values)
-                q.addBindValue(v);
-            ok = q.exec();
-        }
-        if (!ok) {
-            QTest::qFail(qPrintable(q.lastError().text()), __FILE__, __LINE__);
+        QString error;
+        if (!TestDb::exec(logon->Logon(), sql, values, &error)) {
+            QTest::qFail(qPrintable(error), __FILE__, __LINE__);
             return false;
         }
         return true;

@@ -50,6 +50,23 @@ void useDataFolder(const QTemporaryDir &dir)
     qputenv("DRAVUNE_DATA", dir.path().toUtf8());
 }
 
+bool exec(const QSqlDatabase &db, const QString &sql, const QVariantList &values, QString *error)
+{
+    QSqlQuery q(db);
+    bool ok;
+    if (values.isEmpty()) {
+        ok = q.exec(sql);
+    } else {
+        ok = q.prepare(sql);
+        for (const QVariant &v : values)
+            q.addBindValue(v);
+        ok = ok && q.exec();
+    }
+    if (!ok && error)
+        *error = sql + QStringLiteral(": ") + q.lastError().text();
+    return ok;
+}
+
 qint64 attachmentId(const QSqlDatabase &db)
 {
     QSqlQuery q(db);

@@ -1,6 +1,7 @@
 #pragma once
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariantList>
 #include <QTemporaryDir>
 
 // Test databases: each test that writes works on its own copy of the
@@ -13,6 +14,10 @@ QSqlDatabase open(const QString &path, const QString &connectionName);
 void close(const QString &connectionName);
 // Points DRAVUNE_DATA at dir, so the program's files land there.
 void useDataFolder(const QTemporaryDir &dir);
+// Runs one statement of a test's own set-up: with values, prepared and bound
+// in order; without, as it stands (DDL goes unprepared). On failure error
+// gets the statement and the engine's reason.
+bool exec(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {}, QString *error = nullptr);
 
 // CURRENT_CONNECTION of db: how another connection names it in MON$ATTACHMENTS.
 qint64 attachmentId(const QSqlDatabase &db);
