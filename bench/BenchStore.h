@@ -6,9 +6,9 @@
 // afterwards in one sorted pass each: minutes, where row-by-row inserts
 // through every index took a quarter of an hour.
 #include "BenchData.h"
-#include "NewDatabase.h"
-#include "SchemaUpgrade.h"
-#include "UnitLogon.h"
+#include "database/NewDatabase.h"
+#include "database/SchemaUpgrade.h"
+#include "database/UnitLogon.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -17,12 +17,15 @@ endfunction()
 # Tests that use the database get the pristine database built by the fixture.
 function(dravune_area_tests area)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-  file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
+  # Tests sit in the rooms of their area, as the sources do.
+  file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*/tst_*.cpp)
   foreach(_src ${_tests})
     get_filename_component(_name ${_src} NAME_WE)
     set(_target ${area}_${_name})
     add_executable(${_target} ${_src})
     target_link_libraries(${_target} PRIVATE ${ARG_LIBS} dravune_testsupport Qt6::Test)
+    # The area's fixtures sit at its root, beside its rooms.
+    target_include_directories(${_target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
     add_test(NAME ${area}/${_name} COMMAND ${_target})
     set_tests_properties(${area}/${_name} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;DRAVUNE_PRISTINE_DB=${DRAVUNE_PRISTINE_DB};DRAVUNE_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data;DRAVUNE_BIN_DIR=${CMAKE_BINARY_DIR}/src"

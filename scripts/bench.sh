@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds and runs every benchmark (bench/bench_*.cpp). Each one measures the
+# Builds and runs every benchmark (bench/**/bench_*.cpp). Each one measures the
 # program's way against a bare baseline in the same run and prints ratios.
 # The benchmark stores (100,000 customers, 50,000 copies and 1,000,000
 # history rows; and the same with 1,000,000 customers) are built on the
@@ -17,7 +17,7 @@ mkdir -p "$DRAVUNE_BENCH_DIR"
 
 names=("$@")
 if [ ${#names[@]} -eq 0 ]; then
-  for src in "$root"/bench/bench_*.cpp; do names+=("$(basename "$src" .cpp)"); done
+  while IFS= read -r src; do names+=("$(basename "$src" .cpp)"); done < <(find "$root/bench" -name 'bench_*.cpp' | sort)
 fi
 status=0
 for name in "${names[@]}"; do

@@ -1,6 +1,6 @@
 #include "RentalScreens.h"
 #include "ShopScreens.h"
-#include "UnitLogon.h"
+#include "database/UnitLogon.h"
 
 #include <QApplication>
 

@@ -1,7 +1,7 @@
 #include "ShopScreens.h"
 
-#include "Screens.h"
-#include "UnitFecDia.h"
+#include "shell/Screens.h"
+#include "cash/UnitFecDia.h"
 
 void registerShopScreens()
 {

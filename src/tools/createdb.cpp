@@ -1,5 +1,5 @@
 // dravune-createdb FILE: makes a new, empty store database file.
-#include "NewDatabase.h"
+#include "database/NewDatabase.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

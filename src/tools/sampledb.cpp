@@ -2,7 +2,7 @@
 // (price tables, types, genres, copies, customers, copies out, an account,
 // cash rows, a reservation, a supplier), dated around today, so that every
 // screen has something to show when it is looked at or pictured.
-#include "NewDatabase.h"
+#include "database/NewDatabase.h"
 
 #include <QCoreApplication>
 #include <QDate>

@@ -5,10 +5,10 @@
 #include "../app/AccountsFixture.h"
 #include "RentalScreens.h"
 #include "ScreenChecks.h"
-#include "Screens.h"
-#include "SharedState.h"
+#include "shell/Screens.h"
+#include "shell/SharedState.h"
 #include "ShopScreens.h"
-#include "UnitPrincipal.h"
+#include "shell/UnitPrincipal.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -4,9 +4,9 @@
 // dependants and a photo.
 #include "AccountsFixture.h"
 #include "Clock.h"
-#include "CustomerRegistry.h"
-#include "RentalContracts.h"
-#include "SharedState.h"
+#include "catalog/CustomerRegistry.h"
+#include "documents/RentalContracts.h"
+#include "shell/SharedState.h"
 
 #include <QDir>
 #include <QFile>

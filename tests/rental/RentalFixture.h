@@ -6,8 +6,8 @@
 // on Monday 11 March 2024.
 #include "AccountsFixture.h"
 #include "Clock.h"
-#include "RentalCheckout.h"
-#include "UnitBiblioteca.h"
+#include "counter/RentalCheckout.h"
+#include "shell/UnitBiblioteca.h"
 
 #include <QDate>
 

@@ -2,8 +2,8 @@
 #include "Clock.h"
 #include "Messages.h"
 #include "TestDb.h"
-#include "UnitLogon.h"
-#include "UnitTabela.h"
+#include "database/UnitLogon.h"
+#include "database/UnitTabela.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

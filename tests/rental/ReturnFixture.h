@@ -6,7 +6,7 @@
 #include "AccountsFixture.h"
 #include "Clock.h"
 #include "PrintBuffer.h"
-#include "UnitVisao.h"
+#include "printing/UnitVisao.h"
 
 #include <QDate>
 #include <QDateTime>

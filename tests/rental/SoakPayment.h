@@ -2,11 +2,11 @@
 // The money side of the soak's counters, in one place for the counters and
 // for the checks: the rental checkout a counter confirms with, what it
 // booked in words the checks read back, and the payment on account.
-#include "AccountPayment.h"
+#include "counter/AccountPayment.h"
 #include "Clock.h"
 #include "Format.h"
-#include "RentalCheckout.h"
-#include "RentalPayment.h"
+#include "counter/RentalCheckout.h"
+#include "counter/RentalPayment.h"
 
 #include <QSqlDatabase>
 #include <QString>

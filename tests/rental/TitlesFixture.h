@@ -2,10 +2,10 @@
 // The catalog for the title screens: types, genres and price tables on top
 // of the return store (copies, customers, open rentals and history), the
 // cover folder of the test's data folder, and the supervisor's answer.
-#include "AppSettings.h"
+#include "shell/AppSettings.h"
 #include "DataFolder.h"
 #include "ReturnFixture.h"
-#include "UnitAcessos.h"
+#include "login/UnitAcessos.h"
 
 #include <QDir>
 #include <QImage>

@@ -19,21 +19,21 @@
 //   refused WHAT                   another counter came first; nothing written
 //   failed WHAT MESSAGE            anything else (an anomaly)
 //   done OPERATIONS CONFLICTS      the counter's end, with the update conflicts retried
-#include "AccountFigures.h"
+#include "catalog/AccountFigures.h"
 #include "Clock.h"
 #include "Format.h"
 #include "Messages.h"
-#include "RentalBooking.h"
-#include "RentalCheckout.h"
-#include "RentalDesk.h"
-#include "ReturnBooking.h"
-#include "ReturnDesk.h"
-#include "SharedState.h"
+#include "counter/RentalBooking.h"
+#include "counter/RentalCheckout.h"
+#include "counter/RentalDesk.h"
+#include "returns/ReturnBooking.h"
+#include "returns/ReturnDesk.h"
+#include "shell/SharedState.h"
 #include "SoakPayment.h"
 #include "Transaction.h"
-#include "UnitCancel.h"
-#include "UnitLogon.h"
-#include "UnitTabela.h"
+#include "returns/UnitCancel.h"
+#include "database/UnitLogon.h"
+#include "database/UnitTabela.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -3,14 +3,14 @@
 // customers and copies of a database on a real Firebird server, and the
 // store is checked against their journals afterwards; then once more with
 // two counters killed in the middle of a confirmation.
-#include "AccountFigures.h"
+#include "catalog/AccountFigures.h"
 #include "Format.h"
-#include "SharedState.h"
+#include "shell/SharedState.h"
 #include "TestDb.h"
-#include "UnitFDQui.h"
-#include "UnitFecDia.h"
-#include "UnitLogon.h"
-#include "UnitTabela.h"
+#include "cash/UnitFDQui.h"
+#include "cash/UnitFecDia.h"
+#include "database/UnitLogon.h"
+#include "database/UnitTabela.h"
 
 #include "MemDataset.h"
 #include "report/ReportDocument.h"

@@ -4,11 +4,11 @@
 // data module of a run over a copy of the pristine database, message boxes
 // answered and recorded, and the end of the program recorded instead of done.
 #include "Messages.h"
-#include "Passwords.h"
+#include "login/Passwords.h"
 #include "ProgramExit.h"
 #include "TestDb.h"
-#include "UnitLogon.h"
-#include "UnitTabela.h"
+#include "database/UnitLogon.h"
+#include "database/UnitTabela.h"
 
 #include <QApplication>
 #include <QSqlError>

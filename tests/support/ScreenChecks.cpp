@@ -4,7 +4,7 @@
 #include "Dataset.h"
 #include "DialogRules.h"
 #include "Input.h"
-#include "Screens.h"
+#include "shell/Screens.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>

@@ -1,0 +1,246 @@
+#include "database/SchemaUpgrade.h"
+
+#include "Firebird.h"
+#include "database/NewDatabase.h"
+#include "login/Passwords.h"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+#include <optional>
+
+namespace SchemaUpgrade {
+
+namespace {
+
+struct ColumnAddition
+{
+    const char *table;
+    const char *column;
+    const char *type;
+};
+
+// Columns that databases of earlier versions lack.
+constexpr ColumnAddition columnAdditions[] = {
+    {"SETPROM", "PRINT", "VARCHAR(50)"},
+};
+
+// Firebird's codes in RDB$FIELDS for the text kinds, and WIN1252.
+constexpr int FieldTypeChar = 14;
+constexpr int FieldTypeVarchar = 37;
+constexpr int CodeDomainLength = 14;
+constexpr int InitialFotosNumber = 500;
+
+bool exec(QSqlDatabase &db, const QString &statement, QString *error = nullptr)
+{
+    QSqlQuery q(db);
+    if (q.exec(statement))
+        return true;
+    if (error)
+        *error = Firebird::errorText(q.lastError());
+    return false;
+}
+
+// Whether table has column; nullopt when the system table could not be read.
+std::optional<bool> hasColumn(QSqlDatabase &db, const QString &table, const QString &column, QString *error)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("select * from rdb$relation_fields where RDB$RELATION_FIELDS.rdb$relation_name = ?"
+                             " AND RDB$RELATION_FIELDS.RDB$FIELD_NAME = ?"));
+    q.addBindValue(table);
+    q.addBindValue(column);
+    if (!q.exec()) {
+        *error = Firebird::errorText(q.lastError());
+        return std::nullopt;
+    }
+    return q.next();
+}
+
+bool addMissingColumns(QSqlDatabase &db, QString *error)
+{
+    for (const ColumnAddition &c : columnAdditions) {
+        const QString table = QString::fromLatin1(c.table);
+        const QString column = QString::fromLatin1(c.column);
+        const std::optional<bool> present = hasColumn(db, table, column, error);
+        if (!present)
+            return false;
+        if (*present
+            || exec(db, QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(table, column, QString::fromLatin1(c.type)), error))
+            continue;
+        // Another counter starting at the same time may have added it
+        // between the check and the addition: then all is as it should be.
+        QString recheck;
+        if (hasColumn(db, table, column, &recheck).value_or(false))
+            continue;
+        return false;
+    }
+    return true;
+}
+
+// The code domain of earlier versions becomes a 14-character text. In a
+// database made by this version the name RDB$199 belongs to whatever column
+// Firebird numbered so (an integer column, as it happens), so only a text
+// domain narrower than that is touched.
+void widenCodeDomain(QSqlDatabase &db)
+{
+    bool narrowText = false;
+    {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (q.exec(QStringLiteral("SELECT RDB$FIELD_TYPE, RDB$CHARACTER_LENGTH FROM RDB$FIELDS"
+                                  " WHERE RDB$FIELD_NAME = 'RDB$199'"))
+            && q.next()) {
+            const int type = q.value(0).toInt();
+            narrowText = (type == FieldTypeChar || type == FieldTypeVarchar) && q.value(1).toInt() < CodeDomainLength;
+        }
+    }
+    if (narrowText)
+        exec(db, QStringLiteral("ALTER DOMAIN RDB$199 TYPE VARCHAR(%1) CHARACTER SET WIN1252").arg(CodeDomainLength));
+}
+
+bool triggerExists(QSqlDatabase &db, const QString &name)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT 1 FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = ?"));
+    q.addBindValue(name);
+    return q.exec() && q.next();
+}
+
+std::optional<qint64> fotosValue(QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (q.exec(QStringLiteral("SELECT GEN_ID(FOTOS, 0) FROM RDB$DATABASE")) && q.next())
+        return q.value(0).toLongLong();
+    return std::nullopt;
+}
+
+// The control numbers of rentals and returns start at 500 on a database that
+// never had the trigger. One whose FOTOS is already past that keeps it:
+// lowering it would hand out numbers again, and a cancellation deletes the
+// rows of a control number.
+void createFotosTrigger(QSqlDatabase &db)
+{
+    if (triggerExists(db, QStringLiteral("FOTOS_BI0")))
+        return;
+    const QString trigger = QStringLiteral("CREATE trigger fotos_bi0 for Fotos \n"
+                                           " ACTIVE BEFORE INSERT POSITION 0\n"
+                                           " AS \n"
+                                           " BEGIN\n"
+                                           " NEW.ID=Gen_ID(FOTOS,1);\n"
+                                           " END");
+    if (!exec(db, trigger))
+        return;
+    const std::optional<qint64> current = fotosValue(db);
+    if (current && *current < InitialFotosNumber)
+        exec(db, QStringLiteral("SET GENERATOR FOTOS TO %1").arg(InitialFotosNumber));
+}
+
+std::optional<int> columnLength(QSqlDatabase &db, const QString &table, const QString &column)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT f.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS r"
+                             " JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = r.RDB$FIELD_SOURCE"
+                             " WHERE r.RDB$RELATION_NAME = ? AND r.RDB$FIELD_NAME = ?"));
+    q.addBindValue(table);
+    q.addBindValue(column);
+    if (q.exec() && q.next())
+        return q.value(0).toInt();
+    return std::nullopt;
+}
+
+// A column too narrow for the hashed form would make every later password
+// change fail; better to say so once, now.
+void widenPasswordColumn(QSqlDatabase &db, QStringList *warnings)
+{
+    const int width = passwordColumnWidth();
+    const std::optional<int> length = columnLength(db, QStringLiteral("DRAVUNE"), QStringLiteral("SENHA"));
+    if (length && *length >= width)
+        return;
+    QString error;
+    if (length && exec(db, QStringLiteral("ALTER TABLE DRAVUNE ALTER COLUMN SENHA TYPE VARCHAR(%1)").arg(width), &error))
+        return;
+    // Another counter starting at the same time may have widened it first.
+    if (const std::optional<int> now = columnLength(db, QStringLiteral("DRAVUNE"), QStringLiteral("SENHA")); now && *now >= width)
+        return;
+    if (!length)
+        error = QStringLiteral("a coluna não foi encontrada");
+    warnings->append(QStringLiteral("** A coluna SENHA da tabela DRAVUNE não pôde ser alargada para %1 caracteres:\n"
+                                    "%2\n"
+                                    "** Enquanto isso não for corrigido, nenhuma senha nova poderá ser gravada.")
+                         .arg(width)
+                         .arg(error));
+}
+
+QSet<QString> indexNames(QSqlDatabase &db, QString *error)
+{
+    QSet<QString> names;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES"))) {
+        *error = Firebird::errorText(q.lastError());
+        return names;
+    }
+    while (q.next())
+        names.insert(q.value(0).toString().toUpper());
+    // A list cut short would have every index after the cut built again.
+    if (q.lastError().isValid())
+        *error = Firebird::errorText(q.lastError());
+    return names;
+}
+
+// A database of an earlier version lacks indexes that the screens' orders
+// and filters read through: each one missing is built once (a big table
+// takes some seconds, the first time only). A failure costs speed, not data:
+// start-up goes on with a warning, and the next start tries again. An index
+// another counter has just built is no failure.
+void addMissingIndexes(QSqlDatabase &db, QStringList *warnings)
+{
+    static const QRegularExpression nameOf(QStringLiteral("^CREATE (?:DESCENDING )?INDEX (\\S+) ON "),
+                                           QRegularExpression::CaseInsensitiveOption);
+    QString error;
+    QSet<QString> present = indexNames(db, &error);
+    if (!error.isEmpty()) {
+        warnings->append(QStringLiteral("** Os índices do banco de dados não puderam ser conferidos:\n%1").arg(error));
+        return;
+    }
+    QStringList failed;
+    for (const QString &statement : schemaIndexStatements()) {
+        const QString name = nameOf.match(statement).captured(1).toUpper();
+        if (name.isEmpty() || present.contains(name))
+            continue;
+        if (exec(db, statement, &error) || indexNames(db, &error).contains(name)) {
+            present.insert(name);
+            continue;
+        }
+        failed << QStringLiteral("%1: %2").arg(name, error);
+    }
+    if (!failed.isEmpty())
+        warnings->append(QStringLiteral("** Índices não criados; as buscas e listagens ficam mais lentas até que sejam:\n%1")
+                             .arg(failed.join(QLatin1Char('\n'))));
+}
+
+} // namespace
+
+int passwordColumnWidth() { return Passwords::PasswordColumnWidth; }
+
+Result run(QSqlDatabase &db)
+{
+    Result result;
+    if (!addMissingColumns(db, &result.error)) {
+        result.ok = false;
+        return result;
+    }
+    widenCodeDomain(db);
+    createFotosTrigger(db);
+    widenPasswordColumn(db, &result.warnings);
+    addMissingIndexes(db, &result.warnings);
+    return result;
+}
+
+}

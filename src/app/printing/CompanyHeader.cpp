@@ -1,0 +1,34 @@
+#include "printing/CompanyHeader.h"
+
+namespace CompanyHeader {
+
+ReportHeaderLine line(Dataset *empresa, const QString &caption, const QString &field)
+{
+    ReportHeaderLine l;
+    l.caption = caption;
+    l.dataset = empresa;
+    l.field = field;
+    return l;
+}
+
+QList<ReportHeaderLine> lines(Dataset *empresa, bool withCnpj)
+{
+    QList<ReportHeaderLine> out{line(empresa, QStringLiteral("EMPRESA"), QStringLiteral("Empresa")),
+                                line(empresa, QStringLiteral("ENDEREÇO"), QStringLiteral("Endereco")),
+                                line(empresa, QStringLiteral("CIDADE"), QStringLiteral("Cidade")),
+                                line(empresa, QStringLiteral("ESTADO"), QStringLiteral("Estado"))};
+    if (withCnpj)
+        out.append(line(empresa, QStringLiteral("CNPJ"), QStringLiteral("CNPJ")));
+    return out;
+}
+
+ReportHeaderSpec spec(const QString &title, Dataset *empresa, bool withCnpj)
+{
+    ReportHeaderSpec s;
+    s.title = title;
+    s.rowSource = empresa;
+    s.lines = lines(empresa, withCnpj);
+    return s;
+}
+
+}

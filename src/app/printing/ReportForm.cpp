@@ -1,0 +1,101 @@
+#include "printing/ReportForm.h"
+
+#include "Dataset.h"
+#include "report/ReportPreview.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+ReportForm::ReportForm(Dataset *rows, Dataset *empresa, const PageSetup &page, ExportFormats exports, const ReportHeaderSpec &header)
+    : m_rows(rows), m_empresa(empresa)
+{
+    if (m_empresa)
+        m_empresa->open();
+    m_report.setTitle(header.title);
+    m_report.setPage(page);
+    m_report.setExports(exports);
+    m_report.setDataset(rows);
+    m_report.detail()->setHeight(LineHeight + 0.5);
+    m_header = ReportHeaderBlock::place(m_report, header);
+}
+
+ReportForm::ReportForm(Dataset *rows, const PageSetup &page, ExportFormats exports, const QString &title)
+    : m_rows(rows), m_empresa(nullptr)
+{
+    m_report.setTitle(title);
+    m_report.setPage(page);
+    m_report.setExports(exports);
+    m_report.setDataset(rows);
+}
+
+ReportForm::~ReportForm()
+{
+    if (m_empresa)
+        m_empresa->close();
+}
+
+void ReportForm::Preview(QWidget *parent)
+{
+    ReportPreview::preview(m_report, parent);
+}
+
+double ReportForm::bodyWidth() const
+{
+    return m_report.page().body().width();
+}
+
+QList<ReportText *> ReportForm::addColumns(const QList<ReportColumn> &columns)
+{
+    return addColumns(QList<QList<ReportColumn>>{columns});
+}
+
+QList<ReportText *> ReportForm::addColumns(const QList<QList<ReportColumn>> &rows)
+{
+    ReportBand *head = m_report.columnHeader();
+    const double height = rows.size() * LineHeight;
+    head->setHeight(height + 2);
+    m_report.detail()->setHeight(height + 0.5);
+    QList<ReportText *> fields;
+    for (int r = 0; r < rows.size(); ++r) {
+        for (const ReportColumn &c : rows[r]) {
+            const QRectF box(c.left, r * LineHeight, c.width, LineHeight);
+            head->addText(box, c.caption, c.alignment);
+            fields.append(m_report.detail()->addField(box, m_rows, c.field, c.pattern, c.alignment));
+        }
+    }
+    head->addLine({0, height + 1, bodyWidth(), 0});
+    return fields;
+}
+
+ReportSum *ReportForm::addSum(const QString &field)
+{
+    return m_report.mainSection()->addSum(field, m_report.summary());
+}
+
+ReportDialog::ReportDialog(const QString &caption, const QString &confirmCaption, QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(caption);
+    BitBtn1 = new QPushButton(confirmCaption, this);
+    BitBtn2 = new QPushButton(QStringLiteral("Retornar"), this);
+    BitBtn1->setAutoDefault(false);
+    BitBtn2->setAutoDefault(false);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+    auto *layout = new QVBoxLayout(this);
+    m_fields = new QVBoxLayout;
+    layout->addLayout(m_fields);
+    layout->addLayout(buttons);
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    showReport = [this](ReportForm &form) { form.Preview(this); };
+}
+
+void ReportDialog::buttonsAfterFields(QWidget *first, QWidget *last)
+{
+    QWidget::setTabOrder(last, BitBtn1);
+    QWidget::setTabOrder(BitBtn1, BitBtn2);
+    first->setFocus();
+}

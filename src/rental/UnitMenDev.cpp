@@ -1,7 +1,0 @@
-#include "UnitMenDev.h"
-
-TFormMenDev::TFormMenDev(QWidget *parent)
-    : TicketMessageEditor(fileName(), QStringLiteral("Mensagem Devolução"), parent)
-{
-    setObjectName(QStringLiteral("FormMenDev"));
-}

@@ -1,7 +1,0 @@
-#include "UnitMenLoc.h"
-
-TFormMenLoc::TFormMenLoc(QWidget *parent)
-    : TicketMessageEditor(fileName(), QStringLiteral("Mensagem Locação"), parent)
-{
-    setObjectName(QStringLiteral("FormMenLoc"));
-}

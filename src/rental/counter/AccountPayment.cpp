@@ -1,0 +1,161 @@
+#include "counter/AccountPayment.h"
+
+#include "Format.h"
+#include "PrintBuffer.h"
+#include "counter/RentalRules.h"
+#include "counter/RentalSql.h"
+#include "shell/SharedState.h"
+#include "Transaction.h"
+#include "tools/UnitEmpresa.h"
+#include "printing/UnitImprime.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+constexpr int DescriptionWidth = 20; // LOCARCC.HISTORICO
+}
+
+bool bookAccountPayment(const QSqlDatabase &db, const AccountPayment &p, QString *error)
+{
+    QString unitError;
+    auto unit = [&] {
+        unitError.clear();
+        return RentalSql::exec(db, QStringLiteral("INSERT INTO LOCARCC (ID, CODIGO, DATA, HISTORICO, CREDITO) "
+                                                  "VALUES (GEN_ID(LOCARCC, 1), ?, ?, ?, ?)"),
+                               {p.customer, p.date, p.description, p.amount}, &unitError)
+            && RentalSql::exec(db, QStringLiteral("INSERT INTO LOCARCAIXA (ID, DATA, DEVOLUCAO, CLIENTE) "
+                                                  "VALUES (GEN_ID(LOCARCAIXA, 1), ?, ?, ?)"),
+                               {p.date, p.amount, p.customer}, &unitError);
+    };
+    QString runError;
+    if (TransactionScope::run(db, unit, &runError))
+        return true;
+    // The scope's own words when it gave up (another counter at every
+    // attempt, a refused commit) say more than the last statement's.
+    if (error)
+        *error = runError.isEmpty() ? unitError : runError;
+    return false;
+}
+
+QStringList paymentReceiptLines(const PaymentReceipt &r)
+{
+    QStringList lines{
+        QStringLiteral("RECIBO DE PAGAMENTO"),
+        QStringLiteral("==================="),
+        r.companyName.left(30),
+        r.companyAddress.left(30),
+        QStringLiteral("Fone Ziraroda :") + r.storePhone,
+        r.companyCity + QStringLiteral(" - ") + r.companyState,
+        QStringLiteral("Cliente : ") + r.customerName.left(20),
+        QString(),
+        QStringLiteral("Valor R$ ") + Format::formatFloat(QStringLiteral("0.00"), r.amount),
+        QString(),
+        QString(),
+        QStringLiteral("RECEBEMOS O VALOR ACIMA, REFERENTE"),
+        r.description,
+        QString(),
+        QStringLiteral("Data :") + r.dateText,
+        QString(),
+        QString(),
+        QStringLiteral("-------------------------"),
+        QStringLiteral("Ziraroda"),
+    };
+    // Room to tear the copy off.
+    while (lines.size() < 26)
+        lines << QString();
+    return lines;
+}
+
+PaymentReceipt paymentReceiptHeader()
+{
+    PaymentReceipt r;
+    r.companyName = CompanyName;
+    r.companyAddress = CompanyAddress;
+    r.companyCity = CompanyCity;
+    r.companyState = CompanyState;
+    r.storePhone = readStorePhone();
+    return r;
+}
+
+void buildPaymentReceipt(PrintBuffer *buffer, const PaymentReceipt &receipt)
+{
+    PrepareBuffer(buffer);
+    const QStringList copy = paymentReceiptLines(receipt);
+    for (int n = 0; n < 2; ++n)
+        for (const QString &line : copy)
+            buffer->addLine(line);
+}
+
+QString AccountPaymentDesk::notFoundMessage() { return QStringLiteral("  Cliente não Localizado   "); }
+QString AccountPaymentDesk::fillErrorMessage() { return QStringLiteral("|     erro no preenchimento...     |"); }
+
+AccountPaymentDesk::AccountPaymentDesk(const QSqlDatabase &db)
+    : m_db(db)
+{
+}
+
+AccountPaymentDesk::Lookup AccountPaymentDesk::lookUp(const QString &typed)
+{
+    m_customer.reset();
+    const QString code = typed.trimmed();
+    if (code.isEmpty() || code == QLatin1String("0"))
+        return {};
+    const std::optional<int> number = RentalRules::customerCode(code);
+    if (!number)
+        return {Status::NotFound, notFoundMessage()};
+    QSqlQuery q(m_db);
+    QString error;
+    if (!RentalSql::run(q, QStringLiteral("SELECT FIRST 1 NOME FROM CLIENTES WHERE CODIGO = ? ORDER BY ID"), {*number}, &error))
+        return {Status::Failed, error};
+    if (!q.next()) {
+        if (q.lastError().isValid()) {
+            RentalSql::failed(q, &error);
+            return {Status::Failed, error};
+        }
+        return {Status::NotFound, notFoundMessage()};
+    }
+    m_customer = Customer{*number, q.value(0).toString()};
+    return {Status::Found, QString()};
+}
+
+std::optional<AccountBalance> AccountPaymentDesk::balance(QString *error) const
+{
+    if (!m_customer)
+        return std::nullopt;
+    return SaldoContaCorrente(m_db, m_customer->code, error);
+}
+
+AccountPaymentDesk::Payment AccountPaymentDesk::pay(const QString &amountText, const QString &dateText, const QString &description)
+{
+    Payment r;
+    // A payment belongs to a customer of the registry: booked for a code
+    // that names nobody, it would be money no account shows.
+    if (!m_customer) {
+        r.message = notFoundMessage();
+        return r;
+    }
+    bool amountOk = false;
+    bool dateOk = false;
+    const double amount = Format::roundHalfAway(Format::parseNumber(amountText, &amountOk), 2);
+    const QDate date = Format::parseDate(dateText, &dateOk);
+    // A negative amount would be a debit and money out of the till booked
+    // as a payment: it is no more readable than letters are.
+    if (!amountOk || amount < 0 || !dateOk || description.size() > DescriptionWidth) {
+        r.message = fillErrorMessage();
+        return r;
+    }
+    const AccountPayment payment{m_customer->code, date, amount, description};
+    QString error;
+    if (!bookAccountPayment(m_db, payment, &error)) {
+        r.message = error;
+        return r;
+    }
+    r.booked = true;
+    r.receipt = paymentReceiptHeader();
+    r.receipt.customerName = m_customer->name;
+    r.receipt.amount = amount;
+    r.receipt.description = description;
+    r.receipt.dateText = dateText;
+    return r;
+}

@@ -1,0 +1,99 @@
+#pragma once
+#include "catalog/AccountFigures.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class PrintBuffer;
+
+// Money a customer pays toward the current account, taken at a counter: a
+// credit on the account (LOCARCC) and money received on account in the
+// rental cash journal (LOCARCAIXA.DEVOLUCAO), and the two-copy receipt
+// "RECIBO DE PAGAMENTO" that goes out once both rows are committed.
+
+struct AccountPayment
+{
+    int customer = 0;    // CLIENTES.CODIGO
+    QDate date;
+    double amount = 0;
+    QString description; // HISTORICO, at most 20 characters
+};
+
+// Both rows of the payment in one transaction: all of it or, with the
+// reason, nothing.
+bool bookAccountPayment(const QSqlDatabase &db, const AccountPayment &payment, QString *error = nullptr);
+
+// What one copy of the receipt tells.
+struct PaymentReceipt
+{
+    QString companyName, companyAddress, companyCity, companyState;
+    QString storePhone;   // line 0 of telefone.INI, empty without it
+    QString customerName; // the customer the payment was booked for
+    double amount = 0;
+    QString description;
+    QString dateText;     // as the date field shows it
+};
+
+// One copy of the receipt: 26 lines.
+QStringList paymentReceiptLines(const PaymentReceipt &receipt);
+// The company fields of this run and the store's phone as they are now.
+PaymentReceipt paymentReceiptHeader();
+// The buffer prepared and filled with the two copies of the receipt, 52 lines.
+void buildPaymentReceipt(PrintBuffer *buffer, const PaymentReceipt &receipt);
+
+// The account tab of the rental screen apart from its window: the customer
+// whose code was looked up, and the payment taken for that customer only.
+// It shows nothing; each step says what the tab is to show.
+class AccountPaymentDesk
+{
+public:
+    struct Customer
+    {
+        int code = 0;
+        QString name;
+    };
+
+    enum class Status { NoCode, Found, NotFound, Failed };
+    struct Lookup
+    {
+        Status status = Status::NoCode;
+        QString message; // to show; empty for none
+    };
+
+    struct Payment
+    {
+        bool booked = false;
+        QString message;         // why not, to show
+        PaymentReceipt receipt;  // once booked
+    };
+
+    // "  Cliente não Localizado   "
+    static QString notFoundMessage();
+    // "|     erro no preenchimento...     |"
+    static QString fillErrorMessage();
+
+    explicit AccountPaymentDesk(const QSqlDatabase &db);
+    const QSqlDatabase &database() const { return m_db; }
+
+    // The code as typed: "0" or empty looks up nothing; a code that is no
+    // whole number or not in CLIENTES is not found. Whatever the outcome,
+    // the customer of an earlier look-up is gone unless this one is found.
+    Lookup lookUp(const QString &typed);
+    const std::optional<Customer> &customer() const { return m_customer; }
+    // The balance of the customer found (credit-positive); empty without one.
+    std::optional<AccountBalance> balance(QString *error = nullptr) const;
+    void reset() { m_customer.reset(); }
+
+    // Validates the fields and books the payment for the customer found.
+    // Without a customer found, or with an amount or date that cannot be
+    // read, a negative amount or a description too long for its column,
+    // nothing is written.
+    Payment pay(const QString &amountText, const QString &dateText, const QString &description);
+
+private:
+    QSqlDatabase m_db;
+    std::optional<Customer> m_customer;
+};

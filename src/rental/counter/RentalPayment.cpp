@@ -1,0 +1,170 @@
+#include "counter/RentalPayment.h"
+
+#include "catalog/AccountFigures.h"
+#include "Dataset.h"
+#include "Format.h"
+#include "counter/RentalSql.h"
+#include "returns/ReturnBooking.h"
+#include "shell/UnitBiblioteca.h"
+
+#include <QSqlQuery>
+
+namespace RentalPaymentKind {
+
+// Items 0 to 3 are the return's kinds 1 to 4; only the rental may go on account.
+QString caption(int item)
+{
+    return item == OnAccount ? QStringLiteral("05 - Conta Corrente( na devolução)") : ReturnPaymentKind::caption(item + 1);
+}
+
+QString column(int item) { return item == OnAccount ? QStringLiteral("FIADO") : ReturnPaymentKind::column(item + 1); }
+
+QString ticketText(int item)
+{
+    return item == OnAccount ? QStringLiteral("A Pagar") : ReturnPaymentKind::ticketText(item + 1);
+}
+
+}
+
+namespace {
+
+const QString Cents = QStringLiteral("0.00");
+const QString TicketAmount = QStringLiteral("##0.00");
+constexpr int TicketWidth = 39;
+
+QString amountColumn(double value) { return QString(26, u' ') + FormatFloatPadLeft(TicketAmount, 12, value); }
+
+}
+
+QStringList rentalTicketLines(const RentalTicket &t)
+{
+    const QString rule = RepeatString(QStringLiteral("-"), TicketWidth);
+    QStringList lines{
+        QString(),
+        QStringLiteral("          Cupom de Locacao"),
+        QStringLiteral("                   Locacao N:") + FormatFloatPadLeft(QStringLiteral("000000"), 7, t.control),
+        QStringLiteral("Ziraroda:") + t.companyName.left(30),
+        QStringLiteral("Endereco:") + t.companyAddress.left(30),
+        QStringLiteral("Cidade  :") + t.companyCity + QStringLiteral(" - ") + t.companyState,
+        QStringLiteral("Telefone Ziraroda  :") + t.storePhone,
+        QStringLiteral("Cliente : ") + t.customerCodeText.trimmed() + QStringLiteral(" - ") + t.customerName.left(20),
+        QStringLiteral("Locacao : ") + t.rentalDateText.trimmed() + QStringLiteral("  Hora:") + Format::formatTime(t.time),
+        rule,
+    };
+    double total = 0;
+    for (const RentalTicketCopy &c : t.copies) {
+        lines << (c.code + QStringLiteral(" - ") + c.title).left(TicketWidth)
+              << QStringLiteral("Data p/Devolucao ") + Format::formatDate(c.due) << amountColumn(c.price);
+        total += c.price;
+    }
+    lines << rule << amountColumn(total) << QString() << QStringLiteral("Forma de Pagamento: ")
+          << QStringLiteral("  ") + t.kindText << QStringLiteral("  ") + t.adjustment
+          << QStringLiteral("Saldo em C/Corrente: ") + t.balanceText << QString() << rule << QStringLiteral(" Ass. Cliente");
+    if (!t.dependent.isEmpty())
+        lines << QStringLiteral(" ") + t.dependent;
+    lines << QString() << t.messages;
+    for (int i = 0; i < t.endLines; ++i)
+        lines << QString();
+    return lines;
+}
+
+RentalPayment::RentalPayment(const RentalSummary &rental)
+    : m_rental(rental)
+{
+    if (Dataset *cart = rental.cart) {
+        for (int row = 0; row < cart->recordCount(); ++row)
+            m_copies.append({cart->valueAt(row, QStringLiteral("CODIGO")).toString().trimmed(),
+                             cart->valueAt(row, QStringLiteral("FILME")).toString(),
+                             cart->valueAt(row, QStringLiteral("DEVOLUCAO")).toDate(),
+                             cart->valueAt(row, QStringLiteral("TABELA")).toDouble()});
+    }
+    m_rental.cart = nullptr;
+    m_balanceAfter = rental.balanceText;
+}
+
+double RentalPayment::received() const { return Format::roundHalfAway(value() - m_discount + m_other, 2); }
+
+QString RentalPayment::adjustmentText() const
+{
+    if (Format::roundHalfAway(m_discount + m_other, 2) == 0)
+        return QString();
+    return QStringLiteral("Desc(-) ") + Format::formatFloat(Cents, m_discount) + QStringLiteral(" cres(+) ")
+        + Format::formatFloat(Cents, m_other) + QStringLiteral(" Rec ") + Format::formatFloat(Cents, received());
+}
+
+QString RentalPayment::creditLimitMessage() { return QStringLiteral("limite de credito ultrapassado...  "); }
+
+bool RentalPayment::withinCreditLimit(double capital, double balance, double value)
+{
+    if (capital == 0)
+        return true;
+    return Format::roundHalfAway(value - balance, 2) <= Format::roundHalfAway(capital, 2);
+}
+
+std::optional<bool> RentalPayment::allowed(const QSqlDatabase &db, QString *error) const
+{
+    if (m_kind != RentalPaymentKind::OnAccount)
+        return true;
+    QSqlQuery q(db);
+    if (!RentalSql::run(q, QStringLiteral("SELECT FIRST 1 CAPITAL FROM CLIENTES WHERE CODIGO = ? ORDER BY ID"),
+                        {m_rental.customerCode}, error))
+        return std::nullopt;
+    const double capital = q.next() ? q.value(0).toDouble() : 0.0;
+    if (capital == 0)
+        return true;
+    // The balance the account holds now, not the one shown when the customer
+    // was taken: another counter may have booked on it since.
+    const std::optional<AccountBalance> balance = SaldoContaCorrente(db, m_rental.customerCode, error);
+    if (!balance)
+        return std::nullopt;
+    return withinCreditLimit(capital, balance->value, value());
+}
+
+bool RentalPayment::writeRows(const QSqlDatabase &db, QString *error)
+{
+    const QVariant customer = m_rental.customerCode;
+    const QVariant date = m_rental.rentalDate;
+    const QString account = QStringLiteral("INSERT INTO LOCARCC (ID, CODIGO, DATA, %1, HISTORICO) VALUES (GEN_ID(LOCARCC, 1), ?, ?, ?, ?)");
+    if (m_other != 0
+        && !RentalSql::exec(db, account.arg(QLatin1String("CREDITO")), {customer, date, m_other, QStringLiteral("Cred C/Corrente")}, error))
+        return false;
+    if (m_kind == RentalPaymentKind::OnAccount
+        && !RentalSql::exec(db, account.arg(QLatin1String("DEBITO")), {customer, date, received(), QStringLiteral("Debito")}, error))
+        return false;
+    const QString cash = QStringLiteral("INSERT INTO LOCARCAIXA (ID, DATA, %1, DESCONTO, ACRESCIMO, CLIENTE, CONTROLE) "
+                                        "VALUES (GEN_ID(LOCARCAIXA, 1), ?, ?, ?, ?, ?, ?)")
+                             .arg(RentalPaymentKind::column(m_kind));
+    if (!RentalSql::exec(db, cash, {date, received(), m_discount, m_other, customer, m_rental.control}, error))
+        return false;
+
+    // What the ticket tells, read in the same transaction.
+    for (RentalTicketCopy &c : m_copies) {
+        QSqlQuery q(db);
+        if (!RentalSql::run(q, QStringLiteral("SELECT FIRST 1 NOME FROM LOCACAO WHERE CODIGO = ? ORDER BY ID"), {c.code}, error))
+            return false;
+        if (q.next())
+            c.title = q.value(0).toString();
+    }
+    const std::optional<AccountBalance> balance = SaldoContaCorrente(db, m_rental.customerCode, error);
+    if (!balance)
+        return false;
+    m_balanceAfter = balance->text;
+    return true;
+}
+
+RentalTicket RentalPayment::ticket(const QTime &time, const QString &storePhone) const
+{
+    RentalTicket t;
+    t.control = m_rental.control;
+    t.storePhone = storePhone;
+    t.customerCodeText = m_rental.customerCodeText;
+    t.customerName = m_rental.customerName;
+    t.rentalDateText = m_rental.rentalDateText;
+    t.time = time;
+    t.copies = m_copies;
+    t.kindText = RentalPaymentKind::ticketText(m_kind);
+    t.adjustment = adjustmentText();
+    t.balanceText = m_balanceAfter;
+    t.dependent = m_rental.dependent.trimmed();
+    return t;
+}

@@ -1,0 +1,195 @@
+#include "documents/RentalContracts.h"
+
+#include "catalog/CustomerRegistry.h"
+
+#include "DataFolder.h"
+#include "Dataset.h"
+#include "LineFile.h"
+#include "Messages.h"
+#include "Picture.h"
+#include "PrintBuffer.h"
+#include "Rtf.h"
+#include "SafeFile.h"
+#include "shell/SharedState.h"
+#include "documents/UnitCliQui2.h"
+#include "printing/UnitImprime.h"
+#include "database/UnitTabela.h"
+#include "printing/UnitVisao.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QTextDocument>
+
+namespace RentalContracts {
+
+QString contract40Path() { return DataFolder::file(QStringLiteral("contrato40.doc")); }
+
+QString contractA4Path() { return DataFolder::file(QStringLiteral("contratoA4.doc")); }
+
+static QString trimmedRight(const QString &text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1).isSpace())
+        --end;
+    return text.left(end);
+}
+
+QStringList reflow(const QStringList &paragraphs, int columns)
+{
+    QStringList out;
+    for (const QString &paragraph : paragraphs) {
+        QString rest = trimmedRight(paragraph);
+        while (rest.size() > columns) {
+            // The last space that leaves a word on the line (an indent alone is no line).
+            qsizetype cut = rest.lastIndexOf(QLatin1Char(' '), columns);
+            while (cut > 0 && rest.at(cut - 1) == QLatin1Char(' '))
+                --cut;
+            if (cut <= 0 || rest.left(cut).trimmed().isEmpty()) {
+                out.append(rest.left(columns));
+                rest = rest.mid(columns);
+                continue;
+            }
+            out.append(rest.left(cut));
+            qsizetype next = cut;
+            while (next < rest.size() && rest.at(next) == QLatin1Char(' '))
+                ++next;
+            rest = rest.mid(next);
+        }
+        out.append(rest); // the paragraph's last line, or the empty line of an empty one
+    }
+    return out;
+}
+
+QStringList contract40Lines(const Customer40 &customer, const QStringList &document)
+{
+    QStringList lines{QStringLiteral("RECIBO DE PAGAMENTO"),
+                      CompanyName.left(30),
+                      CompanyAddress.left(30),
+                      CompanyCity + QStringLiteral(" - ") + CompanyState,
+                      QStringLiteral("Cliente : "),
+                      customer.name,
+                      customer.address,
+                      customer.city + QStringLiteral("  ") + customer.state,
+                      QStringLiteral("Dependentes: ")};
+    for (int i = 0; i < 4; ++i)
+        lines.append(customer.dependants.value(i));
+    lines.append(QString());
+    return lines + reflow(document);
+}
+
+bool saveContract40(const QString &text, QString *error)
+{
+    // The editor's own wrapping is on screen only: its paragraphs are the lines.
+    const QStringList paragraphs = text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+    return LineFile::save(contract40Path(), paragraphs, error);
+}
+
+bool loadContractA4(QTextDocument *document)
+{
+    document->clear();
+    QFile file(contractA4Path());
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    if (bytes.isEmpty())
+        return false;
+    // A text written elsewhere shows as the rich-text control would show it: as plain text.
+    if (!Rtf::fromRtf(bytes, document))
+        document->setPlainText(LineFile::load(contractA4Path()).join(QLatin1Char('\n')));
+    return true;
+}
+
+bool saveContractA4(const QTextDocument &document, QString *error)
+{
+    return SafeFile::write(contractA4Path(), Rtf::toRtf(document), error);
+}
+
+}
+
+namespace {
+
+// The printout's button, disabled while it runs and enabled again however it ends.
+class ButtonBusy
+{
+public:
+    explicit ButtonBusy(QAbstractButton *button) : m_button(button)
+    {
+        if (m_button)
+            m_button->setEnabled(false);
+    }
+    ~ButtonBusy()
+    {
+        if (m_button)
+            m_button->setEnabled(true);
+    }
+    ButtonBusy(const ButtonBusy &) = delete;
+    ButtonBusy &operator=(const ButtonBusy &) = delete;
+
+private:
+    QPointer<QAbstractButton> m_button;
+};
+
+const QString CodeField = QStringLiteral("CODIGO");
+
+RentalContracts::Customer40 customerOf(Dataset &clientes)
+{
+    RentalContracts::Customer40 c;
+    c.name = clientes.text(QStringLiteral("NOME"));
+    c.address = clientes.text(QStringLiteral("ENDERECO"));
+    c.city = clientes.text(QStringLiteral("CIDADE"));
+    c.state = clientes.text(QStringLiteral("ESTADO"));
+    for (int i = 1; i <= 5; ++i)
+        c.dependants.append(clientes.text(QStringLiteral("DEPEN%1").arg(i)));
+    return c;
+}
+
+}
+
+bool PrintContract40(int customerCode, QWidget *parent, QAbstractButton *button)
+{
+    ButtonBusy busy(button);
+    bool read = false;
+    const QStringList document = LineFile::load(RentalContracts::contract40Path(), &read);
+    if (!read) {
+        Messages::error(QStringLiteral("Não foi possível abrir o arquivo \"%1\".")
+                            .arg(QDir::toNativeSeparators(RentalContracts::contract40Path())));
+        return false;
+    }
+    RentalContracts::Customer40 customer;
+    if (TTabela *t = Tabela()) {
+        Dataset *clientes = t->TabCliente;
+        clientes->open();
+        // Another customer's data must never print under this one's contract.
+        if (clientes->locate(CodeField, customerCode))
+            customer = customerOf(*clientes);
+    }
+    PrintBuffer impvorim;
+    PrepareBuffer(&impvorim);
+    for (const QString &line : RentalContracts::contract40Lines(customer, document))
+        impvorim.addLine(line);
+    ShowInViewer(impvorim.lines().join(QLatin1Char('\n')), parent);
+    return true;
+}
+
+bool PrintContractA4(int customerCode, QWidget *parent, QAbstractButton *button)
+{
+    ButtonBusy busy(button);
+    TTabela *t = Tabela();
+    if (!t)
+        return false;
+    Dataset *clientes = t->TabCliente;
+    clientes->open();
+    clientes->setFiltered(false);
+    clientes->setFilter(Predicate::equal(CodeField, customerCode));
+    clientes->setFiltered(true);
+    {
+        TFormCliQui2 form(clientes, t->TabEmpresa, customerCode);
+        form.QRImage1->setImage(CustomerPhoto::load(QString::number(customerCode)));
+        form.Preview(parent);
+    }
+    clientes->setFiltered(false);
+    clientes->locate(CodeField, customerCode);
+    return true;
+}

@@ -1,0 +1,102 @@
+#include "reports/UnitRelPro.h"
+
+#include "Dataset.h"
+#include "Format.h"
+#include "Messages.h"
+#include "shell/UnitBiblioteca.h"
+#include "reports/UnitRelProQui.h"
+#include "database/UnitTabela.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString AllCopies = QStringLiteral("Todos os produtos");
+
+QList<Dataset *> datasets()
+{
+    TTabela *t = Tabela();
+    if (!t)
+        return {};
+    return {t->TabLocacao, t->TabLocarTip, t->TabGenero, t->TabLocarTab};
+}
+}
+
+QString TypeEntry(int code, const QString &name)
+{
+    return FormatFloatPadLeft(QStringLiteral("000"), 3, code) + QStringLiteral(" - ") + name;
+}
+
+TFormRelPro::TFormRelPro(QWidget *parent) : ReportDialog(QStringLiteral("Relação dos produtos"), QStringLiteral("Imprimir"), parent)
+{
+    auto *panel = new QGroupBox(QStringLiteral("Listagem dos produtos"), this);
+    auto *panelLayout = new QVBoxLayout(panel);
+    ComboBox1 = new QComboBox(panel);
+    ComboBox1->setEditable(true);
+    ComboBox1->setMinimumWidth(240);
+    auto *type = new QHBoxLayout;
+    type->addWidget(new QLabel(QStringLiteral("Tipo/Produto"), panel));
+    type->addWidget(ComboBox1, 1);
+    panelLayout->addLayout(type);
+    auto *order = new QGroupBox(QStringLiteral("|  Ordem da Listagem |"), panel);
+    auto *orderLayout = new QHBoxLayout(order);
+    PorCodigo = new QRadioButton(QStringLiteral("Por Codigo"), order);
+    PorNome = new QRadioButton(QStringLiteral("Por Nome"), order);
+    PorCodigo->setChecked(true);
+    orderLayout->addWidget(PorCodigo);
+    orderLayout->addWidget(PorNome);
+    panelLayout->addWidget(order);
+    fields()->addWidget(panel);
+
+    for (Dataset *ds : datasets())
+        ds->open();
+    ComboBox1->addItem(AllCopies);
+    if (TTabela *t = Tabela()) {
+        for (t->TabLocarTip->first(); !t->TabLocarTip->eof(); t->TabLocarTip->next())
+            ComboBox1->addItem(TypeEntry(t->TabLocarTip->asInt(QStringLiteral("CODIGO")), t->TabLocarTip->text(QStringLiteral("NOME"))));
+        t->TabLocarTip->first();
+    }
+    ComboBox1->setCurrentIndex(0);
+    buttonsAfterFields(ComboBox1, PorNome);
+}
+
+TFormRelPro::~TFormRelPro()
+{
+    for (Dataset *ds : datasets())
+        ds->close();
+}
+
+void TFormRelPro::BitBtn1Click()
+{
+    TTabela *t = Tabela();
+    if (!t)
+        return;
+    const QString chosen = ComboBox1->currentText().left(3);
+    Dataset *copies = t->TabLocacao;
+    copies->setFiltered(false);
+    if (chosen != QStringLiteral("Tod")) {
+        int type = 0;
+        try {
+            type = Format::toInt(chosen.trimmed());
+        } catch (const ConversionError &e) {
+            // Typed text that is not a type code: no filter is built from it.
+            Messages::error(e.message());
+            return;
+        }
+        copies->setFilter(Predicate::equal(QStringLiteral("TIPO"), type));
+        copies->setFiltered(true);
+    }
+    BitBtn1->setEnabled(false);
+    copies->setIndexFieldNames(PorNome->isChecked() ? QStringLiteral("NOME") : QStringLiteral("CODIGO"));
+    {
+        TFormRelProQui form(copies, t->TabEmpresa);
+        showReport(form);
+    }
+    copies->setFiltered(false);
+    accept();
+}

@@ -1,0 +1,7 @@
+#include "settings/UnitMenDev.h"
+
+TFormMenDev::TFormMenDev(QWidget *parent)
+    : TicketMessageEditor(fileName(), QStringLiteral("Mensagem Devolução"), parent)
+{
+    setObjectName(QStringLiteral("FormMenDev"));
+}

@@ -1,0 +1,326 @@
+#include "database/SchemaUpgrade.h"
+#include "TestDb.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QScopeGuard>
+#include <QThread>
+#include <atomic>
+#include <memory>
+
+namespace {
+
+const QString Conn = QStringLiteral("upgrade");
+
+QStringList rows(QSqlDatabase &db, const QString &sql)
+{
+    QStringList out;
+    QSqlQuery q(db);
+    if (!q.exec(sql)) {
+        qWarning("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+        return {QStringLiteral("<error>")};
+    }
+    while (q.next()) {
+        QStringList cols;
+        for (int i = 0; i < q.record().count(); ++i)
+            cols << q.value(i).toString().trimmed();
+        out << cols.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+bool run(QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery q(db);
+    if (q.exec(sql))
+        return true;
+    qWarning("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+    return false;
+}
+
+// Everything the upgrade may touch: columns with their types, triggers, the
+// generator, and the format versions that each ALTER of a table adds.
+QStringList schemaSnapshot(QSqlDatabase &db)
+{
+    return rows(db, QStringLiteral("SELECT r.RDB$RELATION_NAME, r.RDB$FIELD_NAME, f.RDB$FIELD_TYPE, f.RDB$CHARACTER_LENGTH,"
+                                   " f.RDB$CHARACTER_SET_ID FROM RDB$RELATION_FIELDS r"
+                                   " JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = r.RDB$FIELD_SOURCE"
+                                   " JOIN RDB$RELATIONS t ON t.RDB$RELATION_NAME = r.RDB$RELATION_NAME"
+                                   " WHERE t.RDB$SYSTEM_FLAG = 0 ORDER BY 1, 2"))
+        + rows(db, QStringLiteral("SELECT RDB$TRIGGER_NAME, RDB$RELATION_NAME FROM RDB$TRIGGERS"
+                                  " WHERE RDB$SYSTEM_FLAG = 0 ORDER BY 1"))
+        + rows(db, QStringLiteral("SELECT RDB$RELATION_ID, MAX(RDB$FORMAT) FROM RDB$FORMATS GROUP BY 1 ORDER BY 1"))
+        + rows(db, QStringLiteral("SELECT GEN_ID(FOTOS, 0) FROM RDB$DATABASE"));
+}
+
+QString columnType(QSqlDatabase &db, const QString &table, const QString &column)
+{
+    const QStringList r = rows(db, QStringLiteral("SELECT f.RDB$FIELD_TYPE, f.RDB$CHARACTER_LENGTH, f.RDB$CHARACTER_SET_ID"
+                                                  " FROM RDB$RELATION_FIELDS r JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = r.RDB$FIELD_SOURCE"
+                                                  " WHERE r.RDB$RELATION_NAME = '%1' AND r.RDB$FIELD_NAME = '%2'")
+                                       .arg(table, column));
+    return r.join(QLatin1Char(';'));
+}
+
+qint64 fotos(QSqlDatabase &db)
+{
+    return rows(db, QStringLiteral("SELECT GEN_ID(FOTOS, 0) FROM RDB$DATABASE")).value(0).toLongLong();
+}
+
+}
+
+class TestSchemaUpgrade : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup()
+    {
+        for (const QString &name : {Conn, QStringLiteral("other"), QStringLiteral("watch")})
+            TestDb::close(name);
+    }
+    void secondRunChangesNothing();
+    void printAddedOnceWhenMissing();
+    void fotosTriggerAndNumber_data();
+    void fotosTriggerAndNumber();
+    void codeDomain_data();
+    void codeDomain();
+    void passwordColumnWidened();
+    void failuresWithoutRights();
+    void twoStartsTogether_data();
+    void twoStartsTogether();
+    void missingIndexesBuiltOnce();
+};
+
+void TestSchemaUpgrade::secondRunChangesNothing()
+{
+    QTemporaryDir dir;
+    QSqlDatabase db = TestDb::open(TestDb::copyPristine(dir), Conn);
+    QVERIFY(SchemaUpgrade::run(db).ok);
+    const QStringList first = schemaSnapshot(db);
+    const SchemaUpgrade::Result again = SchemaUpgrade::run(db);
+    QVERIFY(again.ok);
+    QVERIFY(again.warnings.isEmpty());
+    QCOMPARE(schemaSnapshot(db), first);
+}
+
+void TestSchemaUpgrade::printAddedOnceWhenMissing()
+{
+    QTemporaryDir dir;
+    QSqlDatabase db = TestDb::open(TestDb::copyPristine(dir), Conn);
+    QVERIFY(run(db, QStringLiteral("ALTER TABLE SETPROM DROP PRINT")));
+    QCOMPARE(columnType(db, QStringLiteral("SETPROM"), QStringLiteral("PRINT")), QString());
+
+    QVERIFY(SchemaUpgrade::run(db).ok);
+    QCOMPARE(columnType(db, QStringLiteral("SETPROM"), QStringLiteral("PRINT")), QStringLiteral("37|50|53"));
+    QCOMPARE(rows(db, QStringLiteral("SELECT COUNT(*) FROM SETPROM")), QStringList{QStringLiteral("1")});
+
+    const QStringList after = schemaSnapshot(db);
+    QVERIFY(SchemaUpgrade::run(db).ok);
+    QCOMPARE(schemaSnapshot(db), after);
+}
+
+void TestSchemaUpgrade::fotosTriggerAndNumber_data()
+{
+    QTest::addColumn<qint64>("before");
+    QTest::addColumn<qint64>("afterFirstStart");
+    QTest::newRow("new database") << qint64(0) << qint64(500);
+    QTest::newRow("below 500") << qint64(37) << qint64(500);
+    QTest::newRow("already past 500") << qint64(812) << qint64(812);
+}
+
+void TestSchemaUpgrade::fotosTriggerAndNumber()
+{
+    QFETCH(qint64, before);
+    QFETCH(qint64, afterFirstStart);
+    QTemporaryDir dir;
+    QSqlDatabase db = TestDb::open(TestDb::copyPristine(dir), Conn);
+    QVERIFY(run(db, QStringLiteral("SET GENERATOR FOTOS TO %1").arg(before)));
+
+    QVERIFY(SchemaUpgrade::run(db).ok);
+    QCOMPARE(fotos(db), afterFirstStart);
+    QVERIFY(run(db, QStringLiteral("INSERT INTO FOTOS (ID) VALUES (NULL)")));
+    QCOMPARE(rows(db, QStringLiteral("SELECT ID FROM FOTOS")), QStringList{QString::number(afterFirstStart + 1)});
+
+    // Later starts leave the numbering where the counter has taken it.
+    QVERIFY(SchemaUpgrade::run(db).ok);
+    QCOMPARE(fotos(db), afterFirstStart + 1);
+}
+
+void TestSchemaUpgrade::codeDomain_data()
+{
+    QTest::addColumn<QString>("newType");
+    QTest::addColumn<bool>("widened");
+    // In a new database RDB$199 is the domain of some column of this
+    // schema's own (an integer, as it happens), not a code domain.
+    QTest::newRow("column of a new database kept") << QString() << false;
+    QTest::newRow("narrow text widened") << "VARCHAR(11)" << true;
+    QTest::newRow("wider text kept") << "VARCHAR(20)" << false;
+}
+
+void TestSchemaUpgrade::codeDomain()
+{
+    QFETCH(QString, newType);
+    QFETCH(bool, widened);
+    QTemporaryDir dir;
+    QSqlDatabase db = TestDb::open(TestDb::copyPristine(dir), Conn);
+    const QStringList owner = rows(db, QStringLiteral("SELECT RDB$RELATION_NAME, RDB$FIELD_NAME FROM RDB$RELATION_FIELDS"
+                                                      " WHERE RDB$FIELD_SOURCE = 'RDB$199'"));
+    QCOMPARE(owner.size(), 1);
+    const QString table = owner.first().section(QLatin1Char('|'), 0, 0);
+    const QString column = owner.first().section(QLatin1Char('|'), 1, 1);
+    if (!newType.isEmpty())
+        QVERIFY(run(db, QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3").arg(table, column, newType)));
+    const QString before = columnType(db, table, column);
+    QVERIFY(SchemaUpgrade::run(db).ok);
+    QCOMPARE(columnType(db, table, column), widened ? QStringLiteral("37|14|53") : before);
+}
+
+void TestSchemaUpgrade::passwordColumnWidened()
+{
+    QTemporaryDir dir;
+    QSqlDatabase db = TestDb::open(TestDb::copyPristine(dir), Conn);
+    const QStringList accounts = rows(db, QStringLiteral("SELECT NOME, SENHA FROM DRAVUNE ORDER BY ID"));
+    QVERIFY(SchemaUpgrade::run(db).ok);
+    const int width = SchemaUpgrade::passwordColumnWidth();
+    QCOMPARE(columnType(db, QStringLiteral("DRAVUNE"), QStringLiteral("SENHA")), QStringLiteral("37|%1|53").arg(width));
+    QCOMPARE(rows(db, QStringLiteral("SELECT NOME, SENHA FROM DRAVUNE ORDER BY ID")), accounts);
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("UPDATE DRAVUNE SET SENHA = ?"));
+    q.addBindValue(QString(width, QLatin1Char('x')));
+    QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+}
+
+// A database the connected account may not alter: a column that is missing
+// ends the start-up with the database's message, a password column that
+// stays narrow is said, and the rest of the upgrade is skipped quietly.
+void TestSchemaUpgrade::failuresWithoutRights()
+{
+    QTemporaryDir dir;
+    const QString path = TestDb::copyPristine(dir);
+    {
+        QSqlDatabase owner = TestDb::open(path, QStringLiteral("owner"));
+        QVERIFY(run(owner, QStringLiteral("ALTER TABLE SETPROM DROP PRINT")));
+    }
+    TestDb::close(QStringLiteral("owner"));
+
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), Conn);
+    db.setDatabaseName(path);
+    db.setUserName(QStringLiteral("OPERADOR"));
+    QVERIFY2(db.open(), qPrintable(db.lastError().text()));
+    const SchemaUpgrade::Result missing = SchemaUpgrade::run(db);
+    QVERIFY(!missing.ok);
+    QVERIFY2(missing.error.contains(QLatin1String("SETPROM")), qPrintable(missing.error));
+    db.close();
+
+    {
+        QSqlDatabase owner = TestDb::open(path, QStringLiteral("owner"));
+        QVERIFY(run(owner, QStringLiteral("ALTER TABLE SETPROM ADD PRINT VARCHAR(50)")));
+    }
+    TestDb::close(QStringLiteral("owner"));
+    QVERIFY(db.open());
+    const SchemaUpgrade::Result narrow = SchemaUpgrade::run(db);
+    QVERIFY(narrow.ok);
+    QCOMPARE(narrow.warnings.size(), 1);
+    QVERIFY(narrow.warnings.first().contains(QLatin1String("SENHA")));
+    QCOMPARE(rows(db, QStringLiteral("SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = 'FOTOS_BI0'")),
+             QStringList{QStringLiteral("0")});
+}
+
+void TestSchemaUpgrade::twoStartsTogether_data()
+{
+    QTest::addColumn<QString>("otherCounter"); // the change the other counter's start-up has made but not committed
+    QTest::newRow("print column") << QStringLiteral("ALTER TABLE SETPROM ADD PRINT VARCHAR(50)");
+    QTest::newRow("password column")
+        << QStringLiteral("ALTER TABLE DRAVUNE ALTER COLUMN SENHA TYPE VARCHAR(%1)").arg(SchemaUpgrade::passwordColumnWidth());
+}
+
+// Two counters start on a database of an earlier version at the same time.
+// This one checks the schema while the other's change is not committed yet,
+// so it makes the same change and meets the other's: both must reach the
+// login, without a message.
+void TestSchemaUpgrade::twoStartsTogether()
+{
+    QFETCH(QString, otherCounter);
+    QTemporaryDir dir;
+    const QString path = TestDb::copyPristine(dir);
+    QSqlDatabase other = TestDb::open(path, QStringLiteral("other"));
+    QVERIFY(run(other, QStringLiteral("ALTER TABLE SETPROM DROP PRINT")));
+    QVERIFY(run(other, QStringLiteral("ALTER TABLE DRAVUNE ALTER COLUMN SENHA TYPE VARCHAR(10)")));
+    QSqlDatabase watch = TestDb::open(path, QStringLiteral("watch"));
+
+    const QString holder = rows(other, QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")).value(0);
+    QVERIFY(other.transaction());
+    QVERIFY(run(other, otherCounter));
+    SchemaUpgrade::Result result;
+    std::atomic<bool> done = false;
+    std::unique_ptr<QThread> start(QThread::create([&] {
+        {
+            QSqlDatabase db = TestDb::open(path, Conn);
+            result = SchemaUpgrade::run(db);
+        }
+        TestDb::close(Conn);
+        done = true;
+    }));
+    start->start();
+    // However the checks below end, the other counter's change ends and the start-up with it.
+    const auto finish = qScopeGuard([&] {
+        if (other.isOpen())
+            other.rollback();
+        start->wait();
+    });
+    // Once this start-up waits on the other's change, the other commits.
+    // Its connection stays busy while it waits: the upgrade's reads are
+    // short, and a change waiting on another's lock shows no statement.
+    const QString busy = QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$STATE = 1 AND MON$USER = 'SYSDBA'"
+                                        " AND MON$ATTACHMENT_ID NOT IN (CURRENT_CONNECTION, %1)")
+                             .arg(holder);
+    int busyPolls = 0;
+    for (int i = 0; i < 300 && !done && busyPolls < 3; ++i) {
+        QTest::qWait(100);
+        busyPolls = rows(watch, busy).value(0).toInt() > 0 ? busyPolls + 1 : 0;
+    }
+    QVERIFY2(!done, "the start-up did not meet the other's change");
+    QVERIFY(other.commit());
+    QVERIFY(start->wait(60000));
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QVERIFY2(result.warnings.isEmpty(), qPrintable(result.warnings.join(QLatin1Char('\n'))));
+    QCOMPARE(columnType(watch, QStringLiteral("SETPROM"), QStringLiteral("PRINT")), QStringLiteral("37|50|53"));
+    QCOMPARE(columnType(watch, QStringLiteral("DRAVUNE"), QStringLiteral("SENHA")),
+             QStringLiteral("37|%1|53").arg(SchemaUpgrade::passwordColumnWidth()));
+}
+
+// A database of an earlier version, lacking indexes the screens read
+// through (an order of its own, a descending one, a filter's): each is built
+// as the schema declares it, once; later starts leave every index alone.
+void TestSchemaUpgrade::missingIndexesBuiltOnce()
+{
+    QTemporaryDir dir;
+    QSqlDatabase db = TestDb::open(TestDb::copyPristine(dir), Conn);
+    const QString indexes = QStringLiteral(
+        "SELECT i.RDB$INDEX_NAME, i.RDB$RELATION_NAME, COALESCE(i.RDB$INDEX_TYPE, 0), i.RDB$INDEX_INACTIVE,"
+        " LIST(TRIM(s.RDB$FIELD_NAME), ',') FROM RDB$INDICES i JOIN RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME = i.RDB$INDEX_NAME"
+        " WHERE COALESCE(i.RDB$SYSTEM_FLAG, 0) = 0 GROUP BY 1, 2, 3, 4 ORDER BY 1");
+    const QString ids = QStringLiteral("SELECT RDB$INDEX_NAME, RDB$INDEX_ID FROM RDB$INDICES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1");
+    const QStringList declared = rows(db, indexes);
+    QVERIFY(declared.size() > 80);
+    for (const char *name : {"IX_LOCARHIST_DATA", "IXD_CLIENTES_DEPEN1", "IX_CLIENTES_NOME", "IX_RECARQ_CAIXABAIXA"})
+        QVERIFY(run(db, QStringLiteral("DROP INDEX %1").arg(QString::fromLatin1(name))));
+    QCOMPARE(rows(db, indexes).size(), declared.size() - 4);
+
+    const SchemaUpgrade::Result first = SchemaUpgrade::run(db);
+    QVERIFY(first.ok);
+    QVERIFY2(first.warnings.isEmpty(), qPrintable(first.warnings.join(QLatin1Char('\n'))));
+    QCOMPARE(rows(db, indexes), declared);
+
+    const QStringList built = rows(db, ids);
+    const SchemaUpgrade::Result again = SchemaUpgrade::run(db);
+    QVERIFY(again.ok);
+    QVERIFY(again.warnings.isEmpty());
+    QCOMPARE(rows(db, ids), built);
+}
+
+QTEST_GUILESS_MAIN(TestSchemaUpgrade)
+#include "tst_schemaupgrade.moc"
