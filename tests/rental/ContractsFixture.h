@@ -3,7 +3,7 @@
 // folder, the company fields of a login, and customer 12 with five
 // dependants and a photo.
 #include "AccountsFixture.h"
-#include "Clock.h"
+#include "base/Clock.h"
 #include "catalog/CustomerRegistry.h"
 #include "documents/RentalContracts.h"
 #include "shell/SharedState.h"

@@ -5,7 +5,7 @@
 // an account, copies out, a history row and a reservation. The day is fixed
 // on Monday 11 March 2024.
 #include "AccountsFixture.h"
-#include "Clock.h"
+#include "base/Clock.h"
 #include "counter/RentalCheckout.h"
 #include "shell/UnitBiblioteca.h"
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "Clock.h"
-#include "Messages.h"
+#include "base/Clock.h"
+#include "widgets/Messages.h"
 #include "TestDb.h"
 #include "database/UnitLogon.h"
 #include "database/UnitTabela.h"

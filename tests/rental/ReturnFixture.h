@@ -4,8 +4,8 @@
 // customer code as text without leading zeros), on a copy of the pristine
 // database, with the day fixed.
 #include "AccountsFixture.h"
-#include "Clock.h"
-#include "PrintBuffer.h"
+#include "base/Clock.h"
+#include "print/PrintBuffer.h"
 #include "printing/UnitVisao.h"
 
 #include <QDate>

@@ -3,8 +3,8 @@
 // for the checks: the rental checkout a counter confirms with, what it
 // booked in words the checks read back, and the payment on account.
 #include "counter/AccountPayment.h"
-#include "Clock.h"
-#include "Format.h"
+#include "base/Clock.h"
+#include "base/Format.h"
 #include "counter/RentalCheckout.h"
 #include "counter/RentalPayment.h"
 

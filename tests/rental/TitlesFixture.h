@@ -3,7 +3,7 @@
 // of the return store (copies, customers, open rentals and history), the
 // cover folder of the test's data folder, and the supervisor's answer.
 #include "shell/AppSettings.h"
-#include "DataFolder.h"
+#include "files/DataFolder.h"
 #include "ReturnFixture.h"
 #include "login/UnitAcessos.h"
 

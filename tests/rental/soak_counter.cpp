@@ -20,9 +20,9 @@
 //   failed WHAT MESSAGE            anything else (an anomaly)
 //   done OPERATIONS CONFLICTS      the counter's end, with the update conflicts retried
 #include "catalog/AccountFigures.h"
-#include "Clock.h"
-#include "Format.h"
-#include "Messages.h"
+#include "base/Clock.h"
+#include "base/Format.h"
+#include "widgets/Messages.h"
 #include "counter/RentalBooking.h"
 #include "counter/RentalCheckout.h"
 #include "counter/RentalDesk.h"
@@ -30,7 +30,7 @@
 #include "returns/ReturnDesk.h"
 #include "shell/SharedState.h"
 #include "SoakPayment.h"
-#include "Transaction.h"
+#include "data/Transaction.h"
 #include "returns/UnitCancel.h"
 #include "database/UnitLogon.h"
 #include "database/UnitTabela.h"

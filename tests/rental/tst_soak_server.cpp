@@ -4,7 +4,7 @@
 // store is checked against their journals afterwards; then once more with
 // two counters killed in the middle of a confirmation.
 #include "catalog/AccountFigures.h"
-#include "Format.h"
+#include "base/Format.h"
 #include "shell/SharedState.h"
 #include "TestDb.h"
 #include "cash/UnitFDQui.h"
@@ -12,7 +12,7 @@
 #include "database/UnitLogon.h"
 #include "database/UnitTabela.h"
 
-#include "MemDataset.h"
+#include "data/MemDataset.h"
 #include "report/ReportDocument.h"
 
 #include <QMap>

@@ -3,9 +3,9 @@
 // module (login, users, company, registries): the connection module and the
 // data module of a run over a copy of the pristine database, message boxes
 // answered and recorded, and the end of the program recorded instead of done.
-#include "Messages.h"
+#include "widgets/Messages.h"
 #include "login/Passwords.h"
-#include "ProgramExit.h"
+#include "base/ProgramExit.h"
 #include "TestDb.h"
 #include "database/UnitLogon.h"
 #include "database/UnitTabela.h"

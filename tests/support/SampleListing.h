@@ -1,5 +1,5 @@
 #pragma once
-#include "MemDataset.h"
+#include "data/MemDataset.h"
 #include "report/Report.h"
 
 #include <QDate>

@@ -1,9 +1,9 @@
 #include "ScreenChecks.h"
 
-#include "BoundWidgets.h"
-#include "Dataset.h"
-#include "DialogRules.h"
-#include "Input.h"
+#include "widgets/BoundWidgets.h"
+#include "data/Dataset.h"
+#include "widgets/DialogRules.h"
+#include "widgets/Input.h"
 #include "shell/Screens.h"
 
 #include <QAbstractButton>

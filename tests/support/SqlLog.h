@@ -1,5 +1,5 @@
 #pragma once
-#include "TableDataset.h"
+#include "data/TableDataset.h"
 
 #include <QStringList>
 

@@ -6,8 +6,8 @@
 // ratio, and the memory of the process with the search open.
 #include "BenchGrid.h"
 #include "BenchStore.h"
-#include "MemDataset.h"
-#include "TableDataset.h"
+#include "data/MemDataset.h"
+#include "data/TableDataset.h"
 #include "search/UnitBusca.h"
 #include "database/UnitLogon.h"
 #include "database/UnitTabela.h"

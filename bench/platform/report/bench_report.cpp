@@ -1,6 +1,6 @@
 // A 10,000-row report to PDF through the report engine, against drawing the
 // same texts at the same places straight on a QPdfWriter, in the same run.
-#include "MemDataset.h"
+#include "data/MemDataset.h"
 #include "report/Report.h"
 #include "report/ReportExporter.h"
 #include "report/ReportFormat.h"

@@ -5,7 +5,7 @@
 // does not grow with the rows. The rows are made up as they are read, so
 // neither side holds them.
 #include "BenchRun.h"
-#include "Dataset.h"
+#include "data/Dataset.h"
 #include "report/Report.h"
 #include "report/ReportFormat.h"
 #include "report/ReportOutput.h"

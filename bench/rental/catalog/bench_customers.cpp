@@ -16,7 +16,7 @@
 #include "registry/RegistryCodeBox.h"
 #include "RentalScreens.h"
 #include "shell/Screens.h"
-#include "TableDataset.h"
+#include "data/TableDataset.h"
 #include "catalog/UnitCliente.h"
 #include "database/UnitLogon.h"
 #include "database/UnitTabela.h"

@@ -10,7 +10,7 @@
 // preparing costs.
 #include "BenchData.h"
 #include "BenchStore.h"
-#include "Format.h"
+#include "base/Format.h"
 #include "shell/UnitBiblioteca.h"
 #include "catalog/UnitHistFilme.h"
 #include "database/UnitLogon.h"

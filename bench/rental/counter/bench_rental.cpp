@@ -7,7 +7,7 @@
 // same run; prints the medians, their ratios and the resident memory.
 #include "BenchData.h"
 #include "BenchStore.h"
-#include "Format.h"
+#include "base/Format.h"
 #include "counter/RentalCheckout.h"
 #include "counter/RentalDesk.h"
 #include "database/UnitLogon.h"

@@ -7,7 +7,7 @@
 // each case in a process of its own for its peak memory.
 #include "BenchRun.h"
 #include "BenchStore.h"
-#include "MemDataset.h"
+#include "data/MemDataset.h"
 #include "reports/UnitHistQui.h"
 #include "reports/UnitLocPerqui.h"
 #include "database/UnitLogon.h"

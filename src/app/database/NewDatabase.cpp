@@ -1,7 +1,7 @@
 #include "database/NewDatabase.h"
 
 #include "shell/AppSettings.h"
-#include "Firebird.h"
+#include "data/Firebird.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "database/SchemaUpgrade.h"
 
-#include "Firebird.h"
+#include "data/Firebird.h"
 #include "database/NewDatabase.h"
 #include "login/Passwords.h"
 

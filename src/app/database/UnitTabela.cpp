@@ -1,7 +1,7 @@
 #include "database/UnitTabela.h"
 
-#include "Firebird.h"
-#include "Transaction.h"
+#include "data/Firebird.h"
+#include "data/Transaction.h"
 #include "database/UnitLogon.h"
 
 #include <QSqlError>

@@ -1,6 +1,6 @@
 #pragma once
-#include "MemDataset.h"
-#include "TableDataset.h"
+#include "data/MemDataset.h"
+#include "data/TableDataset.h"
 
 #include <QList>
 #include <QObject>

@@ -1,7 +1,7 @@
 #include "database/UnitVerRede.h"
 
-#include "DataFolder.h"
-#include "LineFile.h"
+#include "files/DataFolder.h"
+#include "files/LineFile.h"
 
 #include <QLabel>
 #include <QTimer>

@@ -1,7 +1,7 @@
 #include "login/Passwords.h"
 
-#include "Dataset.h"
-#include "ReadRows.h"
+#include "data/Dataset.h"
+#include "data/ReadRows.h"
 
 #include <QByteArray>
 #include <cstring>

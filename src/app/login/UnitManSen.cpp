@@ -1,11 +1,11 @@
 #include "login/UnitManSen.h"
 
-#include "BoundWidgets.h"
-#include "ConnectionLoss.h"
-#include "Dataset.h"
-#include "DatasetModel.h"
-#include "Input.h"
-#include "Messages.h"
+#include "widgets/BoundWidgets.h"
+#include "data/ConnectionLoss.h"
+#include "data/Dataset.h"
+#include "data/DatasetModel.h"
+#include "widgets/Input.h"
+#include "widgets/Messages.h"
 #include "login/Passwords.h"
 #include "database/UnitTabela.h"
 

@@ -1,6 +1,6 @@
 #include "printing/ReportForm.h"
 
-#include "Dataset.h"
+#include "data/Dataset.h"
 #include "report/ReportPreview.h"
 
 #include <QHBoxLayout>

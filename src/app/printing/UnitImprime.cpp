@@ -1,10 +1,10 @@
 #include "printing/UnitImprime.h"
 
-#include "DataFolder.h"
-#include "LineFile.h"
-#include "Messages.h"
-#include "PrintBuffer.h"
-#include "Printing.h"
+#include "files/DataFolder.h"
+#include "files/LineFile.h"
+#include "widgets/Messages.h"
+#include "print/PrintBuffer.h"
+#include "print/Printing.h"
 #include "database/UnitLogon.h"
 
 #include <QPrinter>

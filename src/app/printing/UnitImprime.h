@@ -1,5 +1,5 @@
 #pragma once
-#include "PrinterPort.h"
+#include "ports/PrinterPort.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,11 +1,11 @@
 #include "printing/UnitVisao.h"
 
-#include "LineFile.h"
-#include "Messages.h"
-#include "PrintBuffer.h"
-#include "Printing.h"
-#include "Rtf.h"
-#include "SafeFile.h"
+#include "files/LineFile.h"
+#include "widgets/Messages.h"
+#include "print/PrintBuffer.h"
+#include "print/Printing.h"
+#include "print/Rtf.h"
+#include "files/SafeFile.h"
 #include "printing/UnitImprime.h"
 
 #include <QAction>

@@ -1,9 +1,9 @@
 #include "registry/RegistryBoxes.h"
 
-#include "BoundWidgets.h"
-#include "Dataset.h"
-#include "Input.h"
-#include "Messages.h"
+#include "widgets/BoundWidgets.h"
+#include "data/Dataset.h"
+#include "widgets/Input.h"
+#include "widgets/Messages.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
 #include "registry/RegistryCodeBox.h"
 
-#include "Format.h"
-#include "Input.h"
-#include "Messages.h"
+#include "base/Format.h"
+#include "widgets/Input.h"
+#include "widgets/Messages.h"
 #include "registry/RegistryBoxes.h"
-#include "TableDataset.h"
-#include "Transaction.h"
+#include "data/TableDataset.h"
+#include "data/Transaction.h"
 
 #include <QLineEdit>
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
 #include "search/NameSearch.h"
 
-#include "Dataset.h"
+#include "data/Dataset.h"
 
 namespace NameSearch {
 

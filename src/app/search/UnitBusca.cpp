@@ -1,8 +1,8 @@
 #include "search/UnitBusca.h"
 
-#include "Dataset.h"
-#include "Input.h"
-#include "Messages.h"
+#include "data/Dataset.h"
+#include "widgets/Input.h"
+#include "widgets/Messages.h"
 #include "search/NameSearch.h"
 #include "search/NameSearchDialog.h"
 #include "shell/SharedState.h"

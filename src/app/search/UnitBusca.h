@@ -1,5 +1,5 @@
 #pragma once
-#include "Predicate.h"
+#include "data/Predicate.h"
 
 #include <QDialog>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "search/UnitBuscaFor.h"
 
-#include "Dataset.h"
+#include "data/Dataset.h"
 #include "search/NameSearch.h"
-#include "Messages.h"
+#include "widgets/Messages.h"
 #include "database/UnitTabela.h"
 
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #include "search/UnitFilmeBusca.h"
 
-#include "Dataset.h"
+#include "data/Dataset.h"
 #include "search/NameSearch.h"
 #include "shell/SharedState.h"
 #include "database/UnitTabela.h"

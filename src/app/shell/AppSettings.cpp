@@ -1,7 +1,7 @@
 #include "shell/AppSettings.h"
 
-#include "DataFolder.h"
-#include "LineFile.h"
+#include "files/DataFolder.h"
+#include "files/LineFile.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "shell/Logo.h"
 
-#include "DataFolder.h"
-#include "Picture.h"
+#include "files/DataFolder.h"
+#include "files/Picture.h"
 #include "shell/UnitBiblioteca.h"
 
 #include <cmath>

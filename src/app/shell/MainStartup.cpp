@@ -1,7 +1,7 @@
 #include "shell/MainStartup.h"
 
-#include "DataFolder.h"
-#include "LineFile.h"
+#include "files/DataFolder.h"
+#include "files/LineFile.h"
 #include "shell/SharedState.h"
 
 namespace MainStartup {

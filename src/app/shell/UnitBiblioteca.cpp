@@ -1,6 +1,6 @@
 #include "shell/UnitBiblioteca.h"
 
-#include "Format.h"
+#include "base/Format.h"
 
 #include <QPainter>
 

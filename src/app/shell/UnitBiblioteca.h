@@ -1,6 +1,6 @@
 #pragma once
-#include "AppError.h"
-#include "Picture.h"
+#include "base/AppError.h"
+#include "files/Picture.h"
 
 #include <QDate>
 #include <QString>

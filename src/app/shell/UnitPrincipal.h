@@ -1,5 +1,5 @@
 #pragma once
-#include "KeyHandlers.h"
+#include "widgets/KeyHandlers.h"
 #include "shell/MainCommands.h"
 
 #include <QImage>

@@ -1,8 +1,8 @@
 #include "tools/UnitAjuda.h"
 
-#include "BoundWidgets.h"
-#include "Messages.h"
-#include "ReadRows.h"
+#include "widgets/BoundWidgets.h"
+#include "widgets/Messages.h"
+#include "data/ReadRows.h"
 #include "database/UnitTabela.h"
 
 #include <QHBoxLayout>

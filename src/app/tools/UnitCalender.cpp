@@ -1,7 +1,7 @@
 #include "tools/UnitCalender.h"
 
-#include "CaptionBar.h"
-#include "Clock.h"
+#include "widgets/CaptionBar.h"
+#include "base/Clock.h"
 #include "shell/SharedState.h"
 
 #include <QCalendarWidget>

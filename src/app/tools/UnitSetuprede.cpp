@@ -1,8 +1,8 @@
 #include "tools/UnitSetuprede.h"
 
-#include "LineFile.h"
-#include "Messages.h"
-#include "ProgramExit.h"
+#include "files/LineFile.h"
+#include "widgets/Messages.h"
+#include "base/ProgramExit.h"
 #include "database/UnitVerRede.h"
 
 #include <QFormLayout>

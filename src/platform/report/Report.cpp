@@ -1,8 +1,8 @@
 #include "report/Report.h"
 
-#include "Dataset.h"
-#include "TableDataset.h"
-#include "Transaction.h"
+#include "data/Dataset.h"
+#include "data/TableDataset.h"
+#include "data/Transaction.h"
 #include "report/ReportBarcode.h"
 #include "report/ReportFormat.h"
 #include "report/RichTextLayout.h"

@@ -1,7 +1,7 @@
 #include "report/ReportExporter.h"
 
-#include "Rtf.h"
-#include "SafeFile.h"
+#include "print/Rtf.h"
+#include "files/SafeFile.h"
 #include "report/ReportPageStore.h"
 #include "report/ReportPainter.h"
 

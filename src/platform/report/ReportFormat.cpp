@@ -1,6 +1,6 @@
 #include "report/ReportFormat.h"
 
-#include "Format.h"
+#include "base/Format.h"
 
 #include <QDate>
 #include <QDateTime>

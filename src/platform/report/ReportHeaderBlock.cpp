@@ -1,8 +1,8 @@
 #include "report/ReportHeaderBlock.h"
 
-#include "Clock.h"
-#include "Dataset.h"
-#include "Format.h"
+#include "base/Clock.h"
+#include "data/Dataset.h"
+#include "base/Format.h"
 
 namespace {
 constexpr double TitleHeight = 7;

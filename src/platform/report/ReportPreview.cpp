@@ -1,6 +1,6 @@
 #include "report/ReportPreview.h"
 
-#include "Messages.h"
+#include "widgets/Messages.h"
 #include "report/ReportExporter.h"
 #include "report/ReportOutput.h"
 #include "report/ReportPainter.h"

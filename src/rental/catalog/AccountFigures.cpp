@@ -1,6 +1,6 @@
 #include "catalog/AccountFigures.h"
 
-#include "Format.h"
+#include "base/Format.h"
 #include "counter/RentalSql.h"
 #include "shell/UnitBiblioteca.h"
 

@@ -1,9 +1,9 @@
 #include "catalog/CodeTableEditor.h"
 
-#include "Dataset.h"
-#include "DatasetModel.h"
-#include "Input.h"
-#include "Messages.h"
+#include "data/Dataset.h"
+#include "data/DatasetModel.h"
+#include "widgets/Input.h"
+#include "widgets/Messages.h"
 #include "search/NameSearchDialog.h"
 
 #include <QFormLayout>

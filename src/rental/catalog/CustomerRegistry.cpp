@@ -1,10 +1,10 @@
 #include "catalog/CustomerRegistry.h"
 
-#include "DataFolder.h"
-#include "Firebird.h"
-#include "Format.h"
-#include "Picture.h"
-#include "Transaction.h"
+#include "files/DataFolder.h"
+#include "data/Firebird.h"
+#include "base/Format.h"
+#include "files/Picture.h"
+#include "data/Transaction.h"
 #include "shell/UnitBiblioteca.h"
 
 #include <QFile>

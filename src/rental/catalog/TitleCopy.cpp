@@ -1,10 +1,10 @@
 #include "catalog/TitleCopy.h"
 
-#include "DataFolder.h"
-#include "Format.h"
-#include "Picture.h"
+#include "files/DataFolder.h"
+#include "base/Format.h"
+#include "files/Picture.h"
 #include "counter/RentalSql.h"
-#include "TableDataset.h"
+#include "data/TableDataset.h"
 #include "shell/UnitBiblioteca.h"
 
 #include <QDir>

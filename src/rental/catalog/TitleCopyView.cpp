@@ -1,6 +1,6 @@
 #include "catalog/TitleCopyView.h"
 
-#include "Messages.h"
+#include "widgets/Messages.h"
 #include "registry/RegistryBoxes.h"
 #include "catalog/TitleCopy.h"
 #include "login/UnitAcessos.h"

@@ -1,7 +1,7 @@
 #include "catalog/UnitFilmeGenero.h"
 
-#include "DatasetModel.h"
-#include "Input.h"
+#include "data/DatasetModel.h"
+#include "widgets/Input.h"
 #include "shell/SharedState.h"
 #include "shell/UnitBiblioteca.h"
 #include "database/UnitTabela.h"

@@ -1,7 +1,7 @@
 #include "catalog/UnitHistFilme.h"
 
-#include "Format.h"
-#include "Messages.h"
+#include "base/Format.h"
+#include "widgets/Messages.h"
 #include "counter/RentalSql.h"
 #include "shell/UnitBiblioteca.h"
 #include "database/UnitTabela.h"

@@ -1,6 +1,6 @@
 #include "catalog/UnitPesquisa.h"
 
-#include "BoundWidgets.h"
+#include "widgets/BoundWidgets.h"
 #include "registry/RegistryBoxes.h"
 #include "catalog/TitleCopyView.h"
 #include "search/UnitFilmeBusca.h"

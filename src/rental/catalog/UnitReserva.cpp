@@ -1,9 +1,9 @@
 #include "catalog/UnitReserva.h"
 
-#include "DatasetModel.h"
-#include "Format.h"
-#include "Input.h"
-#include "Messages.h"
+#include "data/DatasetModel.h"
+#include "base/Format.h"
+#include "widgets/Input.h"
+#include "widgets/Messages.h"
 #include "registry/RegistryBoxes.h"
 #include "shell/SharedState.h"
 #include "shell/UnitBiblioteca.h"

@@ -1,7 +1,7 @@
 #include "catalog/Unitforne.h"
 
-#include "Input.h"
-#include "Messages.h"
+#include "widgets/Input.h"
+#include "widgets/Messages.h"
 #include "registry/RegistryBoxes.h"
 #include "registry/RegistryCodeBox.h"
 #include "shell/SharedState.h"

@@ -1,11 +1,11 @@
 #include "counter/AccountPayment.h"
 
-#include "Format.h"
-#include "PrintBuffer.h"
+#include "base/Format.h"
+#include "print/PrintBuffer.h"
 #include "counter/RentalRules.h"
 #include "counter/RentalSql.h"
 #include "shell/SharedState.h"
-#include "Transaction.h"
+#include "data/Transaction.h"
 #include "tools/UnitEmpresa.h"
 #include "printing/UnitImprime.h"
 

@@ -1,7 +1,7 @@
 #include "counter/PromotionDialog.h"
 
-#include "Format.h"
-#include "Input.h"
+#include "base/Format.h"
+#include "widgets/Input.h"
 #include "shell/SharedState.h"
 
 #include <QGridLayout>

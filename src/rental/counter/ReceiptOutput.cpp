@@ -1,7 +1,7 @@
 #include "counter/ReceiptOutput.h"
 
-#include "Messages.h"
-#include "PrintBuffer.h"
+#include "widgets/Messages.h"
+#include "print/PrintBuffer.h"
 #include "settings/SetPromRow.h"
 #include "printing/UnitImprime.h"
 #include "printing/UnitVisao.h"

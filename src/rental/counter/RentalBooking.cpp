@@ -1,10 +1,10 @@
 #include "counter/RentalBooking.h"
 
-#include "Firebird.h"
+#include "data/Firebird.h"
 #include "counter/RentalCheckout.h"
 #include "counter/RentalRules.h"
 #include "counter/RentalSql.h"
-#include "Transaction.h"
+#include "data/Transaction.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -1,13 +1,13 @@
 #include "counter/RentalDesk.h"
 
-#include "Clock.h"
-#include "Firebird.h"
-#include "Format.h"
-#include "MemDataset.h"
+#include "base/Clock.h"
+#include "data/Firebird.h"
+#include "base/Format.h"
+#include "data/MemDataset.h"
 #include "counter/RentalCheckout.h"
 #include "counter/RentalSql.h"
 #include "shell/SharedState.h"
-#include "Transaction.h"
+#include "data/Transaction.h"
 #include "database/UnitTabela.h"
 
 #include <QSqlError>

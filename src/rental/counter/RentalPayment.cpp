@@ -1,8 +1,8 @@
 #include "counter/RentalPayment.h"
 
 #include "catalog/AccountFigures.h"
-#include "Dataset.h"
-#include "Format.h"
+#include "data/Dataset.h"
+#include "base/Format.h"
 #include "counter/RentalSql.h"
 #include "returns/ReturnBooking.h"
 #include "shell/UnitBiblioteca.h"

@@ -1,6 +1,6 @@
 #include "counter/RentalRules.h"
 
-#include "Format.h"
+#include "base/Format.h"
 #include "shell/UnitBiblioteca.h"
 
 namespace RentalRules {

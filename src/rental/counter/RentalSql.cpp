@@ -1,7 +1,7 @@
 #include "counter/RentalSql.h"
 
-#include "Firebird.h"
-#include "Transaction.h"
+#include "data/Firebird.h"
+#include "data/Transaction.h"
 
 #include <QSqlError>
 

@@ -1,7 +1,7 @@
 #include "counter/UnitAnirv.h"
 
-#include "Format.h"
-#include "Input.h"
+#include "base/Format.h"
+#include "widgets/Input.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #pragma once
 #include "counter/AccountPayment.h"
-#include "KeyHandlers.h"
+#include "widgets/KeyHandlers.h"
 #include "counter/RentalDesk.h"
 
 #include <QDialog>

@@ -1,6 +1,6 @@
 #include "documents/LabelFields.h"
 
-#include "LineFile.h"
+#include "files/LineFile.h"
 
 namespace LabelFields {
 

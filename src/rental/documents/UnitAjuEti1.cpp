@@ -1,8 +1,8 @@
 #include "documents/UnitAjuEti1.h"
 
-#include "Input.h"
+#include "widgets/Input.h"
 #include "documents/LabelFields.h"
-#include "Messages.h"
+#include "widgets/Messages.h"
 #include "documents/UnitEtiqBar.h"
 
 #include <QFormLayout>

@@ -1,8 +1,8 @@
 #include "documents/UnitCliQui2.h"
 
-#include "Clock.h"
-#include "Dataset.h"
-#include "Format.h"
+#include "base/Clock.h"
+#include "data/Dataset.h"
+#include "base/Format.h"
 #include "documents/RentalContracts.h"
 
 namespace {

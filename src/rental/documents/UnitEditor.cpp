@@ -1,8 +1,8 @@
 #include "documents/UnitEditor.h"
 
-#include "LineFile.h"
-#include "Messages.h"
-#include "PrintBuffer.h"
+#include "files/LineFile.h"
+#include "widgets/Messages.h"
+#include "print/PrintBuffer.h"
 #include "documents/RentalContracts.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "documents/UnitEditorA4.h"
 
-#include "Messages.h"
+#include "widgets/Messages.h"
 #include "documents/RentalContracts.h"
 
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
 #include "documents/UnitEtiqBar.h"
 
-#include "DataFolder.h"
-#include "Dataset.h"
-#include "Format.h"
-#include "LineFile.h"
+#include "files/DataFolder.h"
+#include "data/Dataset.h"
+#include "base/Format.h"
+#include "files/LineFile.h"
 #include "report/ReportUnits.h"
 
 namespace {

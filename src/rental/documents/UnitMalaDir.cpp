@@ -1,12 +1,12 @@
 #include "documents/UnitMalaDir.h"
 
-#include "DataFolder.h"
-#include "Dataset.h"
-#include "Format.h"
-#include "Input.h"
+#include "files/DataFolder.h"
+#include "data/Dataset.h"
+#include "base/Format.h"
+#include "widgets/Input.h"
 #include "documents/LabelFields.h"
-#include "MemDataset.h"
-#include "Messages.h"
+#include "data/MemDataset.h"
+#include "widgets/Messages.h"
 #include "documents/UnitMalDirQui.h"
 #include "database/UnitTabela.h"
 

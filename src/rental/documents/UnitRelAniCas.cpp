@@ -1,10 +1,10 @@
 #include "documents/UnitRelAniCas.h"
 
-#include "Dataset.h"
-#include "Format.h"
-#include "Input.h"
-#include "MemDataset.h"
-#include "Messages.h"
+#include "data/Dataset.h"
+#include "base/Format.h"
+#include "widgets/Input.h"
+#include "data/MemDataset.h"
+#include "widgets/Messages.h"
 #include "documents/UnitAniLis.h"
 #include "database/UnitTabela.h"
 

@@ -1,6 +1,6 @@
 #include "reports/UnitCliQui.h"
 
-#include "Dataset.h"
+#include "data/Dataset.h"
 
 TFormCliQui::TFormCliQui(Dataset *tabCliente, Dataset *tabEmpresa)
     : ReportForm(tabCliente, tabEmpresa, PageSetup::a4(), ExportFormat::Text | ExportFormat::Spreadsheet | ExportFormat::RichText,

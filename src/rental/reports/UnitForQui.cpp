@@ -1,6 +1,6 @@
 #include "reports/UnitForQui.h"
 
-#include "Dataset.h"
+#include "data/Dataset.h"
 
 TFormForQui::TFormForQui(Dataset *tabForne, Dataset *tabEmpresa)
     : ReportForm(tabForne, tabEmpresa, PageSetup::a4(), ExportFormat::Text | ExportFormat::Spreadsheet | ExportFormat::RichText,

@@ -1,9 +1,9 @@
 #include "reports/UnitHist.h"
 
-#include "Dataset.h"
-#include "Format.h"
-#include "Input.h"
-#include "Messages.h"
+#include "data/Dataset.h"
+#include "base/Format.h"
+#include "widgets/Input.h"
+#include "widgets/Messages.h"
 #include "shell/SharedState.h"
 #include "shell/UnitBiblioteca.h"
 #include "search/UnitBusca.h"

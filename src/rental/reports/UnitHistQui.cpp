@@ -1,7 +1,7 @@
 #include "reports/UnitHistQui.h"
 
-#include "Dataset.h"
-#include "Format.h"
+#include "data/Dataset.h"
+#include "base/Format.h"
 #include "database/UnitTabela.h"
 
 namespace {

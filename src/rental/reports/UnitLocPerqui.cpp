@@ -1,8 +1,8 @@
 #include "reports/UnitLocPerqui.h"
 
-#include "MemDataset.h"
-#include "TableDataset.h"
-#include "Transaction.h"
+#include "data/MemDataset.h"
+#include "data/TableDataset.h"
+#include "data/Transaction.h"
 #include "shell/UnitBiblioteca.h"
 
 #include <QHash>

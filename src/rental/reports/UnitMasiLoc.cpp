@@ -1,7 +1,7 @@
 #include "reports/UnitMasiLoc.h"
 
-#include "MemDataset.h"
-#include "Messages.h"
+#include "data/MemDataset.h"
+#include "widgets/Messages.h"
 #include "database/UnitTabela.h"
 #include "reports/Unitmlocqui.h"
 

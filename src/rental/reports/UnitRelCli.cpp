@@ -1,6 +1,6 @@
 #include "reports/UnitRelCli.h"
 
-#include "Dataset.h"
+#include "data/Dataset.h"
 #include "reports/UnitCliQui.h"
 #include "database/UnitTabela.h"
 

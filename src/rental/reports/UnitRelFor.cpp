@@ -1,6 +1,6 @@
 #include "reports/UnitRelFor.h"
 
-#include "Dataset.h"
+#include "data/Dataset.h"
 #include "reports/UnitForQui.h"
 #include "database/UnitTabela.h"
 

@@ -1,6 +1,6 @@
 #include "reports/UnitRelLOc.h"
 
-#include "Dataset.h"
+#include "data/Dataset.h"
 #include "reports/UnitLocQui.h"
 #include "database/UnitTabela.h"
 

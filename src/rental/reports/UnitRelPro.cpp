@@ -1,8 +1,8 @@
 #include "reports/UnitRelPro.h"
 
-#include "Dataset.h"
-#include "Format.h"
-#include "Messages.h"
+#include "data/Dataset.h"
+#include "base/Format.h"
+#include "widgets/Messages.h"
 #include "shell/UnitBiblioteca.h"
 #include "reports/UnitRelProQui.h"
 #include "database/UnitTabela.h"

@@ -1,7 +1,7 @@
 #include "reports/UnitVerReserva.h"
 
-#include "Dataset.h"
-#include "Input.h"
+#include "data/Dataset.h"
+#include "widgets/Input.h"
 #include "shell/SharedState.h"
 #include "search/UnitBusca.h"
 #include "reports/UnitReSeQui.h"

@@ -1,6 +1,6 @@
 #include "reports/Unitmlocqui.h"
 
-#include "MemDataset.h"
+#include "data/MemDataset.h"
 
 TFormMLocQui::TFormMLocQui(Dataset *tabRela, Dataset *tabEmpresa)
     : ReportForm(tabRela, tabEmpresa, PageSetup::letter(), ExportFormat::Text | ExportFormat::Spreadsheet | ExportFormat::RichText,

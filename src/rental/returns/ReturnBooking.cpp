@@ -1,10 +1,10 @@
 #include "returns/ReturnBooking.h"
 
 #include "catalog/AccountFigures.h"
-#include "Format.h"
+#include "base/Format.h"
 #include "counter/RentalSql.h"
 #include "returns/ReturnDesk.h"
-#include "Transaction.h"
+#include "data/Transaction.h"
 #include "shell/UnitBiblioteca.h"
 #include "database/UnitTabela.h"
 

@@ -1,8 +1,8 @@
 #include "returns/ReturnDesk.h"
 
-#include "Clock.h"
-#include "Format.h"
-#include "MemDataset.h"
+#include "base/Clock.h"
+#include "base/Format.h"
+#include "data/MemDataset.h"
 #include "counter/RentalSql.h"
 
 #include <QSqlError>

@@ -1,11 +1,11 @@
 #include "returns/UnitCancel.h"
 
-#include "Clock.h"
-#include "Format.h"
-#include "Input.h"
-#include "Messages.h"
+#include "base/Clock.h"
+#include "base/Format.h"
+#include "widgets/Input.h"
+#include "widgets/Messages.h"
 #include "counter/RentalSql.h"
-#include "Transaction.h"
+#include "data/Transaction.h"
 #include "database/UnitLogon.h"
 
 #include <QGridLayout>

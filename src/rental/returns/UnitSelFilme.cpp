@@ -1,8 +1,8 @@
 #include "returns/UnitSelFilme.h"
 
-#include "Dataset.h"
-#include "DatasetModel.h"
-#include "Input.h"
+#include "data/Dataset.h"
+#include "data/DatasetModel.h"
+#include "widgets/Input.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

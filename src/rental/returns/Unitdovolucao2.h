@@ -1,5 +1,5 @@
 #pragma once
-#include "KeyHandlers.h"
+#include "widgets/KeyHandlers.h"
 
 #include <QDialog>
 #include <QString>

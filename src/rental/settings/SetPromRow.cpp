@@ -1,8 +1,8 @@
 #include "settings/SetPromRow.h"
 
-#include "Dataset.h"
-#include "Firebird.h"
-#include "Transaction.h"
+#include "data/Dataset.h"
+#include "data/Firebird.h"
+#include "data/Transaction.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -1,9 +1,9 @@
 #include "settings/TicketMessageEditor.h"
 
-#include "DataFolder.h"
-#include "LineFile.h"
-#include "Messages.h"
-#include "PrintBuffer.h"
+#include "files/DataFolder.h"
+#include "files/LineFile.h"
+#include "widgets/Messages.h"
+#include "print/PrintBuffer.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

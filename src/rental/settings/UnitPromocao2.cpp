@@ -1,12 +1,12 @@
 #include "settings/UnitPromocao2.h"
 
-#include "Firebird.h"
-#include "Format.h"
-#include "Input.h"
-#include "Messages.h"
+#include "data/Firebird.h"
+#include "base/Format.h"
+#include "widgets/Input.h"
+#include "widgets/Messages.h"
 #include "settings/SetPromRow.h"
-#include "TableDataset.h"
-#include "Transaction.h"
+#include "data/TableDataset.h"
+#include "data/Transaction.h"
 #include "database/UnitTabela.h"
 
 #include <QGridLayout>

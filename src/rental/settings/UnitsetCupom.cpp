@@ -1,11 +1,11 @@
 #include "settings/UnitsetCupom.h"
 
-#include "Format.h"
-#include "Input.h"
-#include "Messages.h"
+#include "base/Format.h"
+#include "widgets/Input.h"
+#include "widgets/Messages.h"
 #include "counter/RentalSql.h"
 #include "settings/SetPromRow.h"
-#include "TableDataset.h"
+#include "data/TableDataset.h"
 #include "database/UnitTabela.h"
 
 #include <QComboBox>

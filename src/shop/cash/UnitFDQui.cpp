@@ -1,8 +1,8 @@
 #include "cash/UnitFDQui.h"
 
 #include "printing/CompanyHeader.h"
-#include "Dataset.h"
-#include "Format.h"
+#include "data/Dataset.h"
+#include "base/Format.h"
 #include "shell/UnitBiblioteca.h"
 
 namespace {

@@ -2,9 +2,9 @@
 // failed, the counter that fell back to its local file, a server lost while
 // a screen works and then recovered, and the program ended by a signal.
 #include "shell/AppSettings.h"
-#include "LineFile.h"
+#include "files/LineFile.h"
 #include "shell/MainStartup.h"
-#include "Messages.h"
+#include "widgets/Messages.h"
 #include "shell/SharedState.h"
 #include "TestDb.h"
 #include "tools/UnitEmpresa.h"

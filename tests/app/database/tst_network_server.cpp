@@ -1,6 +1,6 @@
 // Network mode against a real Firebird server on 127.0.0.1.
 #include "shell/AppSettings.h"
-#include "LineFile.h"
+#include "files/LineFile.h"
 #include "TestDb.h"
 #include "database/UnitLogon.h"
 #include "database/UnitVerRede.h"

@@ -1,8 +1,8 @@
 // The new database: tables, columns, types and lengths, and the rules the
 // screens lean on (code widths, the generator read, value joins).
-#include "Firebird.h"
+#include "data/Firebird.h"
 #include "SqlLog.h"
-#include "TableDataset.h"
+#include "data/TableDataset.h"
 #include "TestDb.h"
 
 #include <QScopeGuard>

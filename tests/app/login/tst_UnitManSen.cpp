@@ -1,7 +1,7 @@
 #include "AccountsFixture.h"
 #include "shell/AppSettings.h"
 #include "shell/SharedState.h"
-#include "TableDataset.h"
+#include "data/TableDataset.h"
 #include "login/UnSenha.h"
 #include "login/UnitManSen.h"
 

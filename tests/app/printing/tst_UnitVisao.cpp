@@ -1,6 +1,6 @@
 #include "PdfTools.h"
-#include "PrintBuffer.h"
-#include "Rtf.h"
+#include "print/PrintBuffer.h"
+#include "print/Rtf.h"
 #include "printing/UnitVisao.h"
 
 #include <QFile>

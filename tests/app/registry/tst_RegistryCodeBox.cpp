@@ -1,8 +1,8 @@
 #include "AccountsFixture.h"
-#include "BoundWidgets.h"
-#include "Input.h"
+#include "widgets/BoundWidgets.h"
+#include "widgets/Input.h"
 #include "registry/RegistryCodeBox.h"
-#include "TableDataset.h"
+#include "data/TableDataset.h"
 
 #include <QFormLayout>
 #include <QLineEdit>

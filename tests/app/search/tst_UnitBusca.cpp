@@ -2,8 +2,8 @@
 // current, the dependant filter, the chooser and what closing hands back.
 #include "SearchTestDb.h"
 #include "shell/SharedState.h"
-#include "TableDataset.h"
-#include "Messages.h"
+#include "data/TableDataset.h"
+#include "widgets/Messages.h"
 #include "search/UnitBusca.h"
 
 #include <QGroupBox>

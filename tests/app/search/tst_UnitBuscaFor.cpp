@@ -1,7 +1,7 @@
 // The supplier search on the supplier table: the row each keystroke makes
 // current and the row left current when it closes.
 #include "SearchTestDb.h"
-#include "TableDataset.h"
+#include "data/TableDataset.h"
 #include "search/UnitBuscaFor.h"
 
 #include <QLineEdit>

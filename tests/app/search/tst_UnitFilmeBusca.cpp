@@ -2,7 +2,7 @@
 // current, the caller's filter kept, and the code closing hands back.
 #include "SearchTestDb.h"
 #include "shell/SharedState.h"
-#include "TableDataset.h"
+#include "data/TableDataset.h"
 #include "search/UnitFilmeBusca.h"
 
 #include <QLineEdit>

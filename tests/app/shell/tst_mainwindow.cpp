@@ -1,10 +1,10 @@
 // The main window: its start-up with the login, the gates of its commands,
 // the hand-over of the function keys and the calendar opened once.
 #include "AccountsFixture.h"
-#include "KeyHandlers.h"
+#include "widgets/KeyHandlers.h"
 #include "shell/MainCommands.h"
-#include "Messages.h"
-#include "ProgramExit.h"
+#include "widgets/Messages.h"
+#include "base/ProgramExit.h"
 #include "shell/Screens.h"
 #include "shell/SharedState.h"
 #include "TestDb.h"
@@ -15,7 +15,7 @@
 #include "shell/UnitPrincipal.h"
 #include "database/UnitTabela.h"
 #include "shell/AppSettings.h"
-#include "LineFile.h"
+#include "files/LineFile.h"
 #include "database/SchemaUpgrade.h"
 
 #include <QApplication>

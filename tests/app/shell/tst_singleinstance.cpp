@@ -1,7 +1,7 @@
 // A second start while a copy runs brings that copy forward and leaves no
 // second process, whatever else is configured.
-#include "LineFile.h"
-#include "SingleInstance.h"
+#include "files/LineFile.h"
+#include "base/SingleInstance.h"
 #include "TestDb.h"
 
 #include <QDialog>

@@ -1,9 +1,9 @@
 // Start-up: which database is opened, what the server error dialog's answers
 // do, and the network setup screen.
 #include "shell/AppSettings.h"
-#include "LineFile.h"
-#include "Messages.h"
-#include "ProgramExit.h"
+#include "files/LineFile.h"
+#include "widgets/Messages.h"
+#include "base/ProgramExit.h"
 #include "TestDb.h"
 #include "database/UnitErro.h"
 #include "database/UnitLogon.h"

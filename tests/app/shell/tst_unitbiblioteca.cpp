@@ -1,5 +1,5 @@
-#include "Clock.h"
-#include "Jpeg.h"
+#include "base/Clock.h"
+#include "files/Jpeg.h"
 #include "shell/UnitBiblioteca.h"
 
 #include <QtTest>

@@ -1,5 +1,5 @@
 #include "AccountsFixture.h"
-#include "LineFile.h"
+#include "files/LineFile.h"
 #include "shell/SharedState.h"
 #include "tools/UnitEmpresa.h"
 

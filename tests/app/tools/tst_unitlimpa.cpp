@@ -2,8 +2,8 @@
 // emptied, and the screen with its second login.
 #include "AccountsFixture.h"
 #include "shell/AppSettings.h"
-#include "Messages.h"
-#include "ProgramExit.h"
+#include "widgets/Messages.h"
+#include "base/ProgramExit.h"
 #include "shell/SharedState.h"
 #include "TestDb.h"
 #include "login/UnSenha.h"

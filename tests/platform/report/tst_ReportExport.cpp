@@ -2,8 +2,8 @@
 #include "report/ReportExporter.h"
 #include "report/ReportOutput.h"
 #include "report/ReportPreview.h"
-#include "Messages.h"
-#include "Rtf.h"
+#include "widgets/Messages.h"
+#include "print/Rtf.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "TableDataset.h"
+#include "data/TableDataset.h"
 #include "TestDb.h"
 #include "report/Report.h"
 #include "report/ReportPageStore.h"

@@ -1,4 +1,4 @@
-#include "Jpeg.h"
+#include "files/Jpeg.h"
 #include "catalog/TitleCopy.h"
 #include "TitlesFixture.h"
 

@@ -1,4 +1,4 @@
-#include "Input.h"
+#include "widgets/Input.h"
 #include "shell/SharedState.h"
 #include "TitlesFixture.h"
 #include "catalog/UnitReserva.h"

@@ -2,7 +2,7 @@
 // writes together or not at all, the customer it is taken for, and the
 // receipt's two copies.
 #include "counter/AccountPayment.h"
-#include "PrintBuffer.h"
+#include "print/PrintBuffer.h"
 #include "RentalFixture.h"
 #include "shell/SharedState.h"
 #include "tools/UnitEmpresa.h"

@@ -5,8 +5,8 @@
 // shows what it took), and nothing of it reaches the database; a name with
 // quotes or a percent sign is stored exactly as typed.
 #include "catalog/CodeTableEditor.h"
-#include "Input.h"
-#include "MemDataset.h"
+#include "widgets/Input.h"
+#include "data/MemDataset.h"
 #include "returns/ReturnDesk.h"
 #include "shell/SharedState.h"
 #include "TitlesFixture.h"

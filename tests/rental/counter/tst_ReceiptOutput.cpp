@@ -1,9 +1,9 @@
 // Where a receipt goes by the receipt printer setting, and what happens to
 // it when that output cannot take it.
 #include "counter/AccountPayment.h"
-#include "LineFile.h"
+#include "files/LineFile.h"
 #include "PdfTools.h"
-#include "PrintBuffer.h"
+#include "print/PrintBuffer.h"
 #include "PseudoTerminal.h"
 #include "counter/ReceiptOutput.h"
 #include "ReturnFixture.h"

@@ -3,7 +3,7 @@
 #include "counter/RentalBooking.h"
 #include "counter/RentalCheckout.h"
 #include "TestDb.h"
-#include "Transaction.h"
+#include "data/Transaction.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

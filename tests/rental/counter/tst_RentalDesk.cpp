@@ -1,8 +1,8 @@
 // The rental counter's decisions and writes on a small store: the customer
 // checks, the copy lookup with its warnings, price and due date, the cart
 // with the promotion counters, and the confirmation in one transaction.
-#include "Format.h"
-#include "MemDataset.h"
+#include "base/Format.h"
+#include "data/MemDataset.h"
 #include "counter/RentalCheckout.h"
 #include "counter/RentalDesk.h"
 #include "RentalFixture.h"

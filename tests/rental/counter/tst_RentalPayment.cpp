@@ -1,9 +1,9 @@
 // The payment of a rental apart from its window: the rows each way of
 // paying writes, the credit limit on account, and the rental ticket.
-#include "MemDataset.h"
+#include "data/MemDataset.h"
 #include "RentalFixture.h"
 #include "counter/RentalPayment.h"
-#include "Transaction.h"
+#include "data/Transaction.h"
 
 #include <QTest>
 

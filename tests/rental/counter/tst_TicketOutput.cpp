@@ -1,8 +1,8 @@
 // Where a ticket goes by the ticket printer setting, and the pieces both
 // tickets share.
-#include "LineFile.h"
+#include "files/LineFile.h"
 #include "PdfTools.h"
-#include "PrintBuffer.h"
+#include "print/PrintBuffer.h"
 #include "PseudoTerminal.h"
 #include "ReturnFixture.h"
 #include "counter/TicketOutput.h"

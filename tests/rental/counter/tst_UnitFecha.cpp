@@ -1,11 +1,11 @@
 // The rental checkout as the operator meets it from the rental screen's
 // "[F5]": the figures typed, the credit limit, the rows written with the
 // rental, and the ticket sent out only after the commit.
-#include "Input.h"
-#include "LineFile.h"
-#include "MemDataset.h"
+#include "widgets/Input.h"
+#include "files/LineFile.h"
+#include "data/MemDataset.h"
 #include "PdfTools.h"
-#include "PrintBuffer.h"
+#include "print/PrintBuffer.h"
 #include "PseudoTerminal.h"
 #include "counter/RentalCheckout.h"
 #include "RentalFixture.h"

@@ -1,8 +1,8 @@
 // The rental screen as the operator drives it: codes typed and Enter, the
 // function keys, the notices, the checkout it opens and what is left after.
 #include "counter/AccountPayment.h"
-#include "Input.h"
-#include "MemDataset.h"
+#include "widgets/Input.h"
+#include "data/MemDataset.h"
 #include "counter/RentalCheckout.h"
 #include "counter/RentalDesk.h"
 #include "RentalFixture.h"

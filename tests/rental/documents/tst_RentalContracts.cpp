@@ -1,7 +1,7 @@
 // The 40-column contract: the document re-flowed by characters, the
 // printout's lines and font in the viewer, and a missing document.
 #include "ContractsFixture.h"
-#include "PrintBuffer.h"
+#include "print/PrintBuffer.h"
 #include "printing/UnitVisao.h"
 
 #include <QTest>

@@ -3,7 +3,7 @@
 // contract editors open from their menu entries.
 #include "shell/MainCommands.h"
 #include "ContractsFixture.h"
-#include "Messages.h"
+#include "widgets/Messages.h"
 #include "RentalScreens.h"
 #include "shell/Screens.h"
 #include "documents/UnitEditor.h"

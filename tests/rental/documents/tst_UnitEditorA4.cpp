@@ -1,7 +1,7 @@
 // The A4 contract editor: what it reads, and that saving and reopening
 // keeps the document's formatting and accents.
 #include "ContractsFixture.h"
-#include "Messages.h"
+#include "widgets/Messages.h"
 #include "documents/UnitEditorA4.h"
 
 #include <QCoreApplication>

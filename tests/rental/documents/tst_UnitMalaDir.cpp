@@ -1,5 +1,5 @@
-#include "LineFile.h"
-#include "MemDataset.h"
+#include "files/LineFile.h"
+#include "data/MemDataset.h"
 #include "RentalReportsFixture.h"
 #include "documents/UnitMalaDir.h"
 #include "report/ReportUnits.h"

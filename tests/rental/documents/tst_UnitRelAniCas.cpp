@@ -1,4 +1,4 @@
-#include "MemDataset.h"
+#include "data/MemDataset.h"
 #include "RentalReportsFixture.h"
 #include "documents/UnitRelAniCas.h"
 

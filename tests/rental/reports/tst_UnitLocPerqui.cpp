@@ -1,5 +1,5 @@
-#include "Input.h"
-#include "MemDataset.h"
+#include "widgets/Input.h"
+#include "data/MemDataset.h"
 #include "RentalReportsFixture.h"
 #include "reports/UnitLocPerqui.h"
 #include "reports/UnitLocados.h"

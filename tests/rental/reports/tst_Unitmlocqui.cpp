@@ -1,4 +1,4 @@
-#include "MemDataset.h"
+#include "data/MemDataset.h"
 #include "RentalReportsFixture.h"
 #include "reports/UnitMasiLoc.h"
 #include "reports/Unitmlocqui.h"

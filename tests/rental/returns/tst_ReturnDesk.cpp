@@ -1,7 +1,7 @@
 // The return counter without its window: late days and fees, the look-up by
 // copy code with its refusals, and the customer path.
 #include "catalog/AccountFigures.h"
-#include "MemDataset.h"
+#include "data/MemDataset.h"
 #include "returns/ReturnDesk.h"
 #include "ReturnFixture.h"
 

@@ -1,7 +1,7 @@
 // The return payment window: its figures, the "Troco/Falta" line, and the
 // confirmation that writes first and prints the ticket afterwards.
-#include "LineFile.h"
-#include "MemDataset.h"
+#include "files/LineFile.h"
+#include "data/MemDataset.h"
 #include "returns/ReturnDesk.h"
 #include "ReturnFixture.h"
 #include "shell/SharedState.h"

@@ -1,10 +1,10 @@
 // The return screen as the operator works it: the fee, the look-up by copy
 // code with its questions and refusals, the customer path through the two
 // pickers, removal, the keys, and the hand-over to the return payment.
-#include "KeyHandlers.h"
-#include "LineFile.h"
+#include "widgets/KeyHandlers.h"
+#include "files/LineFile.h"
 #include "shell/MainCommands.h"
-#include "MemDataset.h"
+#include "data/MemDataset.h"
 #include "RentalScreens.h"
 #include "returns/ReturnDesk.h"
 #include "ReturnFixture.h"

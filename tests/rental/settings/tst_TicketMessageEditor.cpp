@@ -1,6 +1,6 @@
 // The two ticket message editors: the file each one reads and writes whole,
 // and what the tickets then print of it.
-#include "LineFile.h"
+#include "files/LineFile.h"
 #include "ReturnFixture.h"
 #include "counter/TicketOutput.h"
 #include "settings/UnitMenDev.h"

@@ -1,7 +1,7 @@
 // The promotion price screen: what leaving its boxes shows, what
 // "&C-Confirma" stores, the list of promoted copies and its grid.
 #include "AccountsFixture.h"
-#include "DatasetModel.h"
+#include "data/DatasetModel.h"
 #include "shell/MainCommands.h"
 #include "RentalScreens.h"
 #include "shell/Screens.h"
