@@ -1,10 +1,17 @@
 #include "printing/ReportForm.h"
 
+#include "base/Format.h"
 #include "data/Dataset.h"
+#include "report/ReportOutput.h"
 #include "report/ReportPreview.h"
+#include "widgets/Input.h"
+#include "widgets/Messages.h"
 
+#include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 ReportForm::ReportForm(Dataset *rows, Dataset *empresa, const PageSetup &page, ExportFormats exports, const ReportHeaderSpec &header)
@@ -91,6 +98,61 @@ ReportDialog::ReportDialog(const QString &caption, const QString &confirmCaption
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     showReport = [this](ReportForm &form) { form.Preview(this); };
+    printReport = [](ReportForm &form, QString *error) { return ReportOutput::printNow(form.QuickRep1(), error); };
+}
+
+ReportDialog::PeriodRow ReportDialog::addPeriodRow(const QString &caption)
+{
+    PeriodRow row;
+    row.from = new MaskEdit(Input::DateMask, this);
+    row.to = new MaskEdit(Input::DateMask, this);
+    auto *line = new QHBoxLayout;
+    line->addWidget(new QLabel(caption, this));
+    line->addWidget(row.from);
+    line->addWidget(new QLabel(QStringLiteral("a"), this));
+    line->addWidget(row.to);
+    line->addStretch();
+    m_fields->addLayout(line);
+    return row;
+}
+
+bool ReportDialog::readPeriod(const PeriodRow &row, QDate *first, QDate *last)
+{
+    for (MaskEdit *box : {row.from, row.to}) {
+        try {
+            *(box == row.from ? first : last) = Format::toDate(box->text());
+        } catch (const ConversionError &e) {
+            Messages::error(e.message());
+            box->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
+QGroupBox *ReportDialog::addOutputChoice(const QString &caption)
+{
+    auto *box = new QGroupBox(caption, this);
+    RadioImpressora = new QRadioButton(QStringLiteral("Impressora"), box);
+    RadioVideo = new QRadioButton(QStringLiteral("Video/Impressora"), box);
+    RadioVideo->setChecked(true);
+    auto *layout = new QHBoxLayout(box);
+    layout->addWidget(RadioImpressora);
+    layout->addWidget(RadioVideo);
+    layout->addStretch();
+    m_fields->addWidget(box);
+    return box;
+}
+
+void ReportDialog::present(ReportForm &form)
+{
+    if (RadioImpressora && RadioImpressora->isChecked()) {
+        QString error;
+        if (!printReport(form, &error))
+            Messages::error(QStringLiteral("O relatório não foi impresso: ") + error);
+        return;
+    }
+    showReport(form);
 }
 
 void ReportDialog::buttonsAfterFields(QWidget *first, QWidget *last)

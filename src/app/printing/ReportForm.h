@@ -3,12 +3,16 @@
 #include "report/Report.h"
 #include "report/ReportHeaderBlock.h"
 
+#include <QDate>
 #include <QDialog>
 #include <QList>
 #include <functional>
 
 class Dataset;
+class MaskEdit;
+class QGroupBox;
 class QPushButton;
+class QRadioButton;
 class QVBoxLayout;
 
 // One column of a listing: its caption in the column header and the field
@@ -89,11 +93,36 @@ public:
     QPushButton *BitBtn1; // the confirm button
     QPushButton *BitBtn2; // "Retornar"
     std::function<void(ReportForm &)> showReport;
+    // Printing at once on the system's printer ("Impressora" of the output
+    // choice); false with the reason when nothing was printed. Tests put their own.
+    std::function<bool(ReportForm &, QString *error)> printReport;
+
+    // The output choice, where the dialog has one (addOutputChoice).
+    QRadioButton *RadioImpressora = nullptr; // "Impressora": print at once
+    QRadioButton *RadioVideo = nullptr;      // "Video/Impressora": the preview (preselected)
 
     virtual void BitBtn1Click() = 0;
 
 protected:
     QVBoxLayout *fields() const { return m_fields; }
+
+    // The "Periodo" row of two date boxes joined by "a", added to the fields.
+    struct PeriodRow
+    {
+        MaskEdit *from = nullptr;
+        MaskEdit *to = nullptr;
+    };
+    PeriodRow addPeriodRow(const QString &caption = QStringLiteral("Periodo"));
+    // Both dates of a period row, or false after telling the operator which
+    // box holds no date (the focus goes there).
+    static bool readPeriod(const PeriodRow &row, QDate *first, QDate *last);
+
+    // The output choice box, captioned caption ("Opção", "| Opção |"), added
+    // to the fields: "Impressora" or "Video/Impressora", the second chosen.
+    QGroupBox *addOutputChoice(const QString &caption = QStringLiteral("Opção"));
+    // The report as the output choice says: printed at once (a failure is
+    // told) or shown through showReport; a dialog without the choice shows it.
+    void present(ReportForm &form);
     // The buttons are made before the fields, so they would come first in the
     // Tab order and take the focus: this puts them after last and the focus on first.
     void buttonsAfterFields(QWidget *first, QWidget *last);
