@@ -91,6 +91,16 @@ public:
         };
     }
 
+    // Each offer to connect again names the screen and says why in Portuguese.
+    void checkOffers(const QString &where) const
+    {
+        QVERIFY2(!offers.isEmpty(), qPrintable(told()));
+        for (const QString &offer : offers)
+            QVERIFY2(offer.contains(where) && offer.contains(u"servidor")
+                         && !offer.contains(QLatin1String("connection"), Qt::CaseInsensitive),
+                     qPrintable(offer));
+    }
+
     // The messages that hold text, joined for a failure's report.
     QString told() const { return messages.join(QStringLiteral("\n--\n")); }
     bool toldAny(const QString &text) const

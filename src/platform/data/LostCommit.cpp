@@ -2,6 +2,7 @@
 
 #include "data/ConnectionLoss.h"
 #include "data/Firebird.h"
+#include "widgets/Messages.h"
 
 #include <QRandomGenerator>
 
@@ -53,6 +54,23 @@ Settled settleAgain(const QString &where, const QString &what, const Finder &fou
     if (s.outcome == Outcome::NotWritten)
         s.message.clear();
     return s;
+}
+
+bool settleBeforeRetry(const QString &where, const QString &what, const Finder &found, const std::function<void()> &written)
+{
+    const Settled s = settleAgain(where, what, found);
+    switch (s.outcome) {
+    case Outcome::NotWritten:
+        return true;
+    case Outcome::Unsettled:
+        Messages::error(s.message);
+        return false;
+    case Outcome::Written:
+        break;
+    }
+    Messages::show(s.message);
+    written();
+    return false;
 }
 
 qint64 newToken()

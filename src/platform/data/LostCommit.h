@@ -43,6 +43,12 @@ Settled settle(const QString &where, const QString &what, const QString &error, 
 // NotWritten tells nothing: the new try goes ahead.
 Settled settleAgain(const QString &where, const QString &what, const Finder &found);
 
+// The same, told to the operator, before a new try: false while the write
+// is still unsettled, and false once it is found, after written() ran (that
+// write is the one done: the caller finishes it as a written one); true when
+// it is not there and the new try may go ahead.
+bool settleBeforeRetry(const QString &where, const QString &what, const Finder &found, const std::function<void()> &written);
+
 // A token for one write to carry in its rows, to be found by: positive,
 // never 0, and with no two writes of any counter sharing one.
 qint64 newToken();

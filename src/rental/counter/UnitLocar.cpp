@@ -842,25 +842,18 @@ void TFormLocar::BitBtn5Click()
 bool TFormLocar::settleUnsettledRental()
 {
     const int control = m_unsettledControl;
-    const LostCommit::Settled settled = LostCommit::settleAgain(Caption, rentalWhat(control),
-                                                                [this, control](QString *e) { return m_desk->isBooked(control, e); });
-    switch (settled.outcome) {
-    case LostCommit::Outcome::Unsettled:
-        Messages::error(settled.message);
-        return false;
-    case LostCommit::Outcome::NotWritten:
+    // Found, that rental is the one written: its ticket goes out and the
+    // screen closes, as after any rental.
+    const bool goOn = LostCommit::settleBeforeRetry(Caption, rentalWhat(control),
+                                                    [this, control](QString *e) { return m_desk->isBooked(control, e); },
+                                                    [this] {
+                                                        m_desk->bookedAfterAll();
+                                                        const std::unique_ptr<RentalCheckout> checkout = std::move(m_unsettledCheckout);
+                                                        rented(*checkout);
+                                                    });
+    if (goOn)
         m_unsettledCheckout.reset();
-        return true;
-    case LostCommit::Outcome::Written:
-        break;
-    }
-    // That rental is the one written: its ticket goes out and the screen
-    // closes, as after any rental.
-    Messages::show(settled.message);
-    m_desk->bookedAfterAll();
-    const std::unique_ptr<RentalCheckout> checkout = std::move(m_unsettledCheckout);
-    rented(*checkout);
-    return false;
+    return goOn;
 }
 
 void TFormLocar::rented(RentalCheckout &checkout)
@@ -958,20 +951,10 @@ void TFormLocar::BitBtn17Click()
 {
     // A payment whose answer was lost is looked for before another is booked.
     if (m_account->unsettled()) {
-        const LostCommit::Settled settled =
-            LostCommit::settleAgain(Caption, PaymentWhat, [this](QString *e) { return m_account->findUnsettled(e); });
-        switch (settled.outcome) {
-        case LostCommit::Outcome::Unsettled:
-            Messages::error(settled.message);
+        if (!LostCommit::settleBeforeRetry(Caption, PaymentWhat, [this](QString *e) { return m_account->findUnsettled(e); },
+                                           [this] { accountPaid(m_account->takeUnsettled()); }))
             return;
-        case LostCommit::Outcome::Written:
-            Messages::show(settled.message);
-            accountPaid(m_account->takeUnsettled());
-            return;
-        case LostCommit::Outcome::NotWritten:
-            m_account->dropUnsettled();
-            break;
-        }
+        m_account->dropUnsettled();
     }
     if (Edit7->text().trimmed() != m_checkedAccount) {
         // A code typed but not yet looked up is taken first, with its message.

@@ -160,19 +160,10 @@ void TFormFecDev::ConfirmarClick()
     };
     // A return whose answer was lost is looked for before it is booked again.
     if (m_unsettled) {
-        const LostCommit::Settled settled = LostCommit::settleAgain(windowTitle(), ReturnWhat, finder(m_unsettled->payment));
-        switch (settled.outcome) {
-        case LostCommit::Outcome::Unsettled:
-            Messages::error(settled.message);
+        if (!LostCommit::settleBeforeRetry(windowTitle(), ReturnWhat, finder(m_unsettled->payment),
+                                           [this] { returned(*m_unsettled); }))
             return;
-        case LostCommit::Outcome::Written:
-            Messages::show(settled.message);
-            returned(*m_unsettled);
-            return;
-        case LostCommit::Outcome::NotWritten:
-            m_unsettled.reset();
-            break;
-        }
+        m_unsettled.reset();
     }
     amountsLeft();
     Booking b;

@@ -5,6 +5,7 @@
 // next try, and a screen opened afterwards, work.
 #include "CounterServer.h"
 #include "RentalFixture.h"
+#include "ReturnFixture.h"
 #include "counter/RentalCheckout.h"
 #include "counter/UnitFecha.h"
 #include "counter/UnitLocar.h"
@@ -18,43 +19,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
-#include <QTimer>
-
-namespace {
-
-bool activate(QWidget *w)
-{
-    w->show();
-    w->activateWindow();
-    return QTest::qWaitFor([w] { return QApplication::activeWindow() == w; });
-}
-
-void retype(QLineEdit *edit, const QString &text)
-{
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, text);
-    QTest::keyClick(edit, Qt::Key_Return);
-}
-
-// Acts on the next checkout once it is the active window.
-template <typename Act>
-void atCheckout(Act act)
-{
-    auto *timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        auto *form = qobject_cast<TFormFecha *>(QApplication::activeModalWidget());
-        if (!form || QApplication::activeWindow() != form)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        act(form);
-    });
-    timer->start(5);
-}
-
-}
 
 class TestUnitLocarServer : public QObject
 {
@@ -65,20 +29,32 @@ class TestUnitLocarServer : public QObject
     // Customer 124 (no birthday to tell) with copy 000101 in the cart.
     void fillCart(TFormLocar &form)
     {
-        QVERIFY(activate(&form));
-        retype(form.Edit1, QStringLiteral("124"));
+        ReturnFixture::showActive(form);
+        retypeBox(form.Edit1, QStringLiteral("124"));
         QCOMPARE(form.Label5->text(), QStringLiteral("PEDRO SEM NASCIMENTO"));
-        retype(form.Edit2, QStringLiteral("000101"));
+        retypeBox(form.Edit2, QStringLiteral("000101"));
         QTest::keyClick(form.MaskEdit3, Qt::Key_Return);
         QTest::keyClick(form.BitBtn2, Qt::Key_Return);
         QCOMPARE(store.tabela->TabLocPedido->recordCount(), 1);
+    }
+
+    // A payment of 25,00 by customer 124 typed on the account tab.
+    void fillPayment(TFormLocar &form)
+    {
+        ReturnFixture::showActive(form);
+        form.PageControl1->setCurrentIndex(1);
+        retypeBox(form.Edit7, QStringLiteral("124"));
+        QCOMPARE(form.Label40->text(), QStringLiteral("PEDRO SEM NASCIMENTO"));
+        form.Edit8->setText(QStringLiteral("25"));
+        form.MaskEdit4->setText(QStringLiteral("11/03/24"));
+        form.Edit9->setText(QStringLiteral("PARCELA"));
     }
 
     // "[F5]" and the checkout paid in cash; before sets up what happens
     // just before its confirm button is pressed.
     int confirm(TFormLocar &form, const std::function<void()> &before = {})
     {
-        atCheckout([before](TFormFecha *f) {
+        onModal<TFormFecha>([before](TFormFecha *f) {
             if (before)
                 before();
             f->BitBtn3->click();
@@ -94,16 +70,7 @@ class TestUnitLocarServer : public QObject
             + store.count(QStringLiteral("LOCARFIC"), QStringLiteral("CONTROLE = ?"), {control});
     }
 
-    // The offer to connect again names the screen and says why in Portuguese.
-    void checkOffer()
-    {
-        QVERIFY2(!counter.offers.isEmpty(), qPrintable(counter.told()));
-        for (const QString &offer : std::as_const(counter.offers)) {
-            QVERIFY2(offer.contains(u":. Locação de Filmes :.") && offer.contains(u"servidor")
-                         && !offer.contains(QLatin1String("connection"), Qt::CaseInsensitive),
-                     qPrintable(offer));
-        }
-    }
+    void checkOffer() { counter.checkOffers(QStringLiteral(":. Locação de Filmes :.")); }
 
 private slots:
     void initTestCase() { QVERIFY(counter.start()); }
@@ -173,13 +140,7 @@ private slots:
         QFETCH(int, cut);
         QFETCH(bool, written);
         TFormLocar form(*store.tabela);
-        QVERIFY(activate(&form));
-        form.PageControl1->setCurrentIndex(1);
-        retype(form.Edit7, QStringLiteral("124"));
-        QCOMPARE(form.Label40->text(), QStringLiteral("PEDRO SEM NASCIMENTO"));
-        form.Edit8->setText(QStringLiteral("25"));
-        form.MaskEdit4->setText(QStringLiteral("11/03/24"));
-        form.Edit9->setText(QStringLiteral("PARCELA"));
+        fillPayment(form);
         const int cuts = counter.relay->cuts();
         counter.relay->cutAtNextCommit(QString::fromLatin1(TLOGON::ConnectionName), TcpRelay::Cut(cut));
         form.BitBtn17->click();
@@ -210,12 +171,7 @@ private slots:
     void paymentLeftUnsettledIsLookedForFirst()
     {
         TFormLocar form(*store.tabela);
-        QVERIFY(activate(&form));
-        form.PageControl1->setCurrentIndex(1);
-        retype(form.Edit7, QStringLiteral("124"));
-        form.Edit8->setText(QStringLiteral("25"));
-        form.MaskEdit4->setText(QStringLiteral("11/03/24"));
-        form.Edit9->setText(QStringLiteral("PARCELA"));
+        fillPayment(form);
         counter.declines = 1;
         counter.relay->cutAtNextCommit(QString::fromLatin1(TLOGON::ConnectionName), TcpRelay::Cut::AfterAnswer);
         form.BitBtn17->click();

@@ -41,15 +41,6 @@ class TestUnitFecDevServer : public QObject
         ReturnLateTotal = desk->fees();
     }
 
-    void checkOffer(const QString &where)
-    {
-        QVERIFY2(!counter.offers.isEmpty(), qPrintable(counter.told()));
-        for (const QString &offer : std::as_const(counter.offers))
-            QVERIFY2(offer.contains(where) && offer.contains(u"servidor")
-                         && !offer.contains(QLatin1String("connection"), Qt::CaseInsensitive),
-                     qPrintable(offer));
-    }
-
 private slots:
     void initTestCase() { QVERIFY(counter.start()); }
 
@@ -110,7 +101,7 @@ private slots:
         counter.relay->cutAtNextCommit(QString::fromLatin1(TLOGON::ConnectionName), TcpRelay::Cut(cut));
         pay.BtnConfirmar->click();
         QCOMPARE(counter.relay->cuts(), cuts + 1);
-        checkOffer(QStringLiteral("Pagamento Devolução"));
+        counter.checkOffers(QStringLiteral("Pagamento Devolução"));
         QVERIFY2(counter.toldAny(QStringLiteral("gravação de: devolução")), qPrintable(counter.told()));
         if (written) {
             QVERIFY2(counter.toldAny(QStringLiteral("a gravação foi feita")), qPrintable(counter.told()));
@@ -143,7 +134,7 @@ private slots:
         retypeBox(pay.EditRecebido, QStringLiteral("4"));
         counter.killUntilOffered();
         pay.BtnConfirmar->click();
-        checkOffer(QStringLiteral("Pagamento Devolução"));
+        counter.checkOffers(QStringLiteral("Pagamento Devolução"));
         QVERIFY2(counter.toldAny(QStringLiteral("nada foi gravado")), qPrintable(counter.told()));
         QVERIFY(pay.isVisible() && pay.BtnConfirmar->isEnabled());
         QCOMPARE(db.count(QStringLiteral("LOCARFIC")), 2);
@@ -164,7 +155,7 @@ private slots:
         QVERIFY2(counter.server.restart(&output), qPrintable(output));
         TFormDevolucao2 screen;
         QCOMPARE(counter.offers.size(), 1);
-        checkOffer(QStringLiteral("Locação de Filmes"));
+        counter.checkOffers(QStringLiteral("Locação de Filmes"));
         ReturnFixture::showActive(screen);
         QVERIFY(!counter.toldAny(QStringLiteral("Nada será gravado")));
         retypeBox(screen.EditCodigo, QStringLiteral("A1"));
@@ -182,7 +173,7 @@ private slots:
         screen.EditNumero->setText(QStringLiteral("500"));
         counter.killUntilOffered();
         screen.BtnLocalizar->click();
-        checkOffer(QStringLiteral("Cancelamento de Locação"));
+        counter.checkOffers(QStringLiteral("Cancelamento de Locação"));
         screen.BtnLocalizar->click();
         QCOMPARE(screen.ListBox1->count(), 2);
         QCOMPARE(screen.LabelCliente->text(), QStringLiteral("FULANO DE TAL"));
