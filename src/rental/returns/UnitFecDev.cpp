@@ -161,7 +161,7 @@ void TFormFecDev::ConfirmarClick()
     // A return whose answer was lost is looked for before it is booked again.
     if (m_unsettled) {
         if (!LostCommit::settleBeforeRetry(windowTitle(), ReturnWhat, finder(m_unsettled->payment),
-                                           [this] { returned(*m_unsettled); }))
+                                           [this] { returned(Booking(*m_unsettled)); }))
             return;
         m_unsettled.reset();
     }
@@ -195,7 +195,8 @@ void TFormFecDev::ConfirmarClick()
         }
         if (settled.outcome == LostCommit::Outcome::Unsettled)
             m_unsettled = b;
-        // Nothing was written: the operator may try again or leave.
+        // Not written, or not known to be: the operator may try again (a
+        // return left unsettled is looked for first) or leave.
         Messages::error(settled.message);
         BtnConfirmar->setEnabled(true);
         return;

@@ -165,6 +165,40 @@ private slots:
         QCOMPARE(store.count(QStringLiteral("LOCARCC"), credits), 1);
     }
 
+    // The clerk declined to connect again, so the rental could not be
+    // looked for: the next "[F5]" looks for it first. Found, it is the
+    // rental done (its ticket offered, the screen closed, no second
+    // checkout); not there, the cart goes to a checkout of its own.
+    void rentalLeftUnsettledIsLookedForFirst_data() { rentalWhoseAnswerIsLost_data(); }
+
+    void rentalLeftUnsettledIsLookedForFirst()
+    {
+        QFETCH(int, cut);
+        QFETCH(bool, written);
+        TFormLocar form(*store.tabela);
+        fillCart(form);
+        counter.declines = 1;
+        const int first = confirm(form, [&] { counter.relay->cutAtNextCommit(QString::fromLatin1(TLOGON::ConnectionName), TcpRelay::Cut(cut)); });
+        QVERIFY2(counter.toldAny(QStringLiteral("Não foi possível conferir")), qPrintable(counter.told()));
+        QVERIFY(!counter.toldAny(QStringLiteral("Imprimir Ticket de Locação?")));
+        QVERIFY(form.isVisible());
+        if (written) {
+            form.BitBtn5->click();
+            QVERIFY2(counter.toldAny(QStringLiteral("Conferido no banco de dados: a gravação foi feita")), qPrintable(counter.told()));
+            QVERIFY2(counter.toldAny(QStringLiteral("Imprimir Ticket de Locação?")), qPrintable(counter.told()));
+            QCOMPARE(form.result(), int(QDialog::Accepted));
+            QCOMPARE(rowsOf(first), 3);
+        } else {
+            const int second = confirm(form);
+            QVERIFY(!counter.toldAny(QStringLiteral("Conferido no banco de dados: a gravação foi feita")));
+            QCOMPARE(form.result(), int(QDialog::Accepted));
+            QCOMPARE(rowsOf(first), 0);
+            QCOMPARE(rowsOf(second), 3);
+        }
+        QCOMPARE(store.count(QStringLiteral("LOCARHIST"), QStringLiteral("CODFILME = '000101'")), 1);
+        QCOMPARE(store.count(QStringLiteral("LOCARCAIXA")), 1);
+    }
+
     // The clerk declined to connect again, so the payment could not be
     // looked for: the next confirmation looks for it first, finds it, and
     // books nothing more, whatever the boxes hold by then.
@@ -179,7 +213,7 @@ private slots:
         QVERIFY(!counter.toldAny(QStringLiteral("Imprimir Recibo ?")));
         form.Edit8->setText(QStringLiteral("30"));
         form.BitBtn17->click();
-        QVERIFY2(counter.toldAny(QStringLiteral("a gravação foi feita")), qPrintable(counter.told()));
+        QVERIFY2(counter.toldAny(QStringLiteral("Conferido no banco de dados: a gravação foi feita")), qPrintable(counter.told()));
         QVERIFY2(counter.toldAny(QStringLiteral("Imprimir Recibo ?")), qPrintable(counter.told()));
         QCOMPARE(store.count(QStringLiteral("LOCARCC"), QStringLiteral("HISTORICO = 'PARCELA'")), 1);
         QCOMPARE(store.count(QStringLiteral("LOCARCC"), QStringLiteral("HISTORICO = 'PARCELA' AND CREDITO = 25")), 1);

@@ -124,6 +124,42 @@ private slots:
         QCOMPARE(db.single(QStringLiteral("SELECT COUNT(*) FROM LOCACAO WHERE STATUS = 'Disponivel'")).toInt(), int(codes.size()));
     }
 
+    // The clerk declined to connect again, so the return could not be
+    // looked for: the next confirmation looks for it first. Found, it is
+    // the return done, its ticket offered; not there, it is booked once.
+    void returnLeftUnsettledIsLookedForFirst_data()
+    {
+        QTest::addColumn<int>("cut");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("the server committed it") << int(TcpRelay::Cut::AfterAnswer) << true;
+        QTest::newRow("the commit never reached it") << int(TcpRelay::Cut::BeforeServer) << false;
+    }
+
+    void returnLeftUnsettledIsLookedForFirst()
+    {
+        QFETCH(int, cut);
+        QFETCH(bool, written);
+        listed({QStringLiteral("A1"), QStringLiteral("A2")});
+        TFormFecDev pay(desk->list());
+        ReturnFixture::showActive(pay);
+        retypeBox(pay.EditRecebido, QStringLiteral("4"));
+        counter.declines = 1;
+        counter.relay->cutAtNextCommit(QString::fromLatin1(TLOGON::ConnectionName), TcpRelay::Cut(cut));
+        pay.BtnConfirmar->click();
+        QVERIFY2(counter.toldAny(QStringLiteral("Não foi possível conferir")), qPrintable(counter.told()));
+        QVERIFY(!counter.toldAny(QStringLiteral("Imprimir Ticket de Locação?")));
+        QVERIFY(pay.isVisible() && pay.BtnConfirmar->isEnabled());
+        pay.BtnConfirmar->click();
+        QVERIFY2(counter.toldAny(QStringLiteral("Conferido no banco de dados: a gravação foi feita")) == written, qPrintable(counter.told()));
+        QVERIFY2(counter.toldAny(QStringLiteral("Imprimir Ticket de Locação?")), qPrintable(counter.told()));
+        QCOMPARE(pay.result(), int(QDialog::Accepted));
+        QVERIFY(desk->list().isEmpty());
+        QCOMPARE(db.count(QStringLiteral("LOCARFIC")), 0);
+        QCOMPARE(db.rows(QStringLiteral("SELECT DEBITO, CREDITO, HISTORICO FROM LOCARCC WHERE DATA = ? ORDER BY ID"),
+                         {ReturnFixture::today()}),
+                 (QStringList{"4|-|Atrasos", "-|4|Cred Ref Desconto"}));
+    }
+
     // Killed while the clerk is in the return payment: nothing is written,
     // the clerk connects again once it is back and confirms the return.
     void serverKilledMidReturn()
