@@ -225,6 +225,18 @@ void addMissingIndexes(QSqlDatabase &db, QStringList *warnings)
                              .arg(failed.join(QLatin1Char('\n'))));
 }
 
+// The shop's cash desk lives in the one row of CONTCAIXA, which every
+// change updates and none inserts: a database of an earlier version that
+// never opened a cash desk gets it here, closed. A database that holds two
+// rows keeps them; the screens work on the first.
+bool addCashDeskRow(QSqlDatabase &db, QString *error)
+{
+    return exec(db, QStringLiteral("INSERT INTO CONTCAIXA (ID, CAIXA, NUMEDADOR) "
+                                   "SELECT GEN_ID(CONTCAIXA, 1), 0, 0 FROM RDB$DATABASE "
+                                   "WHERE NOT EXISTS (SELECT 1 FROM CONTCAIXA)"),
+                error);
+}
+
 } // namespace
 
 int passwordColumnWidth() { return Passwords::PasswordColumnWidth; }
@@ -240,6 +252,10 @@ Result run(QSqlDatabase &db)
     createFotosTrigger(db);
     widenPasswordColumn(db, &result.warnings);
     addMissingIndexes(db, &result.warnings);
+    QString rowError;
+    if (!addCashDeskRow(db, &rowError))
+        result.warnings.append(QStringLiteral("** A linha do caixa da loja (CONTCAIXA) não pôde ser criada:\n%1\n"
+                                              "** O caixa não poderá ser aberto até que seja.").arg(rowError));
     return result;
 }
 
