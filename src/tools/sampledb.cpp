@@ -156,7 +156,7 @@ void addSaleRows(QList<Row> *rows, const Sale &s, int saleCounter)
         rows->append({"UPDATE PRODUTOS SET ESTGERAL = ESTGERAL - ? WHERE CODIGO = ?", {l.quantity, p.code}});
     }
     rows->append({"UPDATE CONTDATA SET NUMERADOR = COALESCE(NUMERADOR, 0) + 1 WHERE CAIXA = ?", {s.cash}});
-    rows->append({"UPDATE EMPRESA SET NUMERADOR = COALESCE(NUMERADOR, 0) + 1", {}});
+    rows->append(Row{"UPDATE EMPRESA SET NUMERADOR = COALESCE(NUMERADOR, 0) + 1", {}});
 }
 
 QList<Row> shopRows(const QDate &today)
@@ -171,7 +171,7 @@ QList<Row> shopRows(const QDate &today)
                      {p.code, today.addDays(-30), p.stock}});
     }
     // Cash 1 was opened and closed yesterday; cash 2 is open today.
-    rows.append({"UPDATE CONTCAIXA SET CAIXA = 2, NUMEDADOR = 2", {}});
+    rows.append(Row{"UPDATE CONTCAIXA SET CAIXA = 2, NUMEDADOR = 2", {}});
     rows.append({"INSERT INTO CONTDATA (ID, CAIXA, DATA, ABERTURA) VALUES (GEN_ID(CONTDATA, 1), 1, ?, 50)", {yesterday}});
     rows.append({"INSERT INTO CONTDATA (ID, CAIXA, DATA, ABERTURA) VALUES (GEN_ID(CONTDATA, 1), 2, ?, 100)", {today}});
     const QList<Sale> sales = {

@@ -231,6 +231,18 @@ void addMissingIndexes(QSqlDatabase &db, QStringList *warnings)
 // rows keeps them; the screens work on the first.
 bool addCashDeskRow(QSqlDatabase &db, QString *error)
 {
+    {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (!q.exec(QStringLiteral("SELECT FIRST 1 1 FROM CONTCAIXA"))) {
+            *error = Firebird::errorText(q.lastError());
+            return false;
+        }
+        if (q.next())
+            return true;
+    }
+    // Another counter starting at the same time may add one too: the
+    // screens then work on the first.
     return exec(db, QStringLiteral("INSERT INTO CONTCAIXA (ID, CAIXA, NUMEDADOR) "
                                    "SELECT GEN_ID(CONTCAIXA, 1), 0, 0 FROM RDB$DATABASE "
                                    "WHERE NOT EXISTS (SELECT 1 FROM CONTCAIXA)"),
@@ -252,10 +264,9 @@ Result run(QSqlDatabase &db)
     createFotosTrigger(db);
     widenPasswordColumn(db, &result.warnings);
     addMissingIndexes(db, &result.warnings);
+    // Without it the cash-desk screen says so when it is used; the next start tries again.
     QString rowError;
-    if (!addCashDeskRow(db, &rowError))
-        result.warnings.append(QStringLiteral("** A linha do caixa da loja (CONTCAIXA) não pôde ser criada:\n%1\n"
-                                              "** O caixa não poderá ser aberto até que seja.").arg(rowError));
+    addCashDeskRow(db, &rowError);
     return result;
 }
 

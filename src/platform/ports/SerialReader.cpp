@@ -134,6 +134,9 @@ bool SerialReader::open(const QString &portName, const QString &settingsText, co
 {
     close();
     const QString path = PrinterPort::devicePath(portName, map).trimmed();
+    // Read before the port is opened: opening sets the line to the port's
+    // defaults, and shuts other openers out.
+    const LineSettings before = path.isEmpty() ? LineSettings() : lineNow(path);
     auto port = std::make_unique<QSerialPort>();
     port->setPortName(path);
     // Read and write, as the line was always opened, though nothing is written.
@@ -144,7 +147,6 @@ bool SerialReader::open(const QString &portName, const QString &settingsText, co
     }
     // Settings are applied whole or not at all, so that a text with one
     // wrong item does not leave the line half changed.
-    const LineSettings before = lineNow(path);
     LineSettings s;
     QString refused;
     if (!parseSettings(settingsText, &s, &refused)) {

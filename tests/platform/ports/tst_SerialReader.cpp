@@ -74,7 +74,7 @@ private slots:
         QFETCH(QStringList, scans);
         SerialReader reader;
         QString error;
-        QVERIFY2(reader.open(line->portEnd(), QStringLiteral("2400,0,7,1"), PrinterPort::defaultDeviceMap(), &error),
+        QVERIFY2(reader.open(line->portEnd(), QStringLiteral("2400,0,8,1"), PrinterPort::defaultDeviceMap(), &error),
                  qPrintable(error));
         QCOMPARE(reader.read(), QString()); // an idle line gives nothing
         for (const QByteArray &c : chunks) {
@@ -90,62 +90,82 @@ private slots:
     {
         QTest::addColumn<QString>("settings");
         QTest::addColumn<int>("baud");
-        QTest::addColumn<int>("parity"); // QSerialPort::Parity
-        QTest::addColumn<int>("dataBits");
         QTest::addColumn<bool>("twoStops");
-        QTest::newRow("the defaults: parity 0 is none") << QStringLiteral("2400,0,7,1") << 2400 << int(QSerialPort::NoParity) << 7 << false;
-        QTest::newRow("digit 1 is odd") << QStringLiteral("9600,1,8,1") << 9600 << int(QSerialPort::OddParity) << 8 << false;
-        QTest::newRow("digit 2 is even") << QStringLiteral("9600,2,7,2") << 9600 << int(QSerialPort::EvenParity) << 7 << true;
-        QTest::newRow("digit 4 is space") << QStringLiteral("4800,4,7,1") << 4800 << int(QSerialPort::SpaceParity) << 7 << false;
-        QTest::newRow("a letter as the mode command has it") << QStringLiteral("4800,E,8,1") << 4800 << int(QSerialPort::EvenParity) << 8 << false;
-        QTest::newRow("n is none") << QStringLiteral("19200,n,8,2") << 19200 << int(QSerialPort::NoParity) << 8 << true;
+        QTest::newRow("parity 0 is none") << QStringLiteral("2400,0,8,1") << 2400 << false;
+        QTest::newRow("n is none") << QStringLiteral("19200,n,8,2") << 19200 << true;
+        QTest::newRow("items left out") << QStringLiteral("4800,,,2") << 4800 << true;
     }
 
-    // What the port took, and on the line itself what a pseudo-terminal
-    // keeps (its speed and stop bits; it always reads 8 bits, no parity).
+    // What the port took, and on the line itself. A pseudo-terminal keeps
+    // speed and stop bits and takes only 8 data bits without parity, so
+    // those are the settings shown here; the parity codes are read below.
     void settingsApplied()
     {
         QFETCH(QString, settings);
         QFETCH(int, baud);
-        QFETCH(int, parity);
-        QFETCH(int, dataBits);
         QFETCH(bool, twoStops);
         SerialReader reader;
         QVERIFY(reader.open(line->portEnd(), settings));
         const SerialReader::LineSettings s = reader.lineSettings();
         QCOMPARE(s.baud.value_or(0), baud);
-        QCOMPARE(int(s.parity.value_or(QSerialPort::UnknownParity)), parity);
-        QCOMPARE(int(s.dataBits.value_or(QSerialPort::UnknownDataBits)), dataBits);
-        QCOMPARE(s.stopBits.value_or(QSerialPort::UnknownStopBits), twoStops ? QSerialPort::TwoStop : QSerialPort::OneStop);
+        QCOMPARE(s.parity.value_or(QSerialPort::Parity(-1)), QSerialPort::NoParity);
+        QCOMPARE(s.dataBits.value_or(QSerialPort::DataBits(-1)), QSerialPort::Data8);
+        QCOMPARE(s.stopBits.value_or(QSerialPort::StopBits(-1)), twoStops ? QSerialPort::TwoStop : QSerialPort::OneStop);
         termios tio;
         QVERIFY(lineOf(line->portEnd(), &tio));
+        QVERIFY(!(tio.c_cflag & PARENB));
         QCOMPARE(bool(tio.c_cflag & CSTOPB), twoStops);
-        QCOMPARE(int(::cfgetispeed(&tio)), int(baud == 2400 ? B2400 : baud == 4800 ? B4800 : baud == 9600 ? B9600 : B19200));
+        QCOMPARE(int(::cfgetispeed(&tio)), int(baud == 2400 ? B2400 : baud == 4800 ? B4800 : B19200));
+    }
+
+    // An item the line itself cannot take (7 data bits, on a pseudo-terminal)
+    // is logged, the others are applied and the port reads.
+    void itemTheLineRefusesIsLogged()
+    {
+        SerialReader reader;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("bits de dados '7' de \"9600,0,7,2\"")));
+        QVERIFY(reader.open(line->portEnd(), QStringLiteral("9600,0,7,2")));
+        QCOMPARE(reader.lineSettings().stopBits.value_or(QSerialPort::StopBits(-1)), QSerialPort::TwoStop);
+        QCOMPARE(reader.lineSettings().baud.value_or(0), 9600);
+        QVERIFY(line->write("000123\r"));
+        QCOMPARE(readScans(reader, 1), QStringList{QStringLiteral("000123\r")});
     }
 
     void settingsParsed_data()
     {
         QTest::addColumn<QString>("settings");
         QTest::addColumn<QString>("refused"); // empty when taken
-        QTest::newRow("defaults") << QStringLiteral("2400,0,7,1") << QString();
-        QTest::newRow("items left out") << QStringLiteral("9600") << QString();
-        QTest::newRow("mark and space") << QStringLiteral("9600,3,8,1") << QString();
-        QTest::newRow("a parity letter unknown") << QStringLiteral("2400,x,7,1") << QStringLiteral("paridade 'x'");
-        QTest::newRow("a parity digit past space") << QStringLiteral("2400,5,7,1") << QStringLiteral("paridade '5'");
-        QTest::newRow("no speed") << QStringLiteral("fast,0,7,1") << QStringLiteral("velocidade 'fast'");
-        QTest::newRow("nine data bits") << QStringLiteral("2400,0,9,1") << QStringLiteral("bits de dados '9'");
-        QTest::newRow("three stop bits") << QStringLiteral("2400,0,7,3") << QStringLiteral("bits de parada '3'");
-        QTest::newRow("an item too many") << QStringLiteral("2400,0,7,1,x") << QStringLiteral("item a mais 'x'");
+        QTest::addColumn<int>("parity");      // as read, -1 when left out or refused
+        const int none = QSerialPort::NoParity, odd = QSerialPort::OddParity, even = QSerialPort::EvenParity;
+        QTest::newRow("defaults") << QStringLiteral("2400,0,7,1") << QString() << none;
+        QTest::newRow("digit 1 is odd") << QStringLiteral("2400,1,7,1") << QString() << odd;
+        QTest::newRow("digit 2 is even") << QStringLiteral("2400,2,7,1") << QString() << even;
+        QTest::newRow("digit 3 is mark") << QStringLiteral("2400,3,7,1") << QString() << int(QSerialPort::MarkParity);
+        QTest::newRow("digit 4 is space") << QStringLiteral("2400,4,7,1") << QString() << int(QSerialPort::SpaceParity);
+        QTest::newRow("letters as the mode command") << QStringLiteral("2400,E,7,1") << QString() << even;
+        QTest::newRow("o is odd") << QStringLiteral("2400,o,7,1") << QString() << odd;
+        QTest::newRow("n is none") << QStringLiteral("2400,n,8,1") << QString() << none;
+        QTest::newRow("items left out") << QStringLiteral("9600") << QString() << -1;
+        QTest::newRow("a parity letter unknown") << QStringLiteral("2400,x,7,1") << QStringLiteral("paridade 'x'") << -1;
+        QTest::newRow("a parity digit past space") << QStringLiteral("2400,5,7,1") << QStringLiteral("paridade '5'") << -1;
+        QTest::newRow("no speed") << QStringLiteral("fast,0,7,1") << QStringLiteral("velocidade 'fast'") << -1;
+        QTest::newRow("nine data bits") << QStringLiteral("2400,0,9,1") << QStringLiteral("bits de dados '9'") << -1;
+        QTest::newRow("three stop bits") << QStringLiteral("2400,0,7,3") << QStringLiteral("bits de parada '3'") << -1;
+        QTest::newRow("an item too many") << QStringLiteral("2400,0,7,1,x") << QStringLiteral("item a mais 'x'") << -1;
     }
 
     void settingsParsed()
     {
         QFETCH(QString, settings);
         QFETCH(QString, refused);
+        QFETCH(int, parity);
         SerialReader::LineSettings s;
         QString why;
-        QCOMPARE(SerialReader::parseSettings(settings, &s, &why), refused.isEmpty());
+        const bool taken = SerialReader::parseSettings(settings, &s, &why);
+        QCOMPARE(taken, refused.isEmpty());
         QCOMPARE(why, refused);
+        if (taken)
+            QCOMPARE(s.parity ? int(*s.parity) : -1, parity);
     }
 
     // A text the line cannot take: the port opens all the same, keeps the
@@ -156,8 +176,8 @@ private slots:
         termios was;
         QVERIFY(lineOf(line->portEnd(), &was));
         SerialReader reader;
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("2400,x,7,2.*paridade 'x'")));
-        QVERIFY(reader.open(line->portEnd(), QStringLiteral("2400,x,7,2")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("2400,x,8,2.*paridade 'x'")));
+        QVERIFY(reader.open(line->portEnd(), QStringLiteral("2400,x,8,2")));
         termios now;
         QVERIFY(lineOf(line->portEnd(), &now));
         QCOMPARE(::cfgetispeed(&now), ::cfgetispeed(&was));
@@ -183,14 +203,14 @@ private slots:
         QVERIFY(lineOf(line->portEnd(), &now));
         QCOMPARE(int(::cfgetispeed(&now)), int(B9600));
         QVERIFY(now.c_cflag & CSTOPB);
-        QCOMPARE(reader.lineSettings().stopBits.value_or(QSerialPort::UnknownStopBits), QSerialPort::TwoStop);
+        QCOMPARE(reader.lineSettings().stopBits.value_or(QSerialPort::StopBits(-1)), QSerialPort::TwoStop);
     }
 
     void portNamesThroughTheDeviceMap()
     {
         const PrinterPort::DeviceMap map = PrinterPort::parseDeviceMap({QStringLiteral("COM3=") + line->portEnd()});
         SerialReader reader;
-        QVERIFY(reader.open(QStringLiteral("com3"), QStringLiteral("2400,0,7,1"), map));
+        QVERIFY(reader.open(QStringLiteral("com3"), QStringLiteral("2400,0,8,1"), map));
         QVERIFY(line->write("7\r"));
         QCOMPARE(readScans(reader, 1), QStringList{QStringLiteral("7\r")});
         reader.close();
@@ -212,7 +232,7 @@ private slots:
     void flushDropsWhatCame()
     {
         SerialReader reader;
-        QVERIFY(reader.open(line->portEnd(), QStringLiteral("2400,0,7,1")));
+        QVERIFY(reader.open(line->portEnd(), QStringLiteral("2400,0,8,1")));
         QVERIFY(line->write("999\r"));
         QTest::qWait(50);
         reader.flush();

@@ -2,6 +2,7 @@
 #include "base/Clock.h"
 #include "cash/CashDesk.h"
 #include "cash/UnitAbrFec.h"
+#include "data/Transaction.h"
 #include "widgets/Input.h"
 
 #include <QKeyEvent>
@@ -277,7 +278,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&form));
         form.AbrirClick();
         form.EditValor->setFocus();
-        form.EditValor->clear();
+        QCoreApplication::processEvents();
+        QVERIFY(form.EditValor->hasSelectedText() || !form.isActiveWindow()); // the "0" is replaced by typing
+        form.EditValor->selectAll();
         for (char c : {'1', '2', 'a'})
             typeKey(form.EditValor, c);
         QCOMPARE(form.EditValor->text(), QStringLiteral("12a"));

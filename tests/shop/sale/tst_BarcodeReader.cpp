@@ -23,12 +23,16 @@ private slots:
         SerialPortName = QStringLiteral("COM1");
         SerialBaud = QStringLiteral("2400");
         SerialParity = QStringLiteral("0");
-        SerialDataBits = QStringLiteral("7");
+        SerialDataBits = QStringLiteral("8"); // what a pseudo-terminal takes
         SerialStopBits = QStringLiteral("1");
         SerialEnabled = QStringLiteral("S");
     }
 
-    void settingsText() { QCOMPARE(BarcodeReader::settingsText(), QStringLiteral("2400,0,7,1")); }
+    void settingsText()
+    {
+        SerialDataBits = QStringLiteral("7");
+        QCOMPARE(BarcodeReader::settingsText(), QStringLiteral("2400,0,7,1"));
+    }
 
     // Switched off (the default), nothing is opened, nothing is said, and the
     // code box gets nothing, even with a port there to read.

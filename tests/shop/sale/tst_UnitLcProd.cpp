@@ -130,22 +130,23 @@ private slots:
             form.show();
             QVERIFY(QTest::qWaitForWindowExposed(&form));
             // A double click picks and stays open.
-            form.picker().typed(QStringLiteral("DOCE"));
+            form.picker().typed(QStringLiteral("CAC"));
+            QApplication::processEvents();
             const QModelIndex cell = form.Grid->currentIndex();
             QVERIFY(cell.isValid());
             emit form.Grid->doubleClicked(cell);
             QVERIFY(form.isVisible());
-            QCOMPARE(PickedProductCode, QStringLiteral("000001"));
+            QCOMPARE(PickedProductCode, QStringLiteral("000004"));
             form.picker().typed(QStringLiteral("BALA"));
             form.close();
         }
-        QCOMPARE(products()->text(QStringLiteral("NOME")), QStringLiteral("DOCE DE LEITE"));
+        QCOMPARE(products()->text(QStringLiteral("NOME")), QStringLiteral("CACAU EM PO"));
 
         {
             TFormLcPro form(connection(), *products());
             form.close();
         }
-        QCOMPARE(products()->text(QStringLiteral("CODIGO")), QStringLiteral("000001"));
+        QCOMPARE(products()->text(QStringLiteral("CODIGO")), QStringLiteral("000004"));
     }
 
     void gridShowsItsColumns()
