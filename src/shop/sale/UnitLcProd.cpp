@@ -15,11 +15,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
+// What a window manager's frame takes around a window, about.
+const QSize FrameSize(8, 34);
+
 QString logonConnection()
 {
     TLOGON *logon = TLOGON::instance();
@@ -66,7 +70,9 @@ TFormLcPro::TFormLcPro(const QString &connectionName, Dataset &products, QWidget
     layout->addWidget(search);
     layout->addLayout(rowLine);
     layout->addWidget(Grid, 1);
-    setWindowState(Qt::WindowMaximized);
+    // The whole screen, frame included, as a maximized window has it.
+    if (const QScreen *screen = this->screen())
+        resize(screen->availableGeometry().size() - FrameSize);
 
     QString error;
     if (!m_picker.begin(&error))
@@ -96,6 +102,16 @@ TFormLcPro::TFormLcPro(const QString &connectionName, Dataset &products, QWidget
 }
 
 TFormLcPro::~TFormLcPro() { finish(); }
+
+void TFormLcPro::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_placed)
+        return;
+    m_placed = true;
+    if (const QScreen *screen = this->screen())
+        move(screen->availableGeometry().topLeft());
+}
 
 void TFormLcPro::FiltrarClick()
 {

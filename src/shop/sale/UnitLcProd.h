@@ -30,8 +30,12 @@ public:
     ProductPicker &picker() { return m_picker; }
     void FiltrarClick();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void finish();
     ProductPicker m_picker;
     bool m_finished = false;
+    bool m_placed = false;
 };

@@ -61,7 +61,6 @@ private slots:
         QTest::newRow("ended by CR") << QList<QByteArray>{"000123\r"} << QStringList{QStringLiteral("000123\r")};
         QTest::newRow("CR LF is one end") << QList<QByteArray>{"000123\r\n"} << QStringList{QStringLiteral("000123\r\n")};
         QTest::newRow("two chunks") << QList<QByteArray>{"0001", "23\r"} << QStringList{QStringLiteral("000123\r")};
-        QTest::newRow("LF after its CR") << QList<QByteArray>{"000123\r", "\n"} << QStringList{QStringLiteral("000123\r")};
         QTest::newRow("no end: the quiet gap") << QList<QByteArray>{"0001", "23"} << QStringList{QStringLiteral("000123")};
         QTest::newRow("two scans in one read") << QList<QByteArray>{"111\r222\r"}
                                                << QStringList{QStringLiteral("111\r"), QStringLiteral("222\r")};
@@ -84,6 +83,21 @@ private slots:
         QCOMPARE(readScans(reader, int(scans.size())), scans);
         QTest::qWait(SerialReader::QuietGapMs + 50);
         QCOMPARE(reader.read(), QString());
+    }
+
+    // A line feed that comes after its scan was read is the end of that
+    // scan, not a scan of its own.
+    void lateLineEndIsNoScan()
+    {
+        SerialReader reader;
+        QVERIFY(reader.open(line->portEnd(), QStringLiteral("2400,0,8,1")));
+        QVERIFY(line->write("000123\r"));
+        QCOMPARE(readScans(reader, 1), QStringList{QStringLiteral("000123\r")});
+        QVERIFY(line->write("\n"));
+        QTest::qWait(SerialReader::QuietGapMs + 50);
+        QCOMPARE(reader.read(), QString());
+        QVERIFY(line->write("4\r"));
+        QCOMPARE(readScans(reader, 1), QStringList{QStringLiteral("4\r")});
     }
 
     void settingsApplied_data()

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 
 namespace {
@@ -153,7 +154,8 @@ private slots:
     {
         TFormLcPro form(connection(), *products());
         QCOMPARE(form.windowTitle(), QStringLiteral("Localiza Produto pelo Nome"));
-        QVERIFY(form.windowState() & Qt::WindowMaximized);
+        // The screen, frame included, as a maximized window.
+        QCOMPARE(form.size(), form.screen()->availableGeometry().size() - QSize(8, 34));
         QAbstractItemModel *m = form.Grid->model();
         QStringList headers;
         for (int c = 0; c < m->columnCount(); ++c)
