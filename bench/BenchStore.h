@@ -160,7 +160,7 @@ inline QStringList historyBlocks(const Size &size)
 
 // A product's price in cents, from its number alone, so that the sales can
 // price their lines without reading the products back.
-inline QString productCents(const char *var) { return QStringLiteral("(100 + MOD(%1 * 7919, 9900))").arg(QLatin1String(var)); }
+inline QString productCents(const char *var) { return QStringLiteral("(100 + MOD(:%1 * 7919, 9900))").arg(QLatin1String(var)); }
 
 inline QStringList productWords()
 {
@@ -173,8 +173,8 @@ inline QStringList productBlocks(const Size &size)
     const QString body = draw("s") + QStringLiteral("a = %1;\n").arg(pick(productWords(), "s")) + draw("s")
         + QStringLiteral("b = %1;\n").arg(pick(BenchData::surnames(), "s")) + draw("s")
         + QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, CLASSE, VALOR, CUSTO, MEDIO, UNIDADE, ESTGERAL, MINIMO) "
-                         "VALUES (:i, LPAD(CAST(:i AS VARCHAR(14)), 6, '0'), a || ' ' || b || ' ' || MOD(:s / 256, 1000), "
-                         "1 + MOD(:s / 512, 5), %1 / 100.0, %1 / 200.0, %1 / 200.0, 'UN', 0, 5);\n")
+                         "VALUES (:i, LPAD(CAST(:i AS VARCHAR(14)), 6, '0'), :a || ' ' || :b || ' ' || MOD(:s / 256, 1000), "
+                         "1 + MOD(:s / 512, 5), %1 / 100.00, %1 / 200.000, %1 / 200.000, 'UN', 0, 5);\n")
               .arg(productCents("i"));
     return {block(QString(), body, 1, size.products, 3131u)};
 }
@@ -216,7 +216,7 @@ inline QStringList movementBlocks(const Size &size)
                          "INSERT INTO ESTFIC (ID, CODIGO, DATA, HISTORICO, ENTRADA, NFISCAL, VALOR) VALUES (:i, "
                          "LPAD(CAST(:p AS VARCHAR(14)), 6, '0'), DATEADD(MOD(:i, 3650) DAY TO DATE '2015-01-01'), "
                          "IIF(:i - %1 < %2, 'Estoque Inicial', 'Compra NF ' || :i), 20 + MOD(:s / 512, 200), "
-                         "IIF(:i - %1 < %2, NULL, :i), %3 / 200.0);\n")
+                         "IIF(:i - %1 < %2, NULL, :i), %3 / 200.000);\n")
               .arg(firstOther)
               .arg(size.products - 1)
               .arg(productCents("p"));
@@ -261,12 +261,12 @@ inline QStringList saleBlocks(const Size &size)
                          "WHILE (l < n) DO BEGIN\n")
               .arg(size.customers)
         + draw("s")
-        + QStringLiteral("p = 2 + MOD(:s / 256, %1);\nq = 1 + MOD(:s / 65536, 3);\npc = %2;\ngross = gross + :q * :pc / 100.0;\n"
+        + QStringLiteral("p = 2 + MOD(:s / 256, %1);\nq = 1 + MOD(:s / 65536, 3);\npc = %2;\ngross = gross + :q * :pc / 100.00;\n"
                          "INSERT INTO ESTFIC (ID, CODIGO, DATA, HISTORICO, SAIDA, NFISCAL, CAIXA, VENDEDOR, VALOR, CLIENTE) VALUES "
                          "(:e, LPAD(CAST(:p AS VARCHAR(14)), 6, '0'), :dia, LEFT('Cli: ' || :cust || '   Valor: ' || "
                          "IIF(MOD(:pc, 100) = 0, CAST(:pc / 100 AS VARCHAR(10)), IIF(MOD(:pc, 10) = 0, (:pc / 100) || ',' || (MOD(:pc, 100) / 10), "
                          "(:pc / 100) || ',' || LPAD(CAST(MOD(:pc, 100) AS VARCHAR(2)), 2, '0'))), 30), :q, CAST(:num AS INTEGER), "
-                         ":c, 1, :pc / 100.0, :cust);\n"
+                         ":c, 1, :pc / 100.00, :cust);\n"
                          "e = e + 1;\nl = l + 1;\n"
                          "END\n")
               .arg(size.products - 1)

@@ -69,11 +69,9 @@ int main(int argc, char **argv)
     }
     const QString device = QString::fromLocal8Bit(::ptsname(master));
 
-    const Spread bare = spread(loopDelays(3000));
-
     SerialReader reader;
     QString error;
-    if (!reader.open(device, QStringLiteral("2400,0,7,1"), PrinterPort::defaultDeviceMap(), &error)) {
+    if (!reader.open(device, QStringLiteral("2400,0,8,1"), PrinterPort::defaultDeviceMap(), &error)) {
         out << "falhou: " << error << '\n';
         return 1;
     }
@@ -85,9 +83,18 @@ int main(int argc, char **argv)
         reader.read();
         polls.push_back(t.nsecsElapsed() / 1e6);
     });
-    poll.start(20);
-    const Spread reading = spread(loopDelays(3000));
-    poll.stop();
+    // Half a second each way in turns, so that what else the machine does
+    // falls on both sides alike.
+    std::vector<double> without, with;
+    for (int round = 0; round < 8; ++round) {
+        const std::vector<double> a = loopDelays(500);
+        without.insert(without.end(), a.begin(), a.end());
+        poll.start(20);
+        const std::vector<double> b = loopDelays(500);
+        poll.stop();
+        with.insert(with.end(), b.begin(), b.end());
+    }
+    const Spread bare = spread(without), reading = spread(with);
     const Spread read = spread(polls);
     out << QString::asprintf("  atraso do laco de eventos   sem leitor %6.3f ms (p90 %6.3f)   com leitor %6.3f ms (p90 %6.3f)\n",
                              bare.median, bare.p90, reading.median, reading.p90);
