@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <algorithm>
+#include <vector>
 
 namespace BenchData {
 
@@ -39,6 +41,20 @@ inline const QStringList &surnames()
                                    "FERNANDES", "VIEIRA", "BARBOSA", "ROCHA", "DIAS", "NASCIMENTO", "ANDRADE", "MOREIRA",
                                    "NUNES", "MARQUES", "MACHADO", "MENDES", "FREITAS", "CARDOSO", "RAMOS", "GONCALVES"};
     return names;
+}
+
+// The median and the 90th percentile of times taken.
+struct Spread {
+    double median = 0;
+    double p90 = 0;
+};
+
+inline Spread spread(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    if (v.empty())
+        return {};
+    return {v[v.size() / 2], v[v.size() * 9 / 10]};
 }
 
 inline QString pick(const QStringList &list) { return list.at(int(random(quint32(list.size())))); }

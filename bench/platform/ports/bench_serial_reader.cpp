@@ -4,6 +4,7 @@
 // 5 ms timer fires, while a poll timer reads the line every 20 ms (thirty times as often as
 // the sale screen does). Prints the median and the 90th percentile of the
 // delay (goal: under 2 ms at the 90th percentile) and the time one poll takes.
+#include "BenchData.h"
 #include "ports/SerialReader.h"
 
 #include <QApplication>
@@ -21,18 +22,8 @@ namespace {
 
 QTextStream out(stdout);
 
-struct Spread {
-    double median = 0;
-    double p90 = 0;
-};
-
-Spread spread(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    if (v.empty())
-        return {};
-    return {v[v.size() / 2], v[v.size() * 9 / 10]};
-}
+using BenchData::Spread;
+using BenchData::spread;
 
 // How late a 5 ms timer fires, tick after tick, for ms milliseconds: what
 // a window waits for anything else to happen.

@@ -20,18 +20,8 @@ namespace {
 
 QTextStream out(stdout);
 
-struct Spread {
-    double median = 0;
-    double p90 = 0;
-};
-
-Spread spread(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    if (v.empty())
-        return {};
-    return {v[v.size() / 2], v[v.size() * 9 / 10]};
-}
+using BenchData::Spread;
+using BenchData::spread;
 
 void print(const char *what, const std::vector<double> &bare, const std::vector<double> &desk)
 {

@@ -26,18 +26,8 @@ namespace {
 
 QTextStream out(stdout);
 
-struct Spread {
-    double median = 0;
-    double p90 = 0;
-};
-
-Spread spread(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    if (v.empty())
-        return {};
-    return {v[v.size() / 2], v[v.size() * 9 / 10]};
-}
+using BenchData::Spread;
+using BenchData::spread;
 
 // Both sides in turn on each input, so that caches favour neither.
 void compare(const char *what, const QStringList &inputs, const std::function<void(const QString &)> &bare,

@@ -96,6 +96,39 @@ bool CashDesk::hasOpening(int number, bool *has, QString *error) const
     return true;
 }
 
+// Runs the conditional statement on the desk's row, and then (when it
+// matched) the rest of the change, in one transaction run again on an
+// update conflict. A statement that matched nothing writes nothing; *value
+// gets what it returned.
+bool CashDesk::change(const QString &sql, const QVariantList &values, const std::function<bool(int value, QString *error)> &then,
+                      bool *hit, int *value, QString *error)
+{
+    QString stepError;
+    const bool committed = TransactionScope::run(m_db, [&] {
+        QSqlQuery q(m_db);
+        if (!runStep(q, sql, values, &stepError))
+            return false;
+        *hit = matched(q);
+        if (!*hit)
+            return true;
+        *value = q.value(0).toInt();
+        return !then || then(*value, &stepError);
+    }, error);
+    if (!committed && !stepError.isEmpty())
+        *error = stepError;
+    return committed;
+}
+
+CashDesk::Result CashDesk::done(int number)
+{
+    QString ignored;
+    refresh(&ignored);
+    Result r;
+    r.outcome = Outcome::Done;
+    r.number = number;
+    return r;
+}
+
 CashDesk::Result CashDesk::open(const QDate &date, qint64 floatCents)
 {
     Result r;
@@ -104,69 +137,32 @@ CashDesk::Result CashDesk::open(const QDate &date, qint64 floatCents)
             r.error = QStringLiteral("A tabela CONTCAIXA não tem a sua linha.");
         return r;
     }
-    bool wasOpen = false;
+    bool hit = false;
     int number = 0;
-    QString stepError;
-    const bool committed = TransactionScope::run(m_db, [&] {
-        wasOpen = false;
-        QSqlQuery q(m_db);
-        if (!runStep(q,
-                     QStringLiteral("UPDATE CONTCAIXA SET CAIXA = COALESCE(NUMEDADOR, 0) + 1, NUMEDADOR = COALESCE(NUMEDADOR, 0) + 1 "
-                                    "WHERE ID = ? AND COALESCE(CAIXA, 0) = 0 RETURNING NUMEDADOR"),
-                     {m_state.id}, &stepError))
-            return false;
-        if (!matched(q)) {
-            wasOpen = true;
-            return true; // nothing written
-        }
-        number = q.value(0).toInt();
+    const auto insertOpening = [&](int opened, QString *error) {
         QSqlQuery insert(m_db);
-        return runStep(insert,
-                       QStringLiteral("INSERT INTO CONTDATA (ID, CAIXA, DATA, ABERTURA) VALUES (GEN_ID(CONTDATA, 1), ?, ?, ?)"),
-                       {number, date, Amount::toDouble(floatCents)}, &stepError);
-    }, &r.error);
-    if (!committed) {
-        if (!stepError.isEmpty())
-            r.error = stepError;
+        return runStep(insert, QStringLiteral("INSERT INTO CONTDATA (ID, CAIXA, DATA, ABERTURA) VALUES (GEN_ID(CONTDATA, 1), ?, ?, ?)"),
+                       {opened, date, Amount::toDouble(floatCents)}, error);
+    };
+    if (!change(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = COALESCE(NUMEDADOR, 0) + 1, NUMEDADOR = COALESCE(NUMEDADOR, 0) + 1 "
+                               "WHERE ID = ? AND COALESCE(CAIXA, 0) = 0 RETURNING NUMEDADOR"),
+                {m_state.id}, insertOpening, &hit, &number, &r.error))
         return r;
-    }
-    if (wasOpen)
-        return found(Outcome::AlreadyOpen, Outcome::AlreadyOpen);
-    QString ignored;
-    refresh(&ignored);
-    r.outcome = Outcome::Done;
-    r.number = number;
-    return r;
+    return hit ? done(number) : found(Outcome::AlreadyOpen, Outcome::AlreadyOpen);
 }
 
 CashDesk::Result CashDesk::close()
 {
-    Result r;
     if (!m_state.isOpen())
         return found(Outcome::OpenedAnother, Outcome::AlreadyClosed);
-    bool stale = false;
-    QString stepError;
+    Result r;
+    bool hit = false;
+    int id = 0;
     const int shown = m_state.open;
-    const bool committed = TransactionScope::run(m_db, [&] {
-        QSqlQuery q(m_db);
-        if (!runStep(q, QStringLiteral("UPDATE CONTCAIXA SET CAIXA = 0 WHERE ID = ? AND CAIXA = ? RETURNING ID"),
-                     {m_state.id, shown}, &stepError))
-            return false;
-        stale = !matched(q);
-        return true;
-    }, &r.error);
-    if (!committed) {
-        if (!stepError.isEmpty())
-            r.error = stepError;
+    if (!change(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = 0 WHERE ID = ? AND CAIXA = ? RETURNING ID"), {m_state.id, shown}, {},
+                &hit, &id, &r.error))
         return r;
-    }
-    if (stale)
-        return found(Outcome::OpenedAnother, Outcome::AlreadyClosed);
-    QString ignored;
-    refresh(&ignored);
-    r.outcome = Outcome::Done;
-    r.number = shown;
-    return r;
+    return hit ? done(shown) : found(Outcome::OpenedAnother, Outcome::AlreadyClosed);
 }
 
 CashDesk::Result CashDesk::reopen(int number)
@@ -188,28 +184,11 @@ CashDesk::Result CashDesk::reopen(int number)
             r.outcome = Outcome::NotIssued;
         return r;
     }
-    bool wasOpen = false;
-    QString stepError;
-    const bool committed = TransactionScope::run(m_db, [&] {
-        QSqlQuery q(m_db);
-        if (!runStep(q,
-                     QStringLiteral("UPDATE CONTCAIXA SET CAIXA = ? WHERE ID = ? AND COALESCE(CAIXA, 0) = 0 "
-                                    "AND ? <= COALESCE(NUMEDADOR, 0) RETURNING ID"),
-                     {number, m_state.id, number}, &stepError))
-            return false;
-        wasOpen = !matched(q);
-        return true;
-    }, &r.error);
-    if (!committed) {
-        if (!stepError.isEmpty())
-            r.error = stepError;
+    bool hit = false;
+    int id = 0;
+    if (!change(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = ? WHERE ID = ? AND COALESCE(CAIXA, 0) = 0 "
+                               "AND ? <= COALESCE(NUMEDADOR, 0) RETURNING ID"),
+                {number, m_state.id, number}, {}, &hit, &id, &r.error))
         return r;
-    }
-    if (wasOpen)
-        return found(Outcome::AlreadyOpen, Outcome::NotIssued);
-    QString ignored;
-    refresh(&ignored);
-    r.outcome = Outcome::Done;
-    r.number = number;
-    return r;
+    return hit ? done(number) : found(Outcome::AlreadyOpen, Outcome::NotIssued);
 }

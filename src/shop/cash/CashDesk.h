@@ -2,6 +2,8 @@
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariantList>
+#include <functional>
 
 // The shop's one cash desk, shared by every counter: the one row of
 // CONTCAIXA holds the open cash number (0 while closed) and the last number
@@ -62,6 +64,9 @@ private:
     // After a statement that found the row in another state: reads it and
     // names what it found.
     Result found(Outcome whenOpen, Outcome whenClosed);
+    Result done(int number);
+    bool change(const QString &sql, const QVariantList &values, const std::function<bool(int value, QString *error)> &then,
+                bool *hit, int *value, QString *error);
     bool hasOpening(int number, bool *has, QString *error) const;
 
     QSqlDatabase m_db;
