@@ -26,27 +26,11 @@ namespace {
 
 QTextStream out(stdout);
 
-using BenchData::Spread;
-using BenchData::spread;
 
-// Both sides in turn on each input, so that caches favour neither.
 void compare(const char *what, const QStringList &inputs, const std::function<void(const QString &)> &bare,
              const std::function<void(const QString &)> &picker)
 {
-    std::vector<double> tb, tp;
-    for (const QString &input : inputs) {
-        QElapsedTimer t;
-        t.start();
-        bare(input);
-        tb.push_back(t.nsecsElapsed() / 1e6);
-        t.restart();
-        picker(input);
-        tp.push_back(t.nsecsElapsed() / 1e6);
-    }
-    const Spread b = spread(tb), p = spread(tp);
-    out << QString::asprintf("  %-36s bare %7.3f ms (p90 %7.3f)   seletor %7.3f ms (p90 %7.3f)   ratio %5.2f\n", what,
-                             b.median, b.p90, p.median, p.p90, b.median > 0 ? p.median / b.median : 0.0);
-    out.flush();
+    BenchData::compare(out, what, "seletor", inputs, bare, picker);
 }
 
 // Every keystroke of typing product names as the store has them: "C", "CH", ...
