@@ -32,9 +32,6 @@ QTextStream out(stdout);
 
 using BenchData::personName;
 
-using BenchData::Spread;
-using BenchData::spread;
-
 void compare(const char *what, const QStringList &inputs, const std::function<void(const QString &)> &bare,
              const std::function<void(const QString &)> &search, const std::function<void()> &untimed = {})
 {
