@@ -1,7 +1,9 @@
 // bench_picker [FILE.FDB]: the product picker on the benchmark store (50,000
-// products): opening it with its grid, a keystroke in its name box and a
-// "Filtrar", each against the bare keyset query that reads the rows the
-// grid shows, shown in a plain grid of the same size, in the same run.
+// products): opening it with its grid (and closing it, which opens TabProd
+// again on the pick), a keystroke in its name box and a "Filtrar", each
+// against the bare keyset query that reads the rows the grid shows, shown
+// in a plain grid of the same size (for the opening, a new window), in the
+// same run.
 // Prints medians, 90th percentiles, their ratio (goal: within 1.5x) and the
 // memory of the process with the picker open.
 #include "BenchGrid.h"
@@ -79,9 +81,18 @@ bool measure(const QString &path)
         QApplication::processEvents();
         form.close();
     };
+    // The baseline opens a window of the picker's size with a plain grid
+    // over the bare query's rows.
+    QSize pickerSize;
+    {
+        TFormLcPro sized(connection, products);
+        pickerSize = sized.size();
+    }
     const auto bareOpen = [&](const QString &) {
+        PlainGrid window(pickerSize, {"CODIGO", "NOME", "ESTGERAL", "VALOR"});
         firstWindow.exec();
-        plain.show(firstWindow);
+        window.show(firstWindow);
+        window.view.close();
     };
     for (int i = 0; i < 3; ++i) {
         bareOpen(QString());

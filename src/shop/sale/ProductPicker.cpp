@@ -37,8 +37,10 @@ bool ProductPicker::filter(const QString &text, QString *error)
     const Predicate before = m_rows->filter();
     const bool wasFiltered = m_rows->filtered();
     const QString prefix = text.trimmed();
-    m_rows->setFiltered(false);
-    if (!prefix.isEmpty()) {
+    // One read for the new list: the filter changes in place while it is on.
+    if (prefix.isEmpty()) {
+        m_rows->setFiltered(false);
+    } else {
         m_rows->setFilter(Predicate::startsWith(Name, prefix));
         m_rows->setFiltered(true);
     }
