@@ -329,6 +329,24 @@ private slots:
         QVERIFY(db.messages.isEmpty());
     }
 
+    // The screen is worked by its underlined letters.
+    void lettersPressTheButtons()
+    {
+        QVERIFY(db.exec(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = 2, NUMEDADOR = 2")));
+        QVERIFY(db.exec(QStringLiteral("INSERT INTO CONTDATA (ID, CAIXA, DATA, ABERTURA) VALUES (GEN_ID(CONTDATA, 1), 1, '2024-03-01', 0)")));
+        TFormAbrFec form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
+        QTRY_COMPARE(cashRow(), QStringList{QStringLiteral("0|2")});
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
+        QTRY_VERIFY(form.EditReabrir->hasFocus());
+        QTest::keyClick(form.EditReabrir, Qt::Key_1);
+        QTest::keyClick(form.EditReabrir, Qt::Key_Return);
+        QCOMPARE(cashRow(), QStringList{QStringLiteral("1|2")});
+        QCOMPARE(db.messages, QStringList{QStringLiteral("|             O Caixa foi Fechado             |")});
+    }
+
     void reopenNeverIssuedIsRefused()
     {
         QVERIFY(db.exec(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = 0, NUMEDADOR = 3")));
