@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 
 QTableView *makeSearchGrid(Dataset &dataset, const QStringList &columns, const QStringList &captions, QWidget *parent)
@@ -51,10 +50,4 @@ NameSearchDialog::NameSearchDialog(Dataset &dataset, const QStringList &captions
 
     onEnterKey(m_edit, [this] { editEntered(); });
     onEnterKey(m_grid, [this] { gridEntered(); });
-}
-
-void NameSearchDialog::selectAllOnFocus()
-{
-    // After the click that gave the focus, or the click would place the cursor.
-    Input::onEnter(m_edit, [this] { QTimer::singleShot(0, m_edit, &QLineEdit::selectAll); });
 }

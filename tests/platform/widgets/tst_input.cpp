@@ -100,6 +100,8 @@ private slots:
     void maskText();
     void maskTyping_data();
     void maskTyping();
+    void maskClicked_data();
+    void maskClicked();
 
     void enterChain_data();
     void enterChain();
@@ -246,6 +248,34 @@ void TestInput::maskTyping()
     box->setText(start);
     box->setCursorPosition(box->displayText().size()); // wherever the last look left it
     box->setFocus(reason);
+    QVERIFY(box->hasFocus());
+    typeText(box, keys);
+    QCOMPARE(box->text(), expected);
+}
+
+// A real click: the press places the cursor where it falls (in the year).
+void TestInput::maskClicked_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("a blank box is typed from its first place") << "" << "0703" << "07/03/  ";
+    QTest::newRow("a full box is typed over") << "01/01/00" << "31" << "31/  /  ";
+}
+
+void TestInput::maskClicked()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, keys);
+    QFETCH(QString, expected);
+
+    auto *other = new QLineEdit;
+    auto *box = new MaskEdit(Input::DateMask);
+    Window window(other, box);
+    QVERIFY(window.show());
+    box->setText(start);
+    other->setFocus();
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 6, box->height() / 2));
     QVERIFY(box->hasFocus());
     typeText(box, keys);
     QCOMPARE(box->text(), expected);
