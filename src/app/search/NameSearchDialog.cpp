@@ -46,7 +46,8 @@ NameSearchDialog::NameSearchDialog(Dataset &dataset, const QStringList &captions
     layout->addWidget(m_edit);
     m_grid = makeSearchGrid(dataset, columns, {}, this);
     layout->addWidget(m_grid, 1);
-    resize(640, 400);
+    // Wide enough for the code, the name and the next column whole.
+    resize(940, 460);
 
     onEnterKey(m_edit, [this] { editEntered(); });
     onEnterKey(m_grid, [this] { gridEntered(); });

@@ -100,8 +100,6 @@ private slots:
     void maskText();
     void maskTyping_data();
     void maskTyping();
-    void maskClicked_data();
-    void maskClicked();
 
     void enterChain_data();
     void enterChain();
@@ -231,7 +229,9 @@ void TestInput::maskTyping_data()
     QTest::newRow("letters are refused") << "" << Qt::TabFocusReason << "2x5a0" << "25/0 /  ";
     QTest::newRow("a filled box entered with Tab is typed over") << "01/01/00" << Qt::TabFocusReason << "31" << "31/  /  ";
     QTest::newRow("entered from code, typed over") << "01/01/00" << Qt::OtherFocusReason << "1512" << "15/12/  ";
+    // Clicked in the year, where the press puts the cursor.
     QTest::newRow("a blank box clicked starts at its first place") << "" << Qt::MouseFocusReason << "0703" << "07/03/  ";
+    QTest::newRow("a full box clicked is typed over") << "01/01/00" << Qt::MouseFocusReason << "31" << "31/  /  ";
 }
 
 void TestInput::maskTyping()
@@ -247,35 +247,12 @@ void TestInput::maskTyping()
     QVERIFY(window.show());
     box->setText(start);
     box->setCursorPosition(box->displayText().size()); // wherever the last look left it
-    box->setFocus(reason);
-    QVERIFY(box->hasFocus());
-    typeText(box, keys);
-    QCOMPARE(box->text(), expected);
-}
-
-// A real click: the press places the cursor where it falls (in the year).
-void TestInput::maskClicked_data()
-{
-    QTest::addColumn<QString>("start");
-    QTest::addColumn<QString>("keys");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("a blank box is typed from its first place") << "" << "0703" << "07/03/  ";
-    QTest::newRow("a full box is typed over") << "01/01/00" << "31" << "31/  /  ";
-}
-
-void TestInput::maskClicked()
-{
-    QFETCH(QString, start);
-    QFETCH(QString, keys);
-    QFETCH(QString, expected);
-
-    auto *other = new QLineEdit;
-    auto *box = new MaskEdit(Input::DateMask);
-    Window window(other, box);
-    QVERIFY(window.show());
-    box->setText(start);
-    other->setFocus();
-    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 6, box->height() / 2));
+    if (reason == Qt::MouseFocusReason) {
+        other->setFocus();
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 6, box->height() / 2));
+    } else {
+        box->setFocus(reason);
+    }
     QVERIFY(box->hasFocus());
     typeText(box, keys);
     QCOMPARE(box->text(), expected);
