@@ -6,12 +6,12 @@
 #include <QAbstractItemView>
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QTableView>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QStyle>
-#include <utility>
+#include <QTableView>
 #include <QWheelEvent>
+#include <utility>
 
 namespace {
 
@@ -377,8 +377,9 @@ void DatasetModel::fitColumns()
 
 bool DatasetModel::eventFilter(QObject *watched, QEvent *event)
 {
-    // Only keys and the wheel matter here; other events also come while the
-    // view is being destroyed, when it can no longer be looked at as a view.
+    // Only the view's showing, keys and the wheel matter here; other events
+    // also come while the view is being destroyed, when it can no longer be
+    // looked at as a view.
     if (event->type() == QEvent::Show && watched == m_view) {
         // Laid out now (or once the window has settled): the rows around the
         // current one fill the grid.

@@ -48,9 +48,8 @@ public:
 
     // Sets this model on view and follows its current row.
     void attach(QAbstractItemView *view);
-    // The width the column of field index needs in view: its caption, and
-    // what the field holds in the view's font (a text field its characters,
-    // up to a name's 40).
+    // The width column needs in view: its caption, and what its field holds
+    // in the view's font (a text field its characters, up to a name's 40).
     int neededWidth(const QAbstractItemView *view, int column) const;
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;

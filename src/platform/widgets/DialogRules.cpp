@@ -10,7 +10,6 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -119,7 +118,7 @@ bool windowGone(QObject *watched)
     if (!widget || widget->isWindow())
         return false;
     const QWidget *window = widget->window();
-    // A window never shown yet is not gone (a test clicks its buttons).
+    // A window not shown yet is not gone: it has not been there.
     return !window->isVisible() && window->property(WasShown).toBool();
 }
 
