@@ -51,6 +51,16 @@ public:
         return relay->address() + QLatin1Char(':') + path;
     }
 
+    // The two ways a commit's answer is lost, as a _data() table: "cut"
+    // (a TcpRelay::Cut) and whether the server wrote what was sent ("written").
+    static void addCuts()
+    {
+        QTest::addColumn<int>("cut");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("the server committed it") << int(TcpRelay::Cut::AfterAnswer) << true;
+        QTest::newRow("the commit never reached it") << int(TcpRelay::Cut::BeforeServer) << false;
+    }
+
     // The boxes of the test answered and recorded (in place of a fixture's).
     void answer()
     {

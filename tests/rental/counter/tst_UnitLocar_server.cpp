@@ -90,13 +90,7 @@ private slots:
         store.tearDownStore();
     }
 
-    void rentalWhoseAnswerIsLost_data()
-    {
-        QTest::addColumn<int>("cut");
-        QTest::addColumn<bool>("written");
-        QTest::newRow("the server committed it") << int(TcpRelay::Cut::AfterAnswer) << true;
-        QTest::newRow("the commit never reached it") << int(TcpRelay::Cut::BeforeServer) << false;
-    }
+    void rentalWhoseAnswerIsLost_data() { CounterServer::addCuts(); }
 
     void rentalWhoseAnswerIsLost()
     {
@@ -133,7 +127,7 @@ private slots:
         QCOMPARE(store.single(QStringLiteral("SELECT LOCACAO FROM LOCACAO WHERE CODIGO = '000101'")).toInt(), 6);
     }
 
-    void paymentWhoseAnswerIsLost_data() { rentalWhoseAnswerIsLost_data(); }
+    void paymentWhoseAnswerIsLost_data() { CounterServer::addCuts(); }
 
     void paymentWhoseAnswerIsLost()
     {
@@ -169,7 +163,7 @@ private slots:
     // looked for: the next "[F5]" looks for it first. Found, it is the
     // rental done (its ticket offered, the screen closed, no second
     // checkout); not there, the cart goes to a checkout of its own.
-    void rentalLeftUnsettledIsLookedForFirst_data() { rentalWhoseAnswerIsLost_data(); }
+    void rentalLeftUnsettledIsLookedForFirst_data() { CounterServer::addCuts(); }
 
     void rentalLeftUnsettledIsLookedForFirst()
     {

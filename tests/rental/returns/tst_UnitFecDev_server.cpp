@@ -127,13 +127,7 @@ private slots:
     // The clerk declined to connect again, so the return could not be
     // looked for: the next confirmation looks for it first. Found, it is
     // the return done, its ticket offered; not there, it is booked once.
-    void returnLeftUnsettledIsLookedForFirst_data()
-    {
-        QTest::addColumn<int>("cut");
-        QTest::addColumn<bool>("written");
-        QTest::newRow("the server committed it") << int(TcpRelay::Cut::AfterAnswer) << true;
-        QTest::newRow("the commit never reached it") << int(TcpRelay::Cut::BeforeServer) << false;
-    }
+    void returnLeftUnsettledIsLookedForFirst_data() { CounterServer::addCuts(); }
 
     void returnLeftUnsettledIsLookedForFirst()
     {
