@@ -16,9 +16,10 @@ class RentalFixture : public AccountsFixture
 public:
     static QDate today() { return QDate(2024, 3, 11); }
 
-    bool setUpStore()
+    // database: as AccountsFixture::setUp takes it.
+    bool setUpStore(const QString &database = QString())
     {
-        if (!setUp())
+        if (!setUp(true, database))
             return false;
         Clock::setFixed(QDateTime(today(), QTime(10, 0)));
         const QList<QPair<QString, QVariantList>> rows{

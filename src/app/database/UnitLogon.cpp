@@ -83,7 +83,7 @@ TLOGON::TLOGON()
     current = this;
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QString::fromLatin1(ConnectionName));
     db.setUserName(QStringLiteral("SYSDBA"));
-    ConnectionLoss::setReconnect([this](QString *error) { return reopen(error); });
+    ConnectionLoss::setReconnect([this](QString *error) { return reconnect(error); });
 }
 
 TLOGON::~TLOGON()
@@ -172,6 +172,14 @@ bool TLOGON::reopen(QString *error)
 {
     close();
     return open(error);
+}
+
+bool TLOGON::reconnect(QString *error)
+{
+    reconnecting = true;
+    const bool opened = reopen(error);
+    reconnecting = false;
+    return opened;
 }
 
 ConnectOutcome connectAtStartup(TLOGON &logon, const std::function<bool()> &askConnectLocal, QString *error)

@@ -106,6 +106,7 @@ bool TransactionScope::commit()
         finish(false);
         return false;
     }
+    emit TransactionEvents::instance()->committing(m_db.connectionName());
     bool committed;
     {
         Firebird::StatementWatch watch(m_db);

@@ -80,7 +80,9 @@ private:
 };
 
 // Told when a transaction ends, so that cached rows written inside it can be
-// read again after a rollback.
+// read again after a rollback; and the moment its commit leaves for the
+// server, the one moment a lost answer leaves the outcome unknown (tests
+// cut the connection there).
 class TransactionEvents : public QObject
 {
     Q_OBJECT
@@ -88,6 +90,7 @@ public:
     static TransactionEvents *instance();
 
 signals:
+    void committing(const QString &connectionName);
     void rolledBack(const QString &connectionName);
     void committed(const QString &connectionName);
 };

@@ -1,6 +1,8 @@
 #include "counter/AccountPayment.h"
 
 #include "base/Format.h"
+#include "data/Firebird.h"
+#include "data/LostCommit.h"
 #include "print/PrintBuffer.h"
 #include "counter/RentalRules.h"
 #include "counter/RentalSql.h"
@@ -21,9 +23,9 @@ bool bookAccountPayment(const QSqlDatabase &db, const AccountPayment &p, QString
     QString unitError;
     auto unit = [&] {
         unitError.clear();
-        return RentalSql::exec(db, QStringLiteral("INSERT INTO LOCARCC (ID, CODIGO, DATA, HISTORICO, CREDITO) "
-                                                  "VALUES (GEN_ID(LOCARCC, 1), ?, ?, ?, ?)"),
-                               {p.customer, p.date, p.description, p.amount}, &unitError)
+        return RentalSql::exec(db, QStringLiteral("INSERT INTO LOCARCC (ID, CODIGO, DATA, HISTORICO, CREDITO, LANCAMENTO) "
+                                                  "VALUES (GEN_ID(LOCARCC, 1), ?, ?, ?, ?, ?)"),
+                               {p.customer, p.date, p.description, p.amount, tokenValue(p.token)}, &unitError)
             && RentalSql::exec(db, QStringLiteral("INSERT INTO LOCARCAIXA (ID, DATA, DEVOLUCAO, CLIENTE) "
                                                   "VALUES (GEN_ID(LOCARCAIXA, 1), ?, ?, ?)"),
                                {p.date, p.amount, p.customer}, &unitError);
@@ -37,6 +39,13 @@ bool bookAccountPayment(const QSqlDatabase &db, const AccountPayment &p, QString
         *error = runError.isEmpty() ? unitError : runError;
     return false;
 }
+
+std::optional<bool> accountRowsWritten(const QSqlDatabase &db, qint64 token, QString *error)
+{
+    return RentalSql::exists(db, QStringLiteral("SELECT FIRST 1 1 FROM LOCARCC WHERE LANCAMENTO = ?"), {token}, error);
+}
+
+QVariant tokenValue(qint64 token) { return token ? QVariant(token) : QVariant(QMetaType::fromType<qint64>()); }
 
 QStringList paymentReceiptLines(const PaymentReceipt &r)
 {
@@ -145,17 +154,33 @@ AccountPaymentDesk::Payment AccountPaymentDesk::pay(const QString &amountText, c
         r.message = fillErrorMessage();
         return r;
     }
-    const AccountPayment payment{m_customer->code, date, amount, description};
-    QString error;
-    if (!bookAccountPayment(m_db, payment, &error)) {
-        r.message = error;
-        return r;
-    }
-    r.booked = true;
+    const AccountPayment payment{m_customer->code, date, amount, description, LostCommit::newToken()};
     r.receipt = paymentReceiptHeader();
     r.receipt.customerName = m_customer->name;
     r.receipt.amount = amount;
     r.receipt.description = description;
     r.receipt.dateText = dateText;
+    QString error;
+    if (!bookAccountPayment(m_db, payment, &error)) {
+        if (Firebird::isConnectionLost(error))
+            m_unsettled = Unsettled{payment.token, r.receipt};
+        r.message = error;
+        return r;
+    }
+    r.booked = true;
     return r;
+}
+
+std::optional<bool> AccountPaymentDesk::findUnsettled(QString *error) const
+{
+    if (!m_unsettled)
+        return false;
+    return accountRowsWritten(m_db, m_unsettled->token, error);
+}
+
+PaymentReceipt AccountPaymentDesk::takeUnsettled()
+{
+    const PaymentReceipt receipt = m_unsettled ? m_unsettled->receipt : PaymentReceipt();
+    m_unsettled.reset();
+    return receipt;
 }

@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <optional>
 
 class PrintBuffer;
@@ -20,11 +21,18 @@ struct AccountPayment
     QDate date;
     double amount = 0;
     QString description; // HISTORICO, at most 20 characters
+    qint64 token = 0;    // written in LOCARCC.LANCAMENTO when not 0
 };
 
 // Both rows of the payment in one transaction: all of it or, with the
 // reason, nothing.
 bool bookAccountPayment(const QSqlDatabase &db, const AccountPayment &payment, QString *error = nullptr);
+
+// Whether the account rows of the write that carried token are in the
+// database; nothing when the look failed, with why.
+std::optional<bool> accountRowsWritten(const QSqlDatabase &db, qint64 token, QString *error = nullptr);
+// A token as LOCARCC.LANCAMENTO takes it: null for none.
+QVariant tokenValue(qint64 token);
 
 // What one copy of the receipt tells.
 struct PaymentReceipt
@@ -67,7 +75,7 @@ public:
     {
         bool booked = false;
         QString message;         // why not, to show
-        PaymentReceipt receipt;  // once booked
+        PaymentReceipt receipt;  // of the payment taken, once its fields were read
     };
 
     // "  Cliente não Localizado   "
@@ -93,7 +101,22 @@ public:
     // nothing is written.
     Payment pay(const QString &amountText, const QString &dateText, const QString &description);
 
+    // A payment whose connection was lost while it was booked may be written
+    // all the same: it is kept, with its receipt, until it is known whether
+    // it was, and looked for before another payment is booked.
+    bool unsettled() const { return m_unsettled.has_value(); }
+    std::optional<bool> findUnsettled(QString *error) const;
+    // Found: the receipt of the payment kept, which is kept no longer.
+    PaymentReceipt takeUnsettled();
+    void dropUnsettled() { m_unsettled.reset(); }
+
 private:
+    struct Unsettled
+    {
+        qint64 token = 0;
+        PaymentReceipt receipt;
+    };
     QSqlDatabase m_db;
     std::optional<Customer> m_customer;
+    std::optional<Unsettled> m_unsettled;
 };

@@ -79,3 +79,13 @@ bool bookRental(const QSqlDatabase &db, const RentalOrder &order, RentalCheckout
         *error = runError.isEmpty() ? unitError : runError;
     return ok;
 }
+
+std::optional<bool> rentalWritten(const QSqlDatabase &db, int control, QString *error)
+{
+    // A rental writes its cash row whatever it holds, and a history row per
+    // copy; a return takes neither away.
+    return RentalSql::exists(db,
+                             QStringLiteral("SELECT 1 FROM RDB$DATABASE WHERE EXISTS (SELECT 1 FROM LOCARHIST WHERE CONTROLE = ?) "
+                                            "OR EXISTS (SELECT 1 FROM LOCARCAIXA WHERE CONTROLE = ?)"),
+                             {control, control}, error);
+}

@@ -218,11 +218,10 @@ QStringList RentalDesk::heldCopies(const QString &header, QString *error) const
 
 bool RentalDesk::exists(const QString &sql, const QVariantList &values, bool *found, QString *error) const
 {
-    QSqlQuery q(m_db);
-    if (!RentalSql::run(q, sql, values, error))
-        return false;
-    *found = q.next();
-    return !q.lastError().isValid() || RentalSql::failed(q, error);
+    const std::optional<bool> there = RentalSql::exists(m_db, sql, values, error);
+    if (there)
+        *found = *there;
+    return there.has_value();
 }
 
 bool RentalDesk::cartHolds(const QString &code) const { return m_rows.contains(code); }
@@ -438,7 +437,14 @@ RentalDesk::Step RentalDesk::confirm(int control, const QDate &rentalDate, int p
     QString error;
     if (!bookRental(m_db, order, checkout, &error))
         return {false, error};
-    cart.emptyDataset();
-    m_rows.clear();
+    bookedAfterAll();
     return {true, QString()};
+}
+
+std::optional<bool> RentalDesk::isBooked(int control, QString *error) const { return rentalWritten(m_db, control, error); }
+
+void RentalDesk::bookedAfterAll()
+{
+    m_t.TabLocPedido->emptyDataset();
+    m_rows.clear();
 }

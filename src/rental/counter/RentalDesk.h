@@ -141,6 +141,11 @@ public:
     // "[F5]", after the checkout said yes: the whole rental in one
     // transaction; the cart is emptied only when it was committed.
     Step confirm(int control, const QDate &rentalDate, int paymentForm, RentalCheckout &checkout);
+    // A confirmation whose connection was lost may have been written all
+    // the same: whether the rental numbered control is in the database, and,
+    // when it is, the cart emptied as a committed confirmation empties it.
+    std::optional<bool> isBooked(int control, QString *error) const;
+    void bookedAfterAll();
 
 private:
     struct CartRow

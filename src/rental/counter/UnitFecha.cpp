@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 #include "base/Format.h"
+#include "data/ConnectionLoss.h"
 #include "widgets/Input.h"
 #include "widgets/Messages.h"
 #include "print/PrintBuffer.h"
@@ -144,12 +145,12 @@ void TFormFecha::BitBtn3Click()
         return;
     amountsLeft();
     m_payment.setKind(qMax(0, RadioGroup2->checkedId()));
-    QString error;
-    const std::optional<bool> allowed = m_payment.allowed(TLOGON::instance()->Logon(), &error);
-    if (!allowed) {
-        Messages::error(error);
+    std::optional<bool> allowed;
+    if (!ConnectionLoss::retry(windowTitle(), [this, &allowed](QString *error) {
+            allowed = m_payment.allowed(TLOGON::instance()->Logon(), error);
+            return allowed.has_value();
+        }))
         return;
-    }
     if (!*allowed) {
         // Another payment kind may still be chosen, or the rental left.
         Messages::show(RentalPayment::creditLimitMessage());

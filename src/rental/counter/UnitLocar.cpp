@@ -2,9 +2,11 @@
 
 #include "base/Clock.h"
 #include "files/DataFolder.h"
+#include "data/ConnectionLoss.h"
 #include "data/DatasetModel.h"
 #include "base/Format.h"
 #include "widgets/Input.h"
+#include "data/LostCommit.h"
 #include "data/MemDataset.h"
 #include "widgets/Messages.h"
 #include "files/Picture.h"
@@ -49,6 +51,7 @@ using CopyStatus = RentalDesk::CopyStatus;
 namespace {
 
 const QString NoName = QStringLiteral("[]");
+const QString Caption = QStringLiteral(":. Locação de Filmes :.");
 
 QPushButton *button(const QString &caption, QWidget *parent)
 {
@@ -90,15 +93,24 @@ void backTo(QLineEdit *edit)
     edit->selectAll();
 }
 
+// A failure of the database is told with the offer to connect again when
+// the connection was lost.
 void tell(const QString &message, bool failure = false)
 {
     if (message.isEmpty())
         return;
     if (failure)
-        Messages::error(message);
+        ConnectionLoss::report(Caption, message);
     else
         Messages::show(message);
 }
+
+QString rentalWhat(int control)
+{
+    return QStringLiteral("locação %1").arg(control);
+}
+
+const QString PaymentWhat = QStringLiteral("pagamento em C/Corrente");
 
 }
 
@@ -114,7 +126,7 @@ TFormLocar::TFormLocar(TTabela &tables, QWidget *parent)
     , m_account(std::make_unique<AccountPaymentDesk>(TLOGON::instance() ? TLOGON::instance()->Logon() : QSqlDatabase()))
 {
     setObjectName(QStringLiteral("FormLocar"));
-    setWindowTitle(QStringLiteral(":. Locação de Filmes :."));
+    setWindowTitle(Caption);
     build();
     wire();
     opening();
@@ -452,9 +464,7 @@ void TFormLocar::wire()
 
 void TFormLocar::opening()
 {
-    QString error;
-    if (!m_desk->open(&error)) {
-        Messages::error(error);
+    if (!ConnectionLoss::retry(Caption, [this](QString *error) { return m_desk->open(error); })) {
         // Without its datasets the screen can do nothing: it closes as soon as it shows.
         QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
     }
@@ -775,12 +785,13 @@ void TFormLocar::BitBtn5Click()
         Edit1Exit();
         return;
     }
-    QString error;
-    RentalControl = NextGeneratorValue(QStringLiteral("FOTOS"), &error);
-    if (!error.isEmpty()) {
-        Messages::error(error);
+    if (m_unsettledCheckout && !settleUnsettledRental())
         return;
-    }
+    if (!ConnectionLoss::retry(Caption, [](QString *error) {
+            RentalControl = NextGeneratorValue(QStringLiteral("FOTOS"), error);
+            return error->isEmpty();
+        }))
+        return;
     if (!m_desk->customer()) {
         Messages::show(RentalDesk::chooseCustomerFirstMessage());
         return;
@@ -809,12 +820,45 @@ void TFormLocar::BitBtn5Click()
         Messages::show(QStringLiteral("  Locação não Realizada  "));
         return;
     }
-    const RentalDesk::Step step = m_desk->confirm(RentalControl, rentalDate, RentalPaymentForm, *checkout);
+    const int control = RentalControl;
+    const RentalDesk::Step step = m_desk->confirm(control, rentalDate, RentalPaymentForm, *checkout);
     if (!step.ok) {
-        Messages::error(step.message);
-        return;
+        const LostCommit::Settled settled = LostCommit::settle(Caption, rentalWhat(control), step.message,
+                                                               [this, control](QString *e) { return m_desk->isBooked(control, e); });
+        if (settled.outcome != LostCommit::Outcome::Written) {
+            Messages::error(settled.message);
+            if (settled.outcome == LostCommit::Outcome::Unsettled) {
+                m_unsettledCheckout = std::move(checkout);
+                m_unsettledControl = control;
+            }
+            return;
+        }
+        Messages::show(settled.message);
+        m_desk->bookedAfterAll();
     }
-    checkout->committed(this);
+    rented(*checkout);
+}
+
+bool TFormLocar::settleUnsettledRental()
+{
+    const int control = m_unsettledControl;
+    // Found, that rental is the one written: its ticket goes out and the
+    // screen closes, as after any rental.
+    const bool goOn = LostCommit::settleBeforeRetry(Caption, rentalWhat(control),
+                                                    [this, control](QString *e) { return m_desk->isBooked(control, e); },
+                                                    [this] {
+                                                        m_desk->bookedAfterAll();
+                                                        const std::unique_ptr<RentalCheckout> checkout = std::move(m_unsettledCheckout);
+                                                        rented(*checkout);
+                                                    });
+    if (goOn)
+        m_unsettledCheckout.reset();
+    return goOn;
+}
+
+void TFormLocar::rented(RentalCheckout &checkout)
+{
+    checkout.committed(this);
     ListBox1->clear();
     accept();
 }
@@ -905,6 +949,13 @@ void TFormLocar::SpeedButton4Click()
 
 void TFormLocar::BitBtn17Click()
 {
+    // A payment whose answer was lost is looked for before another is booked.
+    if (m_account->unsettled()) {
+        if (!LostCommit::settleBeforeRetry(Caption, PaymentWhat, [this](QString *e) { return m_account->findUnsettled(e); },
+                                           [this] { accountPaid(m_account->takeUnsettled()); }))
+            return;
+        m_account->dropUnsettled();
+    }
     if (Edit7->text().trimmed() != m_checkedAccount) {
         // A code typed but not yet looked up is taken first, with its message.
         takeAccountCustomer();
@@ -915,13 +966,27 @@ void TFormLocar::BitBtn17Click()
     }
     const AccountPaymentDesk::Payment payment = m_account->pay(Edit8->text(), MaskEdit4->text(), Edit9->text());
     if (!payment.booked) {
-        tell(payment.message, true);
+        const LostCommit::Settled settled =
+            LostCommit::settle(Caption, PaymentWhat, payment.message, [this](QString *e) { return m_account->findUnsettled(e); });
+        if (settled.outcome == LostCommit::Outcome::Written) {
+            Messages::show(settled.message);
+            accountPaid(m_account->takeUnsettled());
+            return;
+        }
+        if (settled.outcome == LostCommit::Outcome::NotWritten)
+            m_account->dropUnsettled();
+        Messages::error(settled.message);
         if (m_account->customer())
             Edit8->setFocus();
         else
             backToAccountCode();
         return;
     }
+    accountPaid(payment.receipt);
+}
+
+void TFormLocar::accountPaid(const PaymentReceipt &receipt)
+{
     // Booked and committed: the fields are emptied before anything is
     // printed, so whatever the printer does the payment cannot be taken twice.
     m_account->reset();
@@ -932,7 +997,7 @@ void TFormLocar::BitBtn17Click()
     Edit9->clear();
     showAccountCustomer();
     if (Messages::askYesNo(QStringLiteral("Imprimir Recibo ?"), QStringLiteral("Confirme"), false))
-        printReceipt(payment.receipt);
+        printReceipt(receipt);
     Edit7->setFocus();
 }
 

@@ -2,6 +2,7 @@
 
 #include "catalog/AccountFigures.h"
 #include "base/Format.h"
+#include "counter/AccountPayment.h"
 #include "counter/RentalSql.h"
 #include "returns/ReturnDesk.h"
 #include "data/Transaction.h"
@@ -39,10 +40,10 @@ const QString Cents = QStringLiteral("0.00");
 bool account(const QSqlDatabase &db, const ReturnPayment &p, const char *column, double amount, const QString &history,
              QString *error)
 {
-    const QString sql =
-        QStringLiteral("INSERT INTO LOCARCC (ID, CODIGO, DATA, %1, HISTORICO) VALUES (GEN_ID(LOCARCC, 1), ?, ?, ?, ?)")
-            .arg(QLatin1String(column));
-    return RentalSql::exec(db, sql, {p.customer, p.date, amount, history}, error);
+    const QString sql = QStringLiteral("INSERT INTO LOCARCC (ID, CODIGO, DATA, %1, HISTORICO, LANCAMENTO) "
+                                       "VALUES (GEN_ID(LOCARCC, 1), ?, ?, ?, ?, ?)")
+                            .arg(QLatin1String(column));
+    return RentalSql::exec(db, sql, {p.customer, p.date, amount, history, tokenValue(p.token)}, error);
 }
 
 struct Unit {
@@ -103,6 +104,24 @@ struct Unit {
     }
 };
 
+}
+
+std::optional<bool> returnWritten(const QSqlDatabase &db, const ReturnPayment &payment, QString *error)
+{
+    // Any money of the return (late fees, a discount, an amount received)
+    // comes with an account row, and those rows carry the token.
+    if (payment.lateTotal != 0 || payment.discount > 0 || payment.received > 0)
+        return accountRowsWritten(db, payment.token, error);
+    // Otherwise it only deletes the open-rental rows of its copies.
+    for (const ReturnedCopy &c : payment.copies) {
+        const std::optional<bool> open =
+            RentalSql::exists(db, QStringLiteral("SELECT 1 FROM LOCARFIC WHERE ID = ?"), {c.openRentalId}, error);
+        if (!open)
+            return std::nullopt;
+        if (*open)
+            return false;
+    }
+    return true;
 }
 
 QString returnPaymentText(int kind, double lateTotal, double received)

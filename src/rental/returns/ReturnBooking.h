@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // The return payment's writes and its ticket, apart from the payment window.
 
@@ -31,6 +32,7 @@ struct ReturnPayment
     int kind = 1;
     QDate date;
     QList<ReturnedCopy> copies; // in the list's order
+    qint64 token = 0;           // written with its account rows (LOCARCC.LANCAMENTO) when not 0
 };
 
 // What the ticket needs from the booking, read in the same transaction.
@@ -63,6 +65,11 @@ QString negativeReturnAmountMessage();
 // checked (a negative discount or amount received is refused). On anything
 // but Booked nothing of the return is written and error says why.
 ReturnOutcome bookReturn(const QSqlDatabase &db, const ReturnPayment &payment, ReturnBooked *booked, QString *error);
+
+// Whether the return is in the database: its account rows by the payment's
+// token; for a return that writes none, every open-rental row it deletes
+// gone. Nothing when the look failed, with why.
+std::optional<bool> returnWritten(const QSqlDatabase &db, const ReturnPayment &payment, QString *error = nullptr);
 
 struct ReturnTicket
 {

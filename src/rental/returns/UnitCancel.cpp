@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 #include "base/Format.h"
+#include "data/ConnectionLoss.h"
 #include "widgets/Input.h"
 #include "widgets/Messages.h"
 #include "counter/RentalSql.h"
@@ -232,7 +233,7 @@ void TFormCancel::LocalizarClick()
     if (control) {
         QString error;
         if (!RentalCancellation::show(TLOGON::instance()->Logon(), *control, &shown, &error)) {
-            Messages::error(error);
+            ConnectionLoss::report(windowTitle(), error);
             return;
         }
     }
@@ -264,7 +265,10 @@ void TFormCancel::ConfirmaClick()
         Messages::show(RentalCancellation::notFoundMessage());
         break;
     case RentalCancellation::Outcome::Failed:
-        Messages::error(error);
+        // Once connected again it may be confirmed once more: a
+        // cancellation the server wrote before the connection dropped
+        // leaves no row of the rental, and the second one writes nothing.
+        ConnectionLoss::report(windowTitle(), error);
         break;
     }
     BtnConfirma->setEnabled(true);

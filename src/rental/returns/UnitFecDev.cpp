@@ -3,6 +3,7 @@
 #include "base/Clock.h"
 #include "base/Format.h"
 #include "widgets/Input.h"
+#include "data/LostCommit.h"
 #include "data/MemDataset.h"
 #include "widgets/Messages.h"
 #include "print/PrintBuffer.h"
@@ -30,6 +31,7 @@ QString StorePhone;
 namespace {
 
 const QString Cents = QStringLiteral("0.00");
+const QString ReturnWhat = QStringLiteral("devolução");
 
 QLineEdit *amountBox(QWidget *parent, bool readOnly)
 {
@@ -152,8 +154,20 @@ void TFormFecDev::amountsLeft()
 
 void TFormFecDev::ConfirmarClick()
 {
+    const QSqlDatabase db = TLOGON::instance()->Logon();
+    auto finder = [db](const ReturnPayment &payment) {
+        return [db, payment](QString *error) { return returnWritten(db, payment, error); };
+    };
+    // A return whose answer was lost is looked for before it is booked again.
+    if (m_unsettled) {
+        if (!LostCommit::settleBeforeRetry(windowTitle(), ReturnWhat, finder(m_unsettled->payment),
+                                           [this] { returned(Booking(*m_unsettled)); }))
+            return;
+        m_unsettled.reset();
+    }
     amountsLeft();
-    ReturnPayment payment;
+    Booking b;
+    ReturnPayment &payment = b.payment;
     payment.customer = ReturnCustomerCode;
     payment.lateTotal = -Input::amount(EditAtraso);
     payment.discount = Input::amount(EditDesconto);
@@ -163,19 +177,30 @@ void TFormFecDev::ConfirmarClick()
     for (int row = 0; row < m_list.recordCount(); ++row)
         payment.copies.append({m_list.valueAt(row, QStringLiteral("CODIGO")).toString(),
                                m_list.valueAt(row, QStringLiteral("IDFIC")).toInt()});
+    payment.token = LostCommit::newToken();
 
     BtnConfirmar->setEnabled(false);
     StorePhone = readStorePhone();
-    const QDateTime moment = Clock::now();
-    const QSqlDatabase db = TLOGON::instance()->Logon();
-    ReturnBooked booked;
+    b.moment = Clock::now();
+    b.receivedText = EditRecebido->text();
     QString error;
-    switch (bookReturn(db, payment, &booked, &error)) {
-    case ReturnOutcome::Failed:
-        // Nothing was written: the operator may try again or leave.
-        Messages::error(error);
+    switch (bookReturn(db, payment, &b.booked, &error)) {
+    case ReturnOutcome::Failed: {
+        // A lost connection may hide a return the server wrote: it is
+        // looked for before anything is told.
+        const LostCommit::Settled settled = LostCommit::settle(windowTitle(), ReturnWhat, error, finder(payment));
+        if (settled.outcome == LostCommit::Outcome::Written) {
+            Messages::show(settled.message);
+            break;
+        }
+        if (settled.outcome == LostCommit::Outcome::Unsettled)
+            m_unsettled = b;
+        // Not written, or not known to be: the operator may try again (a
+        // return left unsettled is looked for first) or leave.
+        Messages::error(settled.message);
         BtnConfirmar->setEnabled(true);
         return;
+    }
     case ReturnOutcome::CopyGone:
         Messages::error(error);
         reject();
@@ -183,31 +208,38 @@ void TFormFecDev::ConfirmarClick()
     case ReturnOutcome::Booked:
         break;
     }
+    returned(b);
+}
 
+void TFormFecDev::returned(const Booking &b)
+{
+    const QSqlDatabase db = TLOGON::instance()->Logon();
     TicketSettings settings;
+    QString error;
     if (!readTicketSettings(db, &settings, &error)) {
         Messages::error(QStringLiteral("** A devolução foi gravada; o ticket não pôde ser impresso\n") + error);
     } else {
         ReturnTicket ticket;
-        ticket.number = booked.number;
+        ticket.number = b.booked.number;
         ticket.companyName = CompanyName;
         ticket.companyAddress = CompanyAddress;
         ticket.companyCity = CompanyCity;
         ticket.companyState = CompanyState;
         ticket.storePhone = StorePhone;
         ticket.customerName = m_customerName;
-        ticket.moment = moment;
-        ticket.titles = booked.titles;
-        ticket.received = payment.received;
-        ticket.receivedText = EditRecebido->text();
-        ticket.paymentText = returnPaymentText(payment.kind, payment.lateTotal, payment.received);
-        ticket.balanceText = booked.balanceText;
+        ticket.moment = b.moment;
+        ticket.titles = b.booked.titles;
+        ticket.received = b.payment.received;
+        ticket.receivedText = b.receivedText;
+        ticket.paymentText = returnPaymentText(b.payment.kind, b.payment.lateTotal, b.payment.received);
+        ticket.balanceText = b.booked.balanceText;
         ticket.messages = ticketMessageLines(QStringLiteral("MensaDev.INI"));
         ticket.endLines = ticketEndLines(settings.lFinal);
         // One question for both copies, asked once the return is written.
         if (settings.sendsTickets() && askPrintTicket())
             printTicket(returnTicketLines(ticket), settings);
     }
+    m_unsettled.reset();
     m_list.emptyDataset();
     accept();
 }

@@ -1,6 +1,10 @@
 #pragma once
+#include "returns/ReturnBooking.h"
+
+#include <QDateTime>
 #include <QDialog>
 #include <QString>
+#include <optional>
 
 class MemDataset;
 class PrintBuffer;
@@ -50,9 +54,22 @@ public:
     void ConfirmarClick();
 
 private:
+    // One return as it was confirmed, what its ticket prints.
+    struct Booking
+    {
+        ReturnPayment payment;
+        ReturnBooked booked;
+        QDateTime moment;
+        QString receivedText;
+    };
     void amountsLeft();
+    // The return written: its ticket out, the list emptied, the window closed.
+    void returned(const Booking &booking);
     void printTicket(const QStringList &lines, const TicketSettings &settings);
 
     MemDataset &m_list;
     QString m_customerName;
+    // A return whose connection was lost while it was booked and that could
+    // not be looked for: looked for at the next confirmation.
+    std::optional<Booking> m_unsettled;
 };

@@ -1,6 +1,7 @@
 #include "returns/Unitdovolucao2.h"
 
 #include "catalog/AccountFigures.h"
+#include "data/ConnectionLoss.h"
 #include "files/DataFolder.h"
 #include "data/Dataset.h"
 #include "data/DatasetModel.h"
@@ -145,12 +146,12 @@ TFormDevolucao2::TFormDevolucao2(QWidget *parent)
     EditCliente->setText(NoCustomer);
     showTotals();
     Tabela()->TabLocacao->setIndexFieldNames(QStringLiteral("Codigo"));
-    for (Dataset *d : {static_cast<Dataset *>(Tabela()->TabCliente), static_cast<Dataset *>(Tabela()->TabLocacao),
-                       static_cast<Dataset *>(Tabela()->TabLocarFic)}) {
+    const QList<Dataset *> datasets{Tabela()->TabCliente, Tabela()->TabLocacao, Tabela()->TabLocarFic};
+    for (Dataset *d : datasets)
         d->setFiltered(false);
-        if (!d->open())
-            Messages::error(d->lastError());
-    }
+    // Without them the screen can do nothing: it closes as soon as it shows.
+    if (!ConnectionLoss::openForScreen(windowTitle(), datasets, nullptr))
+        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
     keys = KeyHandlers::install(this, [this](QKeyEvent &event) { return ReturnFunctionKeys(*this, event); });
     connect(this, &QDialog::finished, this, &TFormDevolucao2::closeDatasets);
     resize(900, 600);
@@ -295,7 +296,7 @@ void TFormDevolucao2::showCustomer(const QString &customer)
     const std::optional<CopiesHeld> held = FilmesEmPoder(db, customer, &error);
     const std::optional<AccountBalance> balance = held ? SaldoContaCorrente(db, customer, &error) : std::nullopt;
     if (!held || !balance) {
-        Messages::error(error);
+        ConnectionLoss::report(windowTitle(), error);
         return;
     }
     EditPoder->setText(held->text);
@@ -335,7 +336,7 @@ void TFormDevolucao2::lookUpCode()
         Messages::show(found.message);
         return;
     case ReturnDesk::Status::Failed:
-        Messages::error(found.message);
+        ConnectionLoss::report(windowTitle(), found.message);
         return;
     case ReturnDesk::Status::Found:
         break;
@@ -345,7 +346,7 @@ void TFormDevolucao2::lookUpCode()
     if (Messages::askYesNo(QStringLiteral("Confirma essa devolução ?"), QStringLiteral("Confirma"), true)) {
         QString error;
         if (!m_desk->add(found.rental, feePerDay(), false, &error))
-            Messages::error(error);
+            ConnectionLoss::report(windowTitle(), error);
     }
     showTotals();
     codeEditDone();
@@ -385,7 +386,7 @@ void TFormDevolucao2::PorClienteClick()
     if (ReturnAllTitles == QLatin1String("sim")) {
         const ReturnDesk::Gathered g = m_desk->addAllOf(customer, feePerDay());
         if (!g.message.isEmpty())
-            Messages::error(g.message);
+            ConnectionLoss::report(windowTitle(), g.message);
         if (g.last)
             LabelFilme->setText(m_desk->titleName(g.last->code));
         showTotals();
