@@ -75,7 +75,9 @@ public:
     // "|     erro no preenchimento...     |"
     static QString fillErrorMessage();
 
-    explicit AccountPaymentDesk(const QSqlDatabase &db);
+    // notFound: what a code that names nobody is told with; each screen
+    // that takes payments has its own wording.
+    explicit AccountPaymentDesk(const QSqlDatabase &db, const QString &notFound = notFoundMessage());
     const QSqlDatabase &database() const { return m_db; }
 
     // The code as typed: "0" or empty looks up nothing; a code that is no
@@ -95,5 +97,6 @@ public:
 
 private:
     QSqlDatabase m_db;
+    QString m_notFound;
     std::optional<Customer> m_customer;
 };
