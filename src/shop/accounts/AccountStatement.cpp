@@ -5,6 +5,7 @@
 #include "data/ReadRows.h"
 #include "data/Transaction.h"
 
+#include <QSignalBlocker>
 #include <QSqlQuery>
 #include <algorithm>
 
@@ -72,26 +73,38 @@ QList<StatementLine> RebuildAccountStatement(const QList<AccountEntry> &entries,
 
 bool fillStatementTable(MemDataset &t, const QList<StatementLine> &lines, QString *error, const StatementProgress &progress)
 {
-    t.setIndexFieldNames(QStringLiteral("DATA"));
-    t.createDataset();
-    const int total = int(lines.size());
-    int done = 0;
-    for (const StatementLine &l : lines) {
-        if (!t.insert())
-            return refused(t, error);
-        t.setValue(QStringLiteral("DATA"), l.entry.date);
-        t.setValue(QStringLiteral("Historico"), l.entry.history);
-        t.setValue(QStringLiteral("Valor"), column(l.entry.debit));
-        t.setValue(QStringLiteral("Custo"), column(l.entry.credit));
-        t.setValue(QStringLiteral("Entrada"), double(l.entry.id));
-        t.setValue(QStringLiteral("Juros"), Amount::toDouble(l.balance));
-        if (!t.post())
-            return refused(t, error);
-        if (progress)
-            progress(++done, total);
+    bool filled = true;
+    {
+        // A grid over the table would lay itself out again at every row:
+        // it hears of the statement once, whole.
+        const QSignalBlocker quiet(t);
+        t.setIndexFieldNames(QStringLiteral("DATA"));
+        t.createDataset();
+        const int total = int(lines.size());
+        int done = 0;
+        for (const StatementLine &l : lines) {
+            if (!t.insert()) {
+                filled = refused(t, error);
+                break;
+            }
+            t.setValue(QStringLiteral("DATA"), l.entry.date);
+            t.setValue(QStringLiteral("Historico"), l.entry.history);
+            t.setValue(QStringLiteral("Valor"), column(l.entry.debit));
+            t.setValue(QStringLiteral("Custo"), column(l.entry.credit));
+            t.setValue(QStringLiteral("Entrada"), double(l.entry.id));
+            t.setValue(QStringLiteral("Juros"), Amount::toDouble(l.balance));
+            if (!t.post()) {
+                filled = refused(t, error);
+                break;
+            }
+            if (progress)
+                progress(++done, total);
+        }
     }
+    emit t.stateChanged();
+    emit t.dataChanged();
     t.first();
-    return true;
+    return filled;
 }
 
 bool loadAccountStatement(const QSqlDatabase &db, int customer, BalanceSign sign, MemDataset &tabBalancete, QString *error,
