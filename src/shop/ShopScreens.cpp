@@ -4,11 +4,17 @@
 #include "accounts/UnitCadDup.h"
 #include "accounts/UnitRelBaixa.h"
 #include "accounts/UnitRelEmi.h"
+#include "cash/UnitAbrFec.h"
 #include "cash/UnitFecDia.h"
+#include "cash/UnitModVen.h"
+#include "sale/UnitLcProd.h"
 
 void registerShopScreens()
 {
     Screens::add(QStringLiteral("TFormFecDia"), Screens::modal<TFormFecDia>());
+    Screens::add(QStringLiteral("TFormModVen"), Screens::modal<TFormModVen>());
+    Screens::add(QStringLiteral("TFormAbrFec"), Screens::modal<TFormAbrFec>());
+    Screens::add(QStringLiteral("TFormLcPro"), Screens::modal<TFormLcPro>());
     Screens::add(QStringLiteral("TFormCadDup"), Screens::modal<TFormCadDup>());
     Screens::add(QStringLiteral("TFormRelBaixa"), Screens::modal<TFormRelBaixa>());
     Screens::add(QStringLiteral("TFormRelEmi"), Screens::modal<TFormRelEmi>());
