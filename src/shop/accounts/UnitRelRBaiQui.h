@@ -3,9 +3,9 @@
 
 // The debt list report form: A4, portrait, over TabCliente as the debt list
 // filtered it (the customers whose LIMITE is not 0, in the dataset's
-// order); columns "CODIGO", "CLIENTE" and "SALDO DEVEDOR" (LIMITE as a
-// plain number); summary "TOTAL GERAL" with the sum of the printed
-// balances, from 0 at each run.
+// order); columns "CODIGO", "CLIENTE" and "SALDO DEVEDOR" (LIMITE with
+// its two decimals, as money shows everywhere); summary "TOTAL GERAL" with
+// the sum of the printed balances, from 0 at each run.
 class TFormRelRBaiQui : public ReportForm
 {
 public:

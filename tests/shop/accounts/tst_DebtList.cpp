@@ -77,7 +77,7 @@ private slots:
         QVERIFY2(DebtList::run(store.logon->Logon(), *t.TabCliente, form.QuickRep1(), pages, &error), qPrintable(error));
         const ReportDocument doc = pages.take();
         QCOMPARE(doc.lines().value(0), QStringLiteral("Contas a Receber - Relatório de clientes em débito"));
-        QCOMPARE(body(doc), (QStringList{"2\tCOM CREDITO\t5", "3\tDEVENDO\t-12,5", "TOTAL GERAL\t-7,50"}));
+        QCOMPARE(body(doc), (QStringList{"2\tCOM CREDITO\t5,00", "3\tDEVENDO\t-12,50", "TOTAL GERAL\t-7,50"}));
         QCOMPARE(doc.pages[0].find(QStringLiteral("-7,50")).value(0).text, QStringLiteral("       -7,50"));
         QCOMPARE(limits(), (QStringList{"1|0", "2|5", "3|-12.5", "4|0", "5|0"}));
         QCOMPARE(limits(), balances());
@@ -112,7 +112,7 @@ private slots:
             return true;
         };
         dialog.BitBtn1->click();
-        const QStringList list{"2\tCOM CREDITO\t5", "3\tDEVENDO\t-12,5", "TOTAL GERAL\t-7,50"};
+        const QStringList list{"2\tCOM CREDITO\t5,00", "3\tDEVENDO\t-12,50", "TOTAL GERAL\t-7,50"};
         const QList<QStringList> none;
         QCOMPARE(shown, printAtOnce ? none : (QList<QStringList>{list, list}));
         QCOMPARE(printed, printAtOnce ? QList<QStringList>{list} : none);
@@ -168,7 +168,7 @@ private slots:
         QVERIFY(other->wait(30000));
         QVERIFY2(stage == 2, qPrintable(otherError));
         QVERIFY(TransactionScope::conflictsMet() > conflictsBefore);
-        QCOMPARE(body(pages.take()), (QStringList{"2\tCOM CREDITO\t5", "3\tDEVENDO\t-10", "TOTAL GERAL\t-5,00"}));
+        QCOMPARE(body(pages.take()), (QStringList{"2\tCOM CREDITO\t5,00", "3\tDEVENDO\t-10,00", "TOTAL GERAL\t-5,00"}));
         QCOMPARE(limits(), balances());
     }
 };
