@@ -105,6 +105,25 @@ inline void printRatio(const char *what, const Result &engine, const Result &str
     std::printf("  %-46s %9.2f x tempo   %5.2f x memoria\n", what, engine.ms / straight.ms, double(engine.peakKb) / double(straight.peakKb));
 }
 
+// A case of the program's way and its baseline, each the best of runs
+// tries with its own arguments: the two rows and their ratio printed under
+// what. False, with a line on stderr, when either failed.
+inline bool compare(const char *what, int runs, const QStringList &engine, const QStringList &straight)
+{
+    const Result e = bestOf(runs, engine);
+    const Result s = bestOf(runs, straight);
+    if (!e.ok() || !s.ok()) {
+        std::fprintf(stderr, "%s: falhou\n", what);
+        return false;
+    }
+    std::printf("%s\n", what);
+    printRow("relatorio -> PDF", e);
+    printRow("consulta simples, direto no QPdfWriter", s);
+    printRatio("relatorio / direto", e, s);
+    std::fflush(stdout);
+    return true;
+}
+
 // One text of a line: at left (mm from the paper's edge), right-aligned to
 // left + width when asked.
 struct Cell

@@ -225,7 +225,8 @@ CREATE INDEX IX_PROMOCAO_ID ON PROMOCAO (ID);
 -- first): the title lookup by genre, the catalog listing of one type by code
 -- or name, the code-table editors by name, the open rentals and the history
 -- by date, the dependant search, the reservations of a copy or a customer,
--- the product groups, a cash number's stock exits and settled receivables.
+-- the product groups, a cash number's stock exits and settled receivables,
+-- and a customer's account entries by date (statements, balances).
 CREATE INDEX IX_LOCACAO_GENERO ON LOCACAO (GENERO, ID);
 CREATE INDEX IX_LOCACAO_TIPO_CODIGO ON LOCACAO (TIPO, CODIGO, ID);
 CREATE INDEX IX_LOCACAO_TIPO_NOME ON LOCACAO (TIPO, NOME, ID);
@@ -244,6 +245,7 @@ CREATE INDEX IX_CLIENTES_DEPEN5 ON CLIENTES (DEPEN5, ID);
 CREATE INDEX IX_LOCARHIST_DATA ON LOCARHIST (DATA, ID);
 CREATE INDEX IX_LOCARHIST_CODIGO_DATA ON LOCARHIST (CODIGO, DATA, ID);
 CREATE INDEX IX_LOCARHIST_CODFILME_DATA ON LOCARHIST (CODFILME, DATA, ID);
+CREATE INDEX IX_LOCARCC_CODIGO_DATA ON LOCARCC (CODIGO, DATA, ID);
 CREATE INDEX IX_RESERVA_CODIGO ON RESERVA (CODIGO, ID);
 CREATE INDEX IX_RESERVA_CODCLI_CODIGO ON RESERVA (CODCLI, CODIGO, ID);
 CREATE INDEX IX_PRODUTOS_CLASSE ON PRODUTOS (CLASSE, ID);

@@ -1,6 +1,9 @@
 #include "ShopScreens.h"
 
 #include "shell/Screens.h"
+#include "accounts/UnitCadDup.h"
+#include "accounts/UnitRelBaixa.h"
+#include "accounts/UnitRelEmi.h"
 #include "cash/UnitAbrFec.h"
 #include "cash/UnitFecDia.h"
 #include "cash/UnitModVen.h"
@@ -12,4 +15,7 @@ void registerShopScreens()
     Screens::add(QStringLiteral("TFormModVen"), Screens::modal<TFormModVen>());
     Screens::add(QStringLiteral("TFormAbrFec"), Screens::modal<TFormAbrFec>());
     Screens::add(QStringLiteral("TFormLcPro"), Screens::modal<TFormLcPro>());
+    Screens::add(QStringLiteral("TFormCadDup"), Screens::modal<TFormCadDup>());
+    Screens::add(QStringLiteral("TFormRelBaixa"), Screens::modal<TFormRelBaixa>());
+    Screens::add(QStringLiteral("TFormRelEmi"), Screens::modal<TFormRelEmi>());
 }

@@ -44,7 +44,16 @@ ReportForm::~ReportForm()
 
 void ReportForm::Preview(QWidget *parent)
 {
-    ReportPreview::preview(m_report, parent);
+    if (m_firstRun)
+        ReportPreview::preview(m_report, std::move(m_firstRun), parent);
+    else
+        ReportPreview::preview(m_report, parent);
+}
+
+bool ReportForm::PrintNow(QString *error)
+{
+    const std::unique_ptr<ReportPageStore> ran = std::move(m_firstRun);
+    return ReportOutput::printNow(m_report, error, ran.get());
 }
 
 double ReportForm::bodyWidth() const
@@ -98,7 +107,7 @@ ReportDialog::ReportDialog(const QString &caption, const QString &confirmCaption
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     showReport = [this](ReportForm &form) { form.Preview(this); };
-    printReport = [](ReportForm &form, QString *error) { return ReportOutput::printNow(form.QuickRep1(), error); };
+    printReport = [](ReportForm &form, QString *error) { return form.PrintNow(error); };
 }
 
 ReportDialog::PeriodRow ReportDialog::addPeriodRow(const QString &caption)

@@ -2,11 +2,13 @@
 #include "printing/CompanyHeader.h"
 #include "report/Report.h"
 #include "report/ReportHeaderBlock.h"
+#include "report/ReportPageStore.h"
 
 #include <QDate>
 #include <QDialog>
 #include <QList>
 #include <functional>
+#include <memory>
 
 class Dataset;
 class MaskEdit;
@@ -62,6 +64,12 @@ public:
     ReportDocument Run() { return m_report.run(); }
     // The modal preview, from which the operator prints or exports.
     void Preview(QWidget *parent = nullptr);
+    // Printing at once on the system's printer; false with the reason.
+    bool PrintNow(QString *error);
+    // The pages of a run made already, inside the transaction that wrote
+    // what the report shows: the next preview or print at once shows them
+    // instead of running the report again (a print from that preview runs it).
+    void setFirstRun(std::unique_ptr<ReportPageStore> pages) { m_firstRun = std::move(pages); }
 
     static constexpr double LineHeight = 4;
 
@@ -78,6 +86,7 @@ protected:
     Dataset *m_rows;
     Dataset *m_empresa;
     ReportHeaderBlock m_header;
+    std::unique_ptr<ReportPageStore> m_firstRun;
 };
 
 // The dialog every report opens from its menu entry: the report's own

@@ -99,8 +99,8 @@ void buildPaymentReceipt(PrintBuffer *buffer, const PaymentReceipt &receipt)
 QString AccountPaymentDesk::notFoundMessage() { return QStringLiteral("  Cliente não Localizado   "); }
 QString AccountPaymentDesk::fillErrorMessage() { return QStringLiteral("|     erro no preenchimento...     |"); }
 
-AccountPaymentDesk::AccountPaymentDesk(const QSqlDatabase &db)
-    : m_db(db)
+AccountPaymentDesk::AccountPaymentDesk(const QSqlDatabase &db, const QString &notFound)
+    : m_db(db), m_notFound(notFound)
 {
 }
 
@@ -112,7 +112,7 @@ AccountPaymentDesk::Lookup AccountPaymentDesk::lookUp(const QString &typed)
         return {};
     const std::optional<int> number = RentalRules::customerCode(code);
     if (!number)
-        return {Status::NotFound, notFoundMessage()};
+        return {Status::NotFound, m_notFound};
     QSqlQuery q(m_db);
     QString error;
     if (!RentalSql::run(q, QStringLiteral("SELECT FIRST 1 NOME FROM CLIENTES WHERE CODIGO = ? ORDER BY ID"), {*number}, &error))
@@ -122,7 +122,7 @@ AccountPaymentDesk::Lookup AccountPaymentDesk::lookUp(const QString &typed)
             RentalSql::failed(q, &error);
             return {Status::Failed, error};
         }
-        return {Status::NotFound, notFoundMessage()};
+        return {Status::NotFound, m_notFound};
     }
     m_customer = Customer{*number, q.value(0).toString()};
     return {Status::Found, QString()};
@@ -141,7 +141,7 @@ AccountPaymentDesk::Payment AccountPaymentDesk::pay(const QString &amountText, c
     // A payment belongs to a customer of the registry: booked for a code
     // that names nobody, it would be money no account shows.
     if (!m_customer) {
-        r.message = notFoundMessage();
+        r.message = m_notFound;
         return r;
     }
     bool amountOk = false;

@@ -83,7 +83,9 @@ public:
     // "|     erro no preenchimento...     |"
     static QString fillErrorMessage();
 
-    explicit AccountPaymentDesk(const QSqlDatabase &db);
+    // notFound: what a code that names nobody is told with; each screen
+    // that takes payments has its own wording.
+    explicit AccountPaymentDesk(const QSqlDatabase &db, const QString &notFound = notFoundMessage());
     const QSqlDatabase &database() const { return m_db; }
 
     // The code as typed: "0" or empty looks up nothing; a code that is no
@@ -117,6 +119,7 @@ private:
         PaymentReceipt receipt;
     };
     QSqlDatabase m_db;
+    QString m_notFound;
     std::optional<Customer> m_customer;
     std::optional<Unsettled> m_unsettled;
 };

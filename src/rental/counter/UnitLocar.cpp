@@ -1004,12 +1004,5 @@ void TFormLocar::accountPaid(const PaymentReceipt &receipt)
 void TFormLocar::printReceipt(const PaymentReceipt &receipt)
 {
     buildPaymentReceipt(impvorim, receipt);
-    QString impressora;
-    QString error;
-    if (!readReceiptSetting(m_account->database(), &impressora, &error)) {
-        // The payment is written; its receipt is shown rather than lost.
-        Messages::error(error);
-        impressora = QStringLiteral("0");
-    }
-    ReceiptOutput(impvorim, impressora, this, receiptPrinter);
+    ReceiptOutput(impvorim, m_account->database(), this, receiptPrinter);
 }
