@@ -1,0 +1,74 @@
+#include "cash/UnitVenDia.h"
+
+#include "cash/UnitVenDiaQui.h"
+#include "cash/UnitVerCaixa.h"
+#include "data/Dataset.h"
+#include "database/UnitTabela.h"
+#include "widgets/Input.h"
+#include "widgets/Messages.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+
+TFormVenDia::TFormVenDia(QWidget *parent)
+    : ReportDialog(QStringLiteral("Relatorio de venda por nota"), QStringLiteral("Imprimir"), parent)
+{
+    auto *panel = new QGroupBox(QStringLiteral("Venda do Dia / Por nota"), this);
+    auto *line = new QHBoxLayout(panel);
+    EditCaixa = NewCashNumberBox(panel);
+    EditCaixa->setText(QStringLiteral("0"));
+    BtnCaixas = new QToolButton(panel);
+    BtnCaixas->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    BtnCaixas->setToolTip(QStringLiteral("Caixas com vendas"));
+    line->addWidget(new QLabel(QStringLiteral("Caixa Numero"), panel));
+    line->addWidget(EditCaixa);
+    line->addWidget(BtnCaixas);
+    line->addStretch();
+    fields()->addWidget(panel);
+    BitBtn1->setToolTip(printHint());
+
+    if (TTabela *t = Tabela())
+        t->TabFatura->open();
+    connect(BtnCaixas, &QToolButton::clicked, this, [this] { PickCashNumber(EditCaixa, this); });
+    Input::enterChain({EditCaixa, BitBtn1});
+    buttonsAfterFields(EditCaixa, BtnCaixas);
+    EditCaixa->selectAll();
+}
+
+TFormVenDia::~TFormVenDia()
+{
+    if (TTabela *t = Tabela()) {
+        t->TabFatura->setFiltered(false);
+        t->TabFatura->close();
+    }
+}
+
+void TFormVenDia::BitBtn1Click()
+{
+    TTabela *t = Tabela();
+    int cash = 0;
+    if (!t || !ReadCashNumber(EditCaixa, &cash))
+        return;
+    Dataset *sales = t->TabFatura;
+    // A list that cannot be read is no report of zero sales.
+    if (!sales->open()) {
+        Messages::error(sales->lastError());
+        return;
+    }
+    sales->setIndexFieldNames(QStringLiteral("CAIXA"));
+    sales->setFilter(Predicate::equal(QStringLiteral("CAIXA"), cash));
+    sales->setFiltered(true);
+    sales->first();
+    if (!sales->readError().isEmpty()) {
+        Messages::error(sales->readError());
+        return;
+    }
+    TFormVenDiaQui form(sales, t->TabEmpresa);
+    form.SetCaixa(QStringLiteral("Caixa de Numero.:") + EditCaixa->text());
+    showReport(form);
+}
