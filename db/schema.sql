@@ -222,7 +222,8 @@ CREATE INDEX IX_PROMOCAO_ID ON PROMOCAO (ID);
 -- first): the title lookup by genre, the catalog listing of one type by code
 -- or name, the code-table editors by name, the open rentals and the history
 -- by date, the dependant search, the reservations of a copy or a customer,
--- the product groups, a cash number's stock exits and settled receivables.
+-- the product groups, a cash number's stock exits and settled receivables,
+-- a product's movements by date.
 CREATE INDEX IX_LOCACAO_GENERO ON LOCACAO (GENERO, ID);
 CREATE INDEX IX_LOCACAO_TIPO_CODIGO ON LOCACAO (TIPO, CODIGO, ID);
 CREATE INDEX IX_LOCACAO_TIPO_NOME ON LOCACAO (TIPO, NOME, ID);
@@ -245,6 +246,7 @@ CREATE INDEX IX_RESERVA_CODIGO ON RESERVA (CODIGO, ID);
 CREATE INDEX IX_RESERVA_CODCLI_CODIGO ON RESERVA (CODCLI, CODIGO, ID);
 CREATE INDEX IX_PRODUTOS_CLASSE ON PRODUTOS (CLASSE, ID);
 CREATE INDEX IX_ESTFIC_CAIXA ON ESTFIC (CAIXA, ID);
+CREATE INDEX IX_ESTFIC_CODIGO_DATA ON ESTFIC (CODIGO, DATA, ID);
 CREATE INDEX IX_VENDEDOR_CODIGO ON VENDEDOR (CODIGO, ID);
 CREATE INDEX IX_TIPOS_CODIGO ON TIPOS (CODIGO, ID);
 CREATE INDEX IX_RECARQ_CAIXABAIXA ON RECARQ (CAIXABAIXA, DUPLICATA, ID);

@@ -1,0 +1,201 @@
+#include "ShopFixture.h"
+#include "data/MemDataset.h"
+#include "report/ReportOutput.h"
+#include "stock/UnitFicMov.h"
+#include "stock/UnitFicQui.h"
+#include "widgets/Input.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+
+// The stock card of a product over a period.
+class TestUnitFicMov : public QObject
+{
+    Q_OBJECT
+    ShopFixture db;
+
+    // Product 000045: entries of 10 and 5 and an exit of 3 before April,
+    // then movements in April written out of date order, and after it.
+    bool movements()
+    {
+        const QString code = QStringLiteral("000045");
+        return db.product(code, QStringLiteral("CHOCOLATE AO LEITE")) && db.product(QStringLiteral("000046"), QStringLiteral("OUTRO"))
+            && db.movement(code, QDate(2024, 3, 1), 10, {}, QStringLiteral("COMPRA"), 901)
+            && db.movement(code, QDate(2024, 3, 20), {}, 3, QStringLiteral("VENDA"))
+            && db.movement(code, QDate(2024, 3, 31), 5, {}, QStringLiteral("COMPRA"), 902)
+            && db.movement(code, QDate(2024, 4, 30), {}, 1, QStringLiteral("ULTIMO DIA"), 700002)
+            && db.movement(code, QDate(2024, 4, 1), 2, {}, QStringLiteral("PRIMEIRO DIA"))
+            && db.movement(code, QDate(2024, 4, 10), {}, 4.5, QStringLiteral("SAIDA A"))
+            && db.movement(code, QDate(2024, 4, 10), 1, {}, QStringLiteral("ENTRADA B"))
+            && db.movement(code, QDate(2024, 5, 1), 50, {}, QStringLiteral("DEPOIS"))
+            && db.movement(QStringLiteral("000046"), QDate(2024, 4, 5), 99, {}, QStringLiteral("OUTRO PRODUTO"));
+    }
+
+    QStringList cardLines(TFormFicMov &dialog)
+    {
+        QStringList lines;
+        dialog.showReport = [&](ReportForm &form) { lines = form.Run().lines(); };
+        dialog.BitBtn1->click();
+        return lines;
+    }
+
+    static QStringList body(const QStringList &lines)
+    {
+        const int head = int(lines.indexOf(QStringLiteral("Data\tHistorico\tEntrada\tSaida\tEstoque")));
+        return head < 0 ? QStringList{QStringLiteral("<no columns>")} : lines.mid(head + 1);
+    }
+
+private slots:
+    void init() { QVERIFY(db.setUp()); }
+    void cleanup() { db.tearDown(); }
+
+    void codes_data();
+    void codes();
+    void cardOfThePeriod();
+    void printingRepeatsThePreviewsStock();
+    void leavingTheCodeShowsTheProduct();
+    void anUnknownCodeIsRefused();
+    void anInvalidDateIsRefused();
+    void aTableThatCannotBeReadStopsTheCard();
+};
+
+void TestUnitFicMov::codes_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("code");
+    QTest::newRow("whole number") << "45" << "000045";
+    QTest::newRow("already six") << "000123" << "000123";
+    QTest::newRow("more digits") << "1234567" << "1234567";
+    QTest::newRow("text kept") << "AB-1" << "AB-1";
+    QTest::newRow("text trimmed") << " X1 " << "X1";
+}
+
+void TestUnitFicMov::codes()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, code);
+    QCOMPARE(StockCardCode(typed), code);
+}
+
+void TestUnitFicMov::cardOfThePeriod()
+{
+    QVERIFY(movements());
+    TFormFicMov dialog;
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Ficha de Movimento"));
+    dialog.EditCodigo->setText(QStringLiteral("45"));
+    dialog.Periodo.from->setText(QStringLiteral("01/04/24"));
+    dialog.Periodo.to->setText(QStringLiteral("30/04/24"));
+    const QStringList lines = cardLines(dialog);
+    QCOMPARE(lines.value(0), QStringLiteral("Controle de Estoque - Ficha de Movimento"));
+    QVERIFY(lines.contains(QStringLiteral("PRODUTO  : CHOCOLATE AO LEITE")));
+    // Opening at 12; by date, then as written; an empty quantity is 0 and a movement without invoice shows NF:0.
+    QCOMPARE(body(lines), (QStringList{"01/04/24\tNF:0 PRIMEIRO DIA\t2,0\t0,0\t14,0",
+                                       "10/04/24\tNF:0 SAIDA A\t0,0\t4,5\t9,5",
+                                       "10/04/24\tNF:0 ENTRADA B\t1,0\t0,0\t10,5",
+                                       "30/04/24\tNF:700002 ULTIMO DIA\t0,0\t1,0\t9,5"}));
+    QVERIFY(db.messages.isEmpty());
+}
+
+void TestUnitFicMov::printingRepeatsThePreviewsStock()
+{
+    QVERIFY(movements());
+    auto ficha = NewStockCardTable();
+    StockCardHead head;
+    QString error;
+    QVERIFY2(LoadStockCard(db.logon->Logon(), QStringLiteral("000045"), QDate(2024, 4, 1), QDate(2024, 4, 30), *ficha, &head, &error),
+             qPrintable(error));
+    QVERIFY(head.found);
+    QCOMPARE(head.opening, 12.0);
+    QCOMPARE(ficha->recordCount(), 4);
+    TFormFicQui form(ficha.get(), db.tabela->TabEmpresa);
+    form.SetOpeningBalance(head.opening);
+    const QStringList preview = body(form.Run().lines());
+    QCOMPARE(form.StockCardBalance(), 9.5);
+    const QString file = db.dir->filePath(QStringLiteral("ficha.txt"));
+    QVERIFY2(ReportOutput::exportTo(form.QuickRep1(), ExportFormat::Text, file, &error), qPrintable(error));
+    QFile printed(file);
+    QVERIFY(printed.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(printed.readAll());
+    QVERIFY2(text.contains(QRegularExpression(QStringLiteral("PRIMEIRO DIA\\s+2,0\\s+0,0\\s+14,0"))), qPrintable(text));
+    QVERIFY(text.contains(QRegularExpression(QStringLiteral("ULTIMO DIA\\s+0,0\\s+1,0\\s+9,5"))));
+    QCOMPARE(body(form.Run().lines()), preview);
+    // A period with no movements: headers, no lines. A movement without a
+    // date is in the stock on hand, so it is in the opening too.
+    QVERIFY(db.movement(QStringLiteral("000045"), QVariant(), 0.5, {}, QStringLiteral("SEM DATA")));
+    QVERIFY(LoadStockCard(db.logon->Logon(), QStringLiteral("000045"), QDate(2024, 6, 1), QDate(2024, 6, 30), *ficha, &head, &error));
+    QCOMPARE(head.opening, 60.0);
+    QCOMPARE(ficha->recordCount(), 0);
+}
+
+void TestUnitFicMov::leavingTheCodeShowsTheProduct()
+{
+    QVERIFY(movements());
+    TFormFicMov dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.EditCodigo->setFocus();
+    QTest::keyClicks(dialog.EditCodigo, QStringLiteral("45"));
+    QTest::keyClick(dialog.EditCodigo, Qt::Key_Return);
+    QCOMPARE(dialog.EditCodigo->text(), QStringLiteral("000045"));
+    QCOMPARE(dialog.EditNome->text(), QStringLiteral("CHOCOLATE AO LEITE"));
+    QVERIFY(QTest::qWaitFor([&] { return QApplication::focusWidget() == dialog.Periodo.from; }));
+    QCOMPARE(dialog.BitBtn1->toolTip().split(QLatin1Char('\n')).value(3), QStringLiteral("no menu \"Configuração da impressora\""));
+}
+
+void TestUnitFicMov::anUnknownCodeIsRefused()
+{
+    QVERIFY(movements());
+    TFormFicMov dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.EditCodigo->setFocus();
+    QTest::keyClicks(dialog.EditCodigo, QStringLiteral("ab-1"));
+    QTest::keyClick(dialog.EditCodigo, Qt::Key_Return);
+    const QString notFound = QStringLiteral("        Produto Nao Localizado          ");
+    QCOMPARE(db.messages, QStringList{notFound});
+    QCOMPARE(dialog.EditCodigo->text(), QStringLiteral("AB-1"));
+    QVERIFY(QTest::qWaitFor([&] { return QApplication::focusWidget() == dialog.EditCodigo; }));
+    // Printing it heads no card with another product.
+    dialog.Periodo.from->setText(QStringLiteral("01/04/24"));
+    dialog.Periodo.to->setText(QStringLiteral("30/04/24"));
+    bool shown = false;
+    dialog.showReport = [&](ReportForm &) { shown = true; };
+    dialog.BitBtn1->click();
+    QVERIFY(!shown);
+    QCOMPARE(db.messages.value(db.messages.size() - 1), notFound);
+}
+
+void TestUnitFicMov::anInvalidDateIsRefused()
+{
+    QVERIFY(movements());
+    TFormFicMov dialog;
+    dialog.EditCodigo->setText(QStringLiteral("000045"));
+    dialog.Periodo.from->setText(QStringLiteral("31/02/24"));
+    dialog.Periodo.to->setText(QStringLiteral("30/04/24"));
+    bool shown = false;
+    dialog.showReport = [&](ReportForm &) { shown = true; };
+    dialog.BitBtn1->click();
+    QVERIFY(!shown);
+    QCOMPARE(db.messages, QStringList{QStringLiteral("Erro em uma das datas\n'31/02/24' não é uma data válida")});
+}
+
+void TestUnitFicMov::aTableThatCannotBeReadStopsTheCard()
+{
+    QVERIFY(movements());
+    QVERIFY(db.exec(QStringLiteral("DROP TABLE ESTFIC")));
+    TFormFicMov dialog;
+    dialog.EditCodigo->setText(QStringLiteral("000045"));
+    dialog.Periodo.from->setText(QStringLiteral("01/04/24"));
+    dialog.Periodo.to->setText(QStringLiteral("30/04/24"));
+    bool shown = false;
+    dialog.showReport = [&](ReportForm &) { shown = true; };
+    dialog.BitBtn1->click();
+    QVERIFY(!shown);
+    QCOMPARE(db.messages.size(), 1);
+    QVERIFY2(db.messages[0].contains(QStringLiteral("ESTFIC")), qPrintable(db.messages[0]));
+}
+
+QTEST_MAIN(TestUnitFicMov)
+#include "tst_UnitFicMov.moc"
