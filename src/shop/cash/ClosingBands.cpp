@@ -94,10 +94,10 @@ QList<ClosingLine> ClosingSummary(const CashClosing &c, const QStringList &figur
     return lines;
 }
 
-void AddClosingSummary(ReportBand *band, double top, const QList<ClosingLine> &lines, double captionLeft, double valueLeft,
-                       double valueWidth)
+void AddClosingSummary(ReportBand *band, double top, const QList<ClosingLine> &lines, const QFont &bold, double captionLeft,
+                       double valueLeft, double valueWidth)
 {
-    band->addText({captionLeft, top, valueLeft + valueWidth - captionLeft, LineHeight}, QStringLiteral("Resumo"));
+    band->addText({captionLeft, top, valueLeft + valueWidth - captionLeft, LineHeight}, QStringLiteral("Resumo"))->setFont(bold);
     double y = top + LineHeight + 1;
     for (const ClosingLine &l : lines) {
         // A heading without an amount may take the whole line.

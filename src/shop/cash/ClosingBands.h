@@ -43,8 +43,8 @@ struct ClosingLine
 QList<ClosingLine> ClosingSummary(const CashClosing &c, const QStringList &figureCaptions, const QString &depositHeading,
                                   const QString &floatCaption);
 
-// "Resumo" and the lines under it from top (mm) in band, captions at
-// captionLeft, amounts right-aligned in the box from valueLeft; the band
-// grows to hold them.
-void AddClosingSummary(ReportBand *band, double top, const QList<ClosingLine> &lines, double captionLeft, double valueLeft,
-                       double valueWidth);
+// "Resumo" (in bold) and the lines under it from top (mm) in band,
+// captions at captionLeft, amounts right-aligned in the box from
+// valueLeft; the band grows to hold them.
+void AddClosingSummary(ReportBand *band, double top, const QList<ClosingLine> &lines, const QFont &bold, double captionLeft,
+                       double valueLeft, double valueWidth);

@@ -76,7 +76,7 @@ TFormFecQui40::TFormFecQui40(const CashClosing &closing, Dataset *tabEmpresa)
     AddClosingSummary(m_report.summary(), 2,
                       ClosingSummary(closing, figures, QStringLiteral("P/ Dep. (Avista+Cobrança-Despesas - Carnet)"),
                                      QStringLiteral("Reserva de Caixa")),
-                      0, AmountLeft, AmountWidth);
+                      bold, 0, AmountLeft, AmountWidth);
 }
 
 TFormFecQui40::~TFormFecQui40()

@@ -64,6 +64,6 @@ TFormfecQui80::TFormfecQui80(const CashClosing &closing, Dataset *tabEmpresa)
     AddClosingSummary(m_report.summary(), 3,
                       ClosingSummary(closing, figures, QStringLiteral("P/Dep. (Avista+Cobrança-Despesas - Carnet)"),
                                      QStringLiteral("Valor da Reserva")),
-                      100, AmountLeft, AmountWidth);
+                      bold, 100, AmountLeft, AmountWidth);
 }
 

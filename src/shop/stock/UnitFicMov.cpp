@@ -129,9 +129,10 @@ TFormFicMov::TFormFicMov(QWidget *parent)
     RegistryBoxes::fitToCharacters(EditNome, 40);
     grid->addWidget(new QLabel(QStringLiteral("Codigo Produto"), this), 0, 0);
     grid->addWidget(EditCodigo, 0, 1, Qt::AlignLeft);
-    grid->addWidget(BtnLocalizar, 0, 2);
+    grid->addWidget(BtnLocalizar, 0, 2, Qt::AlignLeft);
     grid->addWidget(new QLabel(QStringLiteral("Nome"), this), 1, 0);
-    grid->addWidget(EditNome, 1, 1, 1, 2);
+    grid->addWidget(EditNome, 1, 1, 1, 3);
+    grid->setColumnStretch(3, 1);
     fields()->addLayout(grid);
     Periodo = addPeriodRow();
     Periodo.from->setToolTip(QStringLiteral("Periodo para filtro de data"));

@@ -32,8 +32,8 @@ TFormRapQui::TFormRapQui(Dataset *qProd, Dataset *tabEmpresa, bool atSalePrice)
     auto line = [qProd, unit] { return StockLineCents(unit(), qProd->asDouble(QStringLiteral("ESTGERAL"))); };
 
     addColumns({{QStringLiteral("CODIGO"), QStringLiteral("CODIGO"), 0, 24},
-                {QStringLiteral("PRODUTO"), QStringLiteral("NOME"), 26, 70},
-                {QStringLiteral("FORNECEDOR"), QStringLiteral("FORNECEDOR"), 98, 20, Qt::AlignRight},
+                {QStringLiteral("PRODUTO"), QStringLiteral("NOME"), 26, 66},
+                {QStringLiteral("FORNECEDOR"), QStringLiteral("FORNECEDOR"), 94, 24, Qt::AlignRight},
                 {QStringLiteral("ATUAL"), QStringLiteral("ESTGERAL"), 120, 16, Qt::AlignRight}});
     m_report.columnHeader()->addText({ValueLeft, 0, ValueWidth, LineHeight}, atSalePrice ? QStringLiteral("VENDA") : QStringLiteral("CUSTO"),
                                      Qt::AlignRight);
