@@ -1,9 +1,7 @@
 #include "stock/UnitFicMov.h"
 
 #include "base/Format.h"
-#include "data/MemDataset.h"
 #include "data/ReadRows.h"
-#include "data/Transaction.h"
 #include "database/UnitLogon.h"
 #include "database/UnitTabela.h"
 #include "registry/RegistryBoxes.h"
@@ -43,76 +41,30 @@ bool FindStockProduct(const QSqlDatabase &db, const QString &code, bool *found, 
                          error);
 }
 
-std::unique_ptr<MemDataset> NewStockCardTable()
+bool StockBefore(const QSqlDatabase &db, const QString &code, const QDate &first, double *stock, QString *error)
 {
-    auto t = std::make_unique<MemDataset>(QStringLiteral("TabFicha"));
-    t->addField(QStringLiteral("Codigo"), QMetaType::QString, 14);
-    t->addField(QStringLiteral("Data"), QMetaType::QDate);
-    t->addField(QStringLiteral("Historico"), QMetaType::QString, 30);
-    t->addField(QStringLiteral("entrada"), QMetaType::Double);
-    t->addField(QStringLiteral("saida"), QMetaType::Double);
-    t->addField(QStringLiteral("NFiscal"), QMetaType::QString, 11);
-    t->createDataset();
-    return t;
+    *stock = 0;
+    QSqlQuery q(db);
+    return ReadRows::run(q,
+                         QStringLiteral("SELECT SUM(COALESCE(ENTRADA, 0) - COALESCE(SAIDA, 0)) FROM ESTFIC "
+                                        "WHERE CODIGO = ? AND (DATA < ? OR DATA IS NULL)"),
+                         {code, first}, [&](const QSqlQuery &r) {
+                             *stock = r.value(0).toDouble();
+                             return false;
+                         },
+                         error);
 }
 
-bool LoadStockCard(const QSqlDatabase &db, const QString &code, const QDate &first, const QDate &last, MemDataset &tabFicha,
-                   StockCardHead *head, QString *error)
+void SelectStockCard(Dataset &movements, const QString &code, const QDate &first, const QDate &last)
 {
-    *head = StockCardHead();
-    tabFicha.createDataset();
-    ReadScope moment(db);
-    if (!FindStockProduct(db, code, &head->found, &head->nome, error))
-        return false;
-    if (!head->found)
-        return true;
-    QSqlQuery opening(db);
-    if (!ReadRows::run(opening,
-                       QStringLiteral("SELECT SUM(COALESCE(ENTRADA, 0) - COALESCE(SAIDA, 0)) FROM ESTFIC "
-                                      "WHERE CODIGO = ? AND (DATA < ? OR DATA IS NULL)"),
-                       {code, first}, [&](const QSqlQuery &r) {
-                           head->opening = r.value(0).toDouble();
-                           return false;
-                       },
-                       error))
-        return false;
-    QSqlQuery rows(db);
-    QString failed;
-    const bool read = ReadRows::run(
-        rows,
-        QStringLiteral("SELECT DATA, HISTORICO, ENTRADA, SAIDA, NFISCAL FROM ESTFIC WHERE CODIGO = ? AND DATA BETWEEN ? AND ? "
-                       "ORDER BY CODIGO, DATA, ID"),
-        {code, first, last}, [&](const QSqlQuery &r) {
-            if (!tabFicha.insert()) {
-                failed = tabFicha.lastError();
-                return false;
-            }
-            tabFicha.setValue(QStringLiteral("Codigo"), code);
-            tabFicha.setValue(QStringLiteral("Data"), r.value(0));
-            tabFicha.setValue(QStringLiteral("Historico"), r.value(1));
-            tabFicha.setValue(QStringLiteral("entrada"), r.value(2).toDouble());
-            tabFicha.setValue(QStringLiteral("saida"), r.value(3).toDouble());
-            tabFicha.setValue(QStringLiteral("NFiscal"), QString::number(r.value(4).toLongLong()));
-            if (!tabFicha.post()) {
-                failed = tabFicha.lastError();
-                tabFicha.cancel();
-                return false;
-            }
-            return true;
-        },
-        error);
-    if (read && failed.isEmpty()) {
-        tabFicha.first();
-        return true;
-    }
-    if (error && !failed.isEmpty())
-        *error = failed;
-    tabFicha.emptyDataset();
-    return false;
+    movements.setIndexFieldNames(QStringLiteral("CODIGO;DATA"));
+    movements.setFilter(Predicate::all({Predicate::equal(QStringLiteral("CODIGO"), code),
+                                        Predicate::between(QStringLiteral("DATA"), first, last)}));
+    movements.setFiltered(true);
 }
 
 TFormFicMov::TFormFicMov(QWidget *parent)
-    : ReportDialog(QStringLiteral("Ficha de Movimento"), QStringLiteral("&Imprimir"), parent), TabFicha(NewStockCardTable())
+    : ReportDialog(QStringLiteral("Ficha de Movimento"), QStringLiteral("&Imprimir"), parent)
 {
     auto *grid = new QGridLayout;
     EditCodigo = new QLineEdit(this);
@@ -153,8 +105,12 @@ TFormFicMov::TFormFicMov(QWidget *parent)
 
 TFormFicMov::~TFormFicMov()
 {
-    if (TTabela *t = Tabela())
+    if (TTabela *t = Tabela()) {
+        t->TabEstFic->setFiltered(false);
+        t->TabEstFic->setIndexFieldNames(QStringLiteral("CODIGO"));
+        t->TabEstFic->close();
         t->TabProd->close();
+    }
 }
 
 void TFormFicMov::codeLeft()
@@ -200,25 +156,36 @@ void TFormFicMov::LocalizarClick()
 
 void TFormFicMov::BitBtn1Click()
 {
-    TabFicha->emptyDataset();
     QDate first, last;
     if (!readPeriod(Periodo, &first, &last, QStringLiteral("Erro em uma das datas\n")))
         return;
     const QString code = StockCardCode(EditCodigo->text());
-    StockCardHead head;
-    QString error = QStringLiteral("Sem conexão com o banco de dados");
+    TTabela *t = Tabela();
     TLOGON *logon = TLOGON::instance();
-    if (!logon || !LoadStockCard(logon->Logon(), code, first, last, *TabFicha, &head, &error)) {
+    bool found = false;
+    QString name;
+    QString error = QStringLiteral("Sem conexão com o banco de dados");
+    if (!t || !logon || !FindStockProduct(logon->Logon(), code, &found, &name, &error)) {
         Messages::error(error);
         return;
     }
-    if (!head.found) {
+    if (!found) {
         Messages::show(NotFound);
         EditCodigo->setFocus();
         return;
     }
-    TFormFicQui form(TabFicha.get(), Tabela() ? Tabela()->TabEmpresa : nullptr);
-    form.SetOpeningBalance(head.opening);
-    form.SetProduto(QStringLiteral("PRODUTO  : ") + head.nome);
+    Dataset *movements = t->TabEstFic;
+    SelectStockCard(*movements, code, first, last);
+    // Movements that cannot be read are no card without movements. Their
+    // rows are read by the report's run, in the moment it reads the stock
+    // before the period in.
+    if (!movements->open()) {
+        Messages::error(movements->lastError());
+        return;
+    }
+    TFormFicQui form(movements, t->TabEmpresa);
+    form.SetProduto(QStringLiteral("PRODUTO  : ") + name);
+    const QSqlDatabase db = logon->Logon();
+    form.SetOpening([db, code, first](double *stock, QString *why) { return StockBefore(db, code, first, stock, why); });
     showReport(form);
 }

@@ -6,8 +6,8 @@ namespace {
 const QString Quantity = QStringLiteral("##,##0.0");
 }
 
-TFormFicQui::TFormFicQui(Dataset *tabFicha, Dataset *tabEmpresa)
-    : ReportForm(tabFicha, tabEmpresa, PageSetup::letter(), ExportFormat::Text | ExportFormat::Spreadsheet | ExportFormat::RichText,
+TFormFicQui::TFormFicQui(Dataset *movements, Dataset *tabEmpresa)
+    : ReportForm(movements, tabEmpresa, PageSetup::letter(), ExportFormat::Text | ExportFormat::Spreadsheet | ExportFormat::RichText,
                  CompanyHeader::spec(QStringLiteral("Controle de Estoque - Ficha de Movimento"), tabEmpresa, true))
 {
     ReportBand *head = m_report.pageHeader();
@@ -24,19 +24,27 @@ TFormFicQui::TFormFicQui(Dataset *tabFicha, Dataset *tabEmpresa)
     c->addLine({0, LineHeight + 1, bodyWidth(), 0});
 
     ReportBand *d = m_report.detail();
-    d->addField({0, 0, 18, LineHeight}, tabFicha, QStringLiteral("Data"));
-    d->addValue({20, 0, 100, LineHeight}, [tabFicha]() -> QVariant {
-        return QStringLiteral("NF:") + tabFicha->text(QStringLiteral("NFiscal")) + QLatin1Char(' ') + tabFicha->text(QStringLiteral("Historico"));
+    d->addField({0, 0, 18, LineHeight}, movements, QStringLiteral("DATA"));
+    // A movement without an invoice shows NF:0.
+    d->addValue({20, 0, 100, LineHeight}, [movements]() -> QVariant {
+        return QStringLiteral("NF:") + QString::number(movements->value(QStringLiteral("NFISCAL")).toLongLong()) + QLatin1Char(' ')
+            + movements->text(QStringLiteral("HISTORICO"));
     });
     // An empty quantity is none.
-    d->addValue({122, 0, 24, LineHeight}, [tabFicha] { return tabFicha->asDouble(QStringLiteral("entrada")); }, Quantity, Qt::AlignRight);
-    d->addValue({148, 0, 24, LineHeight}, [tabFicha] { return tabFicha->asDouble(QStringLiteral("saida")); }, Quantity, Qt::AlignRight);
+    d->addValue({122, 0, 24, LineHeight}, [movements] { return movements->asDouble(QStringLiteral("ENTRADA")); }, Quantity, Qt::AlignRight);
+    d->addValue({148, 0, 24, LineHeight}, [movements] { return movements->asDouble(QStringLiteral("SAIDA")); }, Quantity, Qt::AlignRight);
     d->addValue({174, 0, 21.9, LineHeight}, [this] { return m_balance; }, Quantity, Qt::AlignRight);
-    d->beforePrint = [this, tabFicha](ReportRun &) {
-        m_balance += tabFicha->asDouble(QStringLiteral("entrada")) - tabFicha->asDouble(QStringLiteral("saida"));
+    d->beforePrint = [this, movements](ReportRun &) {
+        m_balance += movements->asDouble(QStringLiteral("ENTRADA")) - movements->asDouble(QStringLiteral("SAIDA"));
         return true;
     };
-    m_report.runStarted = [this](ReportRun &) { m_balance = m_opening; };
+    // Inside the run's read transaction: the same moment as the rows.
+    m_report.runStarted = [this](ReportRun &run) {
+        QString error;
+        if (m_opening && !m_opening(&m_openingStock, &error))
+            run.fail(error);
+        m_balance = m_openingStock;
+    };
 }
 
 void TFormFicQui::SetProduto(const QString &line)

@@ -1,5 +1,5 @@
 #include "ShopFixture.h"
-#include "data/MemDataset.h"
+#include "data/Dataset.h"
 #include "report/ReportOutput.h"
 #include "stock/UnitFicMov.h"
 #include "stock/UnitFicQui.h"
@@ -101,18 +101,19 @@ void TestUnitFicMov::cardOfThePeriod()
 void TestUnitFicMov::printingRepeatsThePreviewsStock()
 {
     QVERIFY(movements());
-    auto ficha = NewStockCardTable();
-    StockCardHead head;
-    QString error;
-    QVERIFY2(LoadStockCard(db.logon->Logon(), QStringLiteral("000045"), QDate(2024, 4, 1), QDate(2024, 4, 30), *ficha, &head, &error),
-             qPrintable(error));
-    QVERIFY(head.found);
-    QCOMPARE(head.opening, 12.0);
-    QCOMPARE(ficha->recordCount(), 4);
-    TFormFicQui form(ficha.get(), db.tabela->TabEmpresa);
-    form.SetOpeningBalance(head.opening);
+    const QSqlDatabase connection = db.logon->Logon();
+    const QString code = QStringLiteral("000045");
+    Dataset *rows = db.tabela->TabEstFic;
+    SelectStockCard(*rows, code, QDate(2024, 4, 1), QDate(2024, 4, 30));
+    QVERIFY(rows->open());
+    TFormFicQui form(rows, db.tabela->TabEmpresa);
+    QDate first(2024, 4, 1);
+    form.SetOpening([&](double *stock, QString *error) { return StockBefore(connection, code, first, stock, error); });
     const QStringList preview = body(form.Run().lines());
+    QCOMPARE(preview.size(), 4);
+    QCOMPARE(form.StockCardOpeningBalance(), 12.0);
     QCOMPARE(form.StockCardBalance(), 9.5);
+    QString error;
     const QString file = db.dir->filePath(QStringLiteral("ficha.txt"));
     QVERIFY2(ReportOutput::exportTo(form.QuickRep1(), ExportFormat::Text, file, &error), qPrintable(error));
     QFile printed(file);
@@ -121,12 +122,22 @@ void TestUnitFicMov::printingRepeatsThePreviewsStock()
     QVERIFY2(text.contains(QRegularExpression(QStringLiteral("PRIMEIRO DIA\\s+2,0\\s+0,0\\s+14,0"))), qPrintable(text));
     QVERIFY(text.contains(QRegularExpression(QStringLiteral("ULTIMO DIA\\s+0,0\\s+1,0\\s+9,5"))));
     QCOMPARE(body(form.Run().lines()), preview);
+
     // A period with no movements: headers, no lines. A movement without a
-    // date is in the stock on hand, so it is in the opening too.
-    QVERIFY(db.movement(QStringLiteral("000045"), QVariant(), 0.5, {}, QStringLiteral("SEM DATA")));
-    QVERIFY(LoadStockCard(db.logon->Logon(), QStringLiteral("000045"), QDate(2024, 6, 1), QDate(2024, 6, 30), *ficha, &head, &error));
-    QCOMPARE(head.opening, 60.0);
-    QCOMPARE(ficha->recordCount(), 0);
+    // date is in the stock on hand, so it is in the stock before too.
+    QVERIFY(db.movement(code, QVariant(), 0.5, {}, QStringLiteral("SEM DATA")));
+    first = QDate(2024, 6, 1);
+    SelectStockCard(*rows, code, first, QDate(2024, 6, 30));
+    QCOMPARE(body(form.Run().lines()), QStringList());
+    QCOMPARE(form.StockCardOpeningBalance(), 60.0);
+
+    // A stock before the period that cannot be read is no card.
+    form.SetOpening([](double *, QString *why) {
+        *why = QStringLiteral("saldo anterior não lido");
+        return false;
+    });
+    QVERIFY(!ReportOutput::exportTo(form.QuickRep1(), ExportFormat::Text, file, &error));
+    QCOMPARE(error, QStringLiteral("saldo anterior não lido"));
 }
 
 void TestUnitFicMov::leavingTheCodeShowsTheProduct()
