@@ -63,11 +63,6 @@ void TFormVenDia::BitBtn1Click()
     sales->setIndexFieldNames(QStringLiteral("CAIXA"));
     sales->setFilter(Predicate::equal(QStringLiteral("CAIXA"), cash));
     sales->setFiltered(true);
-    sales->first();
-    if (!sales->readError().isEmpty()) {
-        Messages::error(sales->readError());
-        return;
-    }
     TFormVenDiaQui form(sales, t->TabEmpresa);
     form.SetCaixa(QStringLiteral("Caixa de Numero.:") + EditCaixa->text());
     showReport(form);

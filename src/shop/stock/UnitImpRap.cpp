@@ -87,15 +87,9 @@ void TFormImpRap::BitBtn1Click()
     BitBtn1->setEnabled(false);
     SelectStockedProducts(*QProd, ComboGrupo->currentData());
     bool done = false;
-    QString error;
+    // Its rows are read by the report's run: one that cannot read them all says so.
     if (!QProd->open()) {
-        error = QProd->lastError();
-    } else {
-        QProd->first();
-        error = QProd->readError();
-    }
-    if (!error.isEmpty()) {
-        Messages::error(error);
+        Messages::error(QProd->lastError());
     } else {
         TFormRapQui form(QProd.get(), Tabela() ? Tabela()->TabEmpresa : nullptr, RadioVenda->isChecked());
         // A preview whose rows could not all be read has told so already.
