@@ -5,6 +5,7 @@
 // 200 more cash numbers for the cash picker, a product with 50,000 stock
 // movements (000777) and one with 5,000 (000778) among 200,000 movements of
 // other products. Built once by the server itself, as BenchStore builds its own.
+#include "BenchRun.h"
 #include "BenchStore.h"
 
 namespace ShopReportsStore {
@@ -135,5 +136,34 @@ inline bool open(TLOGON &logon, const QString &path, QTextStream &out)
 }
 
 inline QString path() { return BenchStore::path(QStringLiteral("shop-reports.fdb")); }
+
+// The store of a benchmark's cases: the file named on its command line,
+// else the default one, built first when missing; empty when it could not be.
+inline QString storeFor(const QStringList &args)
+{
+    const QString db = args.size() > 1 ? args[1] : path();
+    TLOGON logon; // let go before the cases open the file
+    QTextStream out(stdout);
+    return open(logon, db, out) ? db : QString();
+}
+
+// One case: the best of runs of the program's way and of the bare one,
+// each in a process of its own, printed with their ratio. False when either failed.
+inline bool compare(const char *what, const QStringList &engine, const QStringList &straight, int runs,
+                    const char *engineLabel = "relatorio -> PDF", const char *straightLabel = "consultas simples, direto no QPdfWriter")
+{
+    const BenchRun::Result e = BenchRun::bestOf(runs, engine);
+    const BenchRun::Result s = BenchRun::bestOf(runs, straight);
+    if (!e.ok() || !s.ok()) {
+        std::fprintf(stderr, "%s: falhou\n", what);
+        return false;
+    }
+    std::printf("%s\n", what);
+    BenchRun::printRow(engineLabel, e);
+    BenchRun::printRow(straightLabel, s);
+    BenchRun::printRatio("programa / direto", e, s);
+    std::fflush(stdout);
+    return true;
+}
 
 }

@@ -222,13 +222,9 @@ int main(int argc, char **argv)
     if (args.size() >= 4)
         return child(args);
 
-    const QString db = args.size() > 1 ? args[1] : ShopReportsStore::path();
-    {
-        TLOGON logon;
-        QTextStream out(stdout);
-        if (!ShopReportsStore::open(logon, db, out))
-            return 1;
-    }
+    const QString db = ShopReportsStore::storeFor(args);
+    if (db.isEmpty())
+        return 1;
     QTemporaryDir dir;
     const QString a = dir.filePath(QStringLiteral("a.pdf")), b = dir.filePath(QStringLiteral("b.pdf"));
     std::printf("bench_cash_reports: %s\n", qPrintable(db));
@@ -239,27 +235,12 @@ int main(int argc, char **argv)
                             {"fechamento 80 colunas, 2.000 vendas / 10.000 saidas", QStringLiteral("80"), ShopReportsStore::BusyCash}};
     for (const Case &c : cases) {
         const QStringList tail{c.form, QString::number(c.cash)};
-        const BenchRun::Result e = BenchRun::bestOf(3, QStringList{QStringLiteral("engine"), db, a} + tail);
-        const BenchRun::Result s = BenchRun::bestOf(3, QStringList{QStringLiteral("straight"), db, b} + tail);
-        if (!e.ok() || !s.ok()) {
-            std::fprintf(stderr, "%s: falhou\n", c.what);
+        if (!ShopReportsStore::compare(c.what, QStringList{QStringLiteral("engine"), db, a} + tail,
+                                       QStringList{QStringLiteral("straight"), db, b} + tail, 3))
             return 1;
-        }
-        std::printf("%s\n", c.what);
-        BenchRun::printRow("relatorio -> PDF", e);
-        BenchRun::printRow("consultas simples, direto no QPdfWriter", s);
-        BenchRun::printRatio("relatorio / direto", e, s);
-        std::fflush(stdout);
     }
-    const BenchRun::Result e = BenchRun::bestOf(5, {QStringLiteral("picker-engine"), db, a});
-    const BenchRun::Result s = BenchRun::bestOf(5, {QStringLiteral("picker-straight"), db, b});
-    if (!e.ok() || !s.ok()) {
-        std::fprintf(stderr, "seletor de caixas: falhou\n");
+    if (!ShopReportsStore::compare("seletor de caixas (100.000 vendas em 202 caixas)", {QStringLiteral("picker-engine"), db, a},
+                                   {QStringLiteral("picker-straight"), db, b}, 5, "lista do seletor", "consulta agrupada simples"))
         return 1;
-    }
-    std::printf("seletor de caixas (100.000 vendas em 202 caixas)\n");
-    BenchRun::printRow("lista do seletor", e);
-    BenchRun::printRow("consulta agrupada simples", s);
-    BenchRun::printRatio("seletor / consulta", e, s);
     return 0;
 }

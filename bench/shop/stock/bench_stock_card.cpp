@@ -130,30 +130,17 @@ int main(int argc, char **argv)
     if (args.size() >= 4)
         return child(args);
 
-    const QString db = args.size() > 1 ? args[1] : ShopReportsStore::path();
-    {
-        TLOGON logon;
-        QTextStream out(stdout);
-        if (!ShopReportsStore::open(logon, db, out))
-            return 1;
-    }
+    const QString db = ShopReportsStore::storeFor(args);
+    if (db.isEmpty())
+        return 1;
     QTemporaryDir dir;
     const QString a = dir.filePath(QStringLiteral("a.pdf")), b = dir.filePath(QStringLiteral("b.pdf"));
     std::printf("bench_stock_card: %s\n", qPrintable(db));
     struct Case { const char *what; QString code; };
     for (const Case &c : QList<Case>{{"ficha de 5.000 movimentos", ShopReportsStore::QuietProduct},
                                      {"ficha de 50.000 movimentos", ShopReportsStore::BusyProduct}}) {
-        const BenchRun::Result e = BenchRun::bestOf(3, {QStringLiteral("engine"), db, a, c.code});
-        const BenchRun::Result s = BenchRun::bestOf(3, {QStringLiteral("straight"), db, b, c.code});
-        if (!e.ok() || !s.ok()) {
-            std::fprintf(stderr, "%s: falhou\n", c.what);
+        if (!ShopReportsStore::compare(c.what, {QStringLiteral("engine"), db, a, c.code}, {QStringLiteral("straight"), db, b, c.code}, 3))
             return 1;
-        }
-        std::printf("%s\n", c.what);
-        BenchRun::printRow("relatorio -> PDF", e);
-        BenchRun::printRow("consultas simples, direto no QPdfWriter", s);
-        BenchRun::printRatio("relatorio / direto", e, s);
-        std::fflush(stdout);
     }
     return 0;
 }

@@ -47,4 +47,16 @@ ReportHeaderSpec spec(const QString &title, Dataset *empresa, bool withCnpj)
     return s;
 }
 
+ReportHeaderSpec cityStateSpec(const QString &title, Dataset *empresa)
+{
+    ReportHeaderSpec s;
+    s.title = title;
+    s.rowSource = empresa;
+    s.showDate = false;
+    s.lines = {line(empresa, QStringLiteral("EMPRESA"), QStringLiteral("Empresa")),
+               line(empresa, QStringLiteral("ENDEREÇO"), QStringLiteral("Endereco")), cityLine(empresa, QStringLiteral("CIDADE")),
+               line(empresa, QStringLiteral("CNPJ"), QStringLiteral("CNPJ"))};
+    return s;
+}
+
 }

@@ -14,4 +14,7 @@ ReportHeaderLine cityLine(Dataset *empresa, const QString &caption);
 QList<ReportHeaderLine> lines(Dataset *empresa, bool withCnpj);
 // A page header titled title over the company row, with "DATA" and the date and time.
 ReportHeaderSpec spec(const QString &title, Dataset *empresa, bool withCnpj);
+// The shorter one of the shop's sales reports: "EMPRESA", "ENDEREÇO",
+// "CIDADE" with the state beside it and "CNPJ", no date.
+ReportHeaderSpec cityStateSpec(const QString &title, Dataset *empresa);
 }

@@ -4,25 +4,12 @@ namespace {
 
 constexpr double AmountLeft = 160, AmountWidth = 35.9;
 
-ReportHeaderSpec pageHead(Dataset *empresa)
-{
-    ReportHeaderSpec spec;
-    spec.title = QStringLiteral("Fechamento do Caixa - Não Fiscal");
-    spec.rowSource = empresa;
-    spec.showDate = false;
-    spec.lines = {CompanyHeader::line(empresa, QStringLiteral("EMPRESA"), QStringLiteral("Empresa")),
-                  CompanyHeader::line(empresa, QStringLiteral("ENDEREÇO"), QStringLiteral("Endereco")),
-                  CompanyHeader::cityLine(empresa, QStringLiteral("CIDADE")),
-                  CompanyHeader::line(empresa, QStringLiteral("CNPJ"), QStringLiteral("CNPJ"))};
-    return spec;
-}
-
 }
 
 TFormfecQui80::TFormfecQui80(const CashClosing &closing, Dataset *tabEmpresa)
     : ClosingTables(closing, true),
       ReportForm(items.get(), tabEmpresa, PageSetup::letter(), ExportFormat::Spreadsheet | ExportFormat::RichText | ExportFormat::Pdf,
-                 pageHead(tabEmpresa))
+                 CompanyHeader::cityStateSpec(QStringLiteral("Fechamento do Caixa - Não Fiscal"), tabEmpresa))
 {
     QFont bold = m_report.font();
     bold.setBold(true);

@@ -12,13 +12,10 @@
 
 #include <QFont>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyle>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 TFormFechavenda::TFormFechavenda(QWidget *parent) : ReportDialog(QStringLiteral("Fechamento do Caixa"), QStringLiteral("Imprimir"), parent)
@@ -30,16 +27,10 @@ TFormFechavenda::TFormFechavenda(QWidget *parent) : ReportDialog(QStringLiteral(
     title->setFont(big);
     fields()->addWidget(title);
 
-    auto *line = new QHBoxLayout;
-    EditCaixa = NewCashNumberBox(this);
-    BtnCaixas = new QToolButton(this);
-    BtnCaixas->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    BtnCaixas->setToolTip(QStringLiteral("Caixas com vendas"));
-    line->addWidget(new QLabel(QStringLiteral("Numero do caixa"), this));
-    line->addWidget(EditCaixa);
-    line->addWidget(BtnCaixas);
-    line->addStretch();
-    fields()->addLayout(line);
+    const CashNumberRow cash = NewCashNumberRow(QStringLiteral("Numero do caixa"), this);
+    EditCaixa = cash.box;
+    BtnCaixas = cash.picker;
+    fields()->addLayout(cash.layout);
 
     auto *kind = new QGroupBox(QStringLiteral("| Tipo de relatório |"), this);
     auto *kinds = new QVBoxLayout(kind);
@@ -58,7 +49,6 @@ TFormFechavenda::TFormFechavenda(QWidget *parent) : ReportDialog(QStringLiteral(
         HighestCashWithSales(logon->Logon(), &highest, &error);
     EditCaixa->setText(QString::number(highest));
 
-    connect(BtnCaixas, &QToolButton::clicked, this, [this] { PickCashNumber(EditCaixa, this); });
     Input::enterChain({EditCaixa, BitBtn1});
     buttonsAfterFields(EditCaixa, RelTexto);
     EditCaixa->selectAll();

@@ -9,32 +9,26 @@
 
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 TFormVenDia::TFormVenDia(QWidget *parent)
     : ReportDialog(QStringLiteral("Relatorio de venda por nota"), QStringLiteral("Imprimir"), parent)
 {
     auto *panel = new QGroupBox(QStringLiteral("Venda do Dia / Por nota"), this);
-    auto *line = new QHBoxLayout(panel);
-    EditCaixa = NewCashNumberBox(panel);
+    const CashNumberRow cash = NewCashNumberRow(QStringLiteral("Caixa Numero"), this);
+    EditCaixa = cash.box;
+    BtnCaixas = cash.picker;
     EditCaixa->setText(QStringLiteral("0"));
-    BtnCaixas = new QToolButton(panel);
-    BtnCaixas->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    BtnCaixas->setToolTip(QStringLiteral("Caixas com vendas"));
-    line->addWidget(new QLabel(QStringLiteral("Caixa Numero"), panel));
-    line->addWidget(EditCaixa);
-    line->addWidget(BtnCaixas);
-    line->addStretch();
+    auto *inside = new QVBoxLayout(panel);
+    inside->addLayout(cash.layout);
     fields()->addWidget(panel);
     BitBtn1->setToolTip(printHint());
 
     if (TTabela *t = Tabela())
         t->TabFatura->open();
-    connect(BtnCaixas, &QToolButton::clicked, this, [this] { PickCashNumber(EditCaixa, this); });
     Input::enterChain({EditCaixa, BitBtn1});
     buttonsAfterFields(EditCaixa, BtnCaixas);
     EditCaixa->selectAll();

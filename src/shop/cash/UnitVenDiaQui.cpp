@@ -5,26 +5,13 @@
 
 namespace {
 
-ReportHeaderSpec pageHead(Dataset *empresa)
-{
-    ReportHeaderSpec spec;
-    spec.title = QStringLiteral("RELATÓRIO DE VENDA");
-    spec.rowSource = empresa;
-    spec.showDate = false;
-    spec.lines = {CompanyHeader::line(empresa, QStringLiteral("EMPRESA"), QStringLiteral("Empresa")),
-                  CompanyHeader::line(empresa, QStringLiteral("ENDEREÇO"), QStringLiteral("Endereco")),
-                  CompanyHeader::cityLine(empresa, QStringLiteral("CIDADE")),
-                  CompanyHeader::line(empresa, QStringLiteral("CNPJ"), QStringLiteral("CNPJ"))};
-    return spec;
-}
-
 constexpr double ValueLeft = 160, ValueWidth = 35.9;
 
 }
 
 TFormVenDiaQui::TFormVenDiaQui(Dataset *tabFatura, Dataset *tabEmpresa)
     : ReportForm(tabFatura, tabEmpresa, PageSetup::letter(), ExportFormat::Spreadsheet | ExportFormat::RichText | ExportFormat::Text,
-                 pageHead(tabEmpresa))
+                 CompanyHeader::cityStateSpec(QStringLiteral("RELATÓRIO DE VENDA"), tabEmpresa))
 {
     previewOptions.maximized = true;
     previewOptions.stayOnTop = true;

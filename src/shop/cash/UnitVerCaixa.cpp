@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QStyle>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 QString CashEntryText(int caixa, const QDate &data)
@@ -107,11 +109,21 @@ bool ReadCashNumber(QLineEdit *edit, int *cash)
     return true;
 }
 
-QLineEdit *NewCashNumberBox(QWidget *parent)
+CashNumberRow NewCashNumberRow(const QString &caption, QWidget *parent)
 {
-    auto *edit = new QLineEdit(parent);
-    Input::digitsOnly(edit);
-    edit->setMaxLength(9);
-    RegistryBoxes::fitToCharacters(edit, 9);
-    return edit;
+    CashNumberRow row;
+    row.layout = new QHBoxLayout;
+    row.box = new QLineEdit(parent);
+    Input::digitsOnly(row.box);
+    row.box->setMaxLength(9);
+    RegistryBoxes::fitToCharacters(row.box, 9);
+    row.picker = new QToolButton(parent);
+    row.picker->setIcon(parent->style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    row.picker->setToolTip(QStringLiteral("Caixas com vendas"));
+    QObject::connect(row.picker, &QToolButton::clicked, parent, [box = row.box, parent] { PickCashNumber(box, parent); });
+    row.layout->addWidget(new QLabel(caption, parent));
+    row.layout->addWidget(row.box);
+    row.layout->addWidget(row.picker);
+    row.layout->addStretch();
+    return row;
 }

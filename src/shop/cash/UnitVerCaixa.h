@@ -5,8 +5,10 @@
 #include <QString>
 #include <QStringList>
 
+class QHBoxLayout;
 class QLineEdit;
 class QListWidget;
+class QToolButton;
 
 // The entry of a cash number in the picker: the number in at least five
 // digits, " - " and a date: "00003 - 14/12/26".
@@ -46,6 +48,13 @@ void PickCashNumber(QLineEdit *edit, QWidget *parent);
 // The number in a cash number box, or false after telling the operator
 // why it is none (the focus goes to the box).
 bool ReadCashNumber(QLineEdit *edit, int *cash);
-// The box itself: digits only (any other character is refused), at most a
-// cash number's digits.
-QLineEdit *NewCashNumberBox(QWidget *parent);
+// The cash number row of a report dialog: its caption, the box (digits
+// only: any other character is refused) and the picture button beside it
+// that opens the picker into the box.
+struct CashNumberRow
+{
+    QHBoxLayout *layout;
+    QLineEdit *box;
+    QToolButton *picker;
+};
+CashNumberRow NewCashNumberRow(const QString &caption, QWidget *parent);
