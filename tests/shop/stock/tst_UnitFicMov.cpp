@@ -57,8 +57,8 @@ private slots:
     void printingRepeatsThePreviewsStock();
     void leavingTheCodeShowsTheProduct();
     void anUnknownCodeIsRefused();
-    void anInvalidDateIsRefused();
-    void aTableThatCannotBeReadStopsTheCard();
+    void noCardWithout_data();
+    void noCardWithout();
 };
 
 void TestUnitFicMov::codes_data()
@@ -164,48 +164,42 @@ void TestUnitFicMov::anUnknownCodeIsRefused()
     dialog.EditCodigo->setFocus();
     QTest::keyClicks(dialog.EditCodigo, QStringLiteral("ab-1"));
     QTest::keyClick(dialog.EditCodigo, Qt::Key_Return);
-    const QString notFound = QStringLiteral("        Produto Nao Localizado          ");
-    QCOMPARE(db.messages, QStringList{notFound});
+    QCOMPARE(db.messages, QStringList{QStringLiteral("        Produto Nao Localizado          ")});
     QCOMPARE(dialog.EditCodigo->text(), QStringLiteral("AB-1"));
     QVERIFY(QTest::qWaitFor([&] { return QApplication::focusWidget() == dialog.EditCodigo; }));
-    // Printing it heads no card with another product.
-    dialog.Periodo.from->setText(QStringLiteral("01/04/24"));
-    dialog.Periodo.to->setText(QStringLiteral("30/04/24"));
-    bool shown = false;
-    dialog.showReport = [&](ReportForm &) { shown = true; };
-    dialog.BitBtn1->click();
-    QVERIFY(!shown);
-    QCOMPARE(db.messages.value(db.messages.size() - 1), notFound);
 }
 
-void TestUnitFicMov::anInvalidDateIsRefused()
+void TestUnitFicMov::noCardWithout_data()
 {
-    QVERIFY(movements());
-    TFormFicMov dialog;
-    dialog.EditCodigo->setText(QStringLiteral("000045"));
-    dialog.Periodo.from->setText(QStringLiteral("31/02/24"));
-    dialog.Periodo.to->setText(QStringLiteral("30/04/24"));
-    bool shown = false;
-    dialog.showReport = [&](ReportForm &) { shown = true; };
-    dialog.BitBtn1->click();
-    QVERIFY(!shown);
-    QCOMPARE(db.messages, QStringList{QStringLiteral("Erro em uma das datas\n'31/02/24' não é uma data válida")});
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<bool>("dropMovements");
+    QTest::addColumn<QString>("message");
+    // A code no product has heads no card with another product.
+    QTest::newRow("a product") << "AB-1" << "01/04/24" << false << "        Produto Nao Localizado          ";
+    QTest::newRow("a date") << "000045" << "31/02/24" << false << "Erro em uma das datas\n'31/02/24' não é uma data válida";
+    QTest::newRow("movements that can be read") << "000045" << "01/04/24" << true << "ESTFIC";
 }
 
-void TestUnitFicMov::aTableThatCannotBeReadStopsTheCard()
+void TestUnitFicMov::noCardWithout()
 {
+    QFETCH(QString, code);
+    QFETCH(QString, from);
+    QFETCH(bool, dropMovements);
+    QFETCH(QString, message);
     QVERIFY(movements());
-    QVERIFY(db.exec(QStringLiteral("DROP TABLE ESTFIC")));
+    if (dropMovements)
+        QVERIFY(db.exec(QStringLiteral("DROP TABLE ESTFIC")));
     TFormFicMov dialog;
-    dialog.EditCodigo->setText(QStringLiteral("000045"));
-    dialog.Periodo.from->setText(QStringLiteral("01/04/24"));
+    dialog.EditCodigo->setText(code);
+    dialog.Periodo.from->setText(from);
     dialog.Periodo.to->setText(QStringLiteral("30/04/24"));
     bool shown = false;
     dialog.showReport = [&](ReportForm &) { shown = true; };
     dialog.BitBtn1->click();
     QVERIFY(!shown);
     QCOMPARE(db.messages.size(), 1);
-    QVERIFY2(db.messages[0].contains(QStringLiteral("ESTFIC")), qPrintable(db.messages[0]));
+    QVERIFY2(dropMovements ? db.messages[0].contains(message) : db.messages[0] == message, qPrintable(db.messages[0]));
 }
 
 QTEST_MAIN(TestUnitFicMov)
