@@ -1,15 +1,21 @@
 #include "ShopScreens.h"
 
 #include "shell/Screens.h"
+#include "cash/UnitAbrFec.h"
 #include "cash/UnitFecDia.h"
 #include "cash/UnitFechaVenda.h"
+#include "cash/UnitModVen.h"
 #include "cash/UnitVenDia.h"
+#include "sale/UnitLcProd.h"
 #include "stock/UnitFicMov.h"
 #include "stock/UnitImpRap.h"
 
 void registerShopScreens()
 {
     Screens::add(QStringLiteral("TFormFecDia"), Screens::modal<TFormFecDia>());
+    Screens::add(QStringLiteral("TFormModVen"), Screens::modal<TFormModVen>());
+    Screens::add(QStringLiteral("TFormAbrFec"), Screens::modal<TFormAbrFec>());
+    Screens::add(QStringLiteral("TFormLcPro"), Screens::modal<TFormLcPro>());
     Screens::add(QStringLiteral("TFormFechavenda"), Screens::modal<TFormFechavenda>());
     Screens::add(QStringLiteral("TFormVenDia"), Screens::modal<TFormVenDia>());
     Screens::add(QStringLiteral("TFormFicMov"), Screens::modal<TFormFicMov>());
