@@ -1,11 +1,12 @@
 #include "stock/UnitFicMov.h"
 
-#include "base/Format.h"
 #include "data/ReadRows.h"
 #include "database/UnitLogon.h"
 #include "database/UnitTabela.h"
 #include "registry/RegistryBoxes.h"
+#include "sale/ProductPicker.h"
 #include "shell/Screens.h"
+#include "stock/ProductCode.h"
 #include "stock/UnitFicQui.h"
 #include "widgets/Input.h"
 #include "widgets/Messages.h"
@@ -18,13 +19,6 @@
 
 namespace {
 const QString NotFound = QStringLiteral("        Produto Nao Localizado          ");
-}
-
-QString StockCardCode(const QString &typed)
-{
-    bool whole = false;
-    const int number = Format::parseInt(typed, &whole);
-    return whole ? Format::formatFloat(QStringLiteral("000000"), number) : typed.trimmed();
 }
 
 bool FindStockProduct(const QSqlDatabase &db, const QString &code, bool *found, QString *name, QString *error)
@@ -115,7 +109,7 @@ TFormFicMov::~TFormFicMov()
 
 void TFormFicMov::codeLeft()
 {
-    EditCodigo->setText(StockCardCode(EditCodigo->text()));
+    EditCodigo->setText(normalizeProductCode(EditCodigo->text()));
     if (EditCodigo->text().isEmpty())
         return;
     bool found = false;
@@ -138,17 +132,14 @@ void TFormFicMov::codeLeft()
 void TFormFicMov::LocalizarClick()
 {
     TTabela *t = Tabela();
-    if (!t)
+    if (!t || !Screens::open(QStringLiteral("TFormLcPro"), this))
         return;
+    // The picker leaves the shared products on its choice; nothing picked
+    // yet leaves the box as it was.
     Dataset *products = t->TabProd;
-    products->open();
-    products->first();
-    products->setIndexFieldNames(QStringLiteral("NOME"));
-    if (!Screens::open(QStringLiteral("TFormLcPro"), this))
-        return;
-    // The picker hands its choice back as the current product.
-    if (products->active() && !products->eof()) {
-        EditCodigo->setText(products->text(QStringLiteral("CODIGO")));
+    if (!PickedProductCode.isEmpty() && products->active() && !products->eof()
+        && products->text(QStringLiteral("CODIGO")) == PickedProductCode) {
+        EditCodigo->setText(PickedProductCode);
         EditNome->setText(products->text(QStringLiteral("NOME")));
     }
     Periodo.from->setFocus();
@@ -159,7 +150,7 @@ void TFormFicMov::BitBtn1Click()
     QDate first, last;
     if (!readPeriod(Periodo, &first, &last, QStringLiteral("Erro em uma das datas\n")))
         return;
-    const QString code = StockCardCode(EditCodigo->text());
+    const QString code = normalizeProductCode(EditCodigo->text());
     TTabela *t = Tabela();
     TLOGON *logon = TLOGON::instance();
     bool found = false;

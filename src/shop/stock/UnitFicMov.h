@@ -5,10 +5,6 @@
 
 class QLineEdit;
 
-// The code as the stock screens take it: a whole number in at least six
-// digits ("45" is 000045), any other text trimmed.
-QString StockCardCode(const QString &typed);
-
 // The product of that code (the first in code order): found, with its name,
 // or not; false, with the database's reason, when the read failed.
 bool FindStockProduct(const QSqlDatabase &db, const QString &code, bool *found, QString *name, QString *error);

@@ -1,6 +1,9 @@
 #include "ShopFixture.h"
 #include "data/Dataset.h"
 #include "report/ReportOutput.h"
+#include "sale/ProductPicker.h"
+#include "sale/UnitLcProd.h"
+#include "shell/Screens.h"
 #include "stock/UnitFicMov.h"
 #include "stock/UnitFicQui.h"
 #include "widgets/Input.h"
@@ -9,6 +12,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTableView>
+#include <QTimer>
 
 // The stock card of a product over a period.
 class TestUnitFicMov : public QObject
@@ -51,33 +56,14 @@ private slots:
     void init() { QVERIFY(db.setUp()); }
     void cleanup() { db.tearDown(); }
 
-    void codes_data();
-    void codes();
     void cardOfThePeriod();
     void printingRepeatsThePreviewsStock();
     void leavingTheCodeShowsTheProduct();
     void anUnknownCodeIsRefused();
+    void localizarBringsThePickedProduct();
     void noCardWithout_data();
     void noCardWithout();
 };
-
-void TestUnitFicMov::codes_data()
-{
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("code");
-    QTest::newRow("whole number") << "45" << "000045";
-    QTest::newRow("already six") << "000123" << "000123";
-    QTest::newRow("more digits") << "1234567" << "1234567";
-    QTest::newRow("text kept") << "AB-1" << "AB-1";
-    QTest::newRow("text trimmed") << " X1 " << "X1";
-}
-
-void TestUnitFicMov::codes()
-{
-    QFETCH(QString, typed);
-    QFETCH(QString, code);
-    QCOMPARE(StockCardCode(typed), code);
-}
 
 void TestUnitFicMov::cardOfThePeriod()
 {
@@ -167,6 +153,46 @@ void TestUnitFicMov::anUnknownCodeIsRefused()
     QCOMPARE(db.messages, QStringList{QStringLiteral("        Produto Nao Localizado          ")});
     QCOMPARE(dialog.EditCodigo->text(), QStringLiteral("AB-1"));
     QVERIFY(QTest::qWaitFor([&] { return QApplication::focusWidget() == dialog.EditCodigo; }));
+}
+
+void TestUnitFicMov::localizarBringsThePickedProduct()
+{
+    QVERIFY(movements());
+    Screens::add(QStringLiteral("TFormLcPro"), Screens::modal<TFormLcPro>());
+    PickedProductCode.clear();
+    TFormFicMov dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(dialog.BtnLocalizar->isEnabled());
+    dialog.EditCodigo->setText(QStringLiteral("000045"));
+
+    // Closed without a pick: the box keeps its code.
+    QTimer::singleShot(0, [] {
+        if (QWidget *picker = QApplication::activeModalWidget())
+            picker->close();
+    });
+    dialog.LocalizarClick();
+    QCOMPARE(dialog.EditCodigo->text(), QStringLiteral("000045"));
+
+    // The second name in the list, picked with Enter.
+    bool picked = false;
+    QTimer::singleShot(0, [&] {
+        auto *picker = qobject_cast<TFormLcPro *>(QApplication::activeModalWidget());
+        if (!picker)
+            return;
+        picker->Grid->setFocus();
+        QTest::keyClick(picker->Grid, Qt::Key_Down);
+        QTest::keyClick(picker->Grid, Qt::Key_Return);
+        picked = true;
+    });
+    dialog.LocalizarClick();
+    Screens::remove(QStringLiteral("TFormLcPro"));
+    QVERIFY(picked);
+    QCOMPARE(dialog.EditCodigo->text(), QStringLiteral("000046"));
+    QCOMPARE(dialog.EditNome->text(), QStringLiteral("OUTRO"));
+    QVERIFY2(QTest::qWaitFor([&] { return dialog.focusWidget() == dialog.Periodo.from; }),
+             qPrintable(dialog.focusWidget() ? dialog.focusWidget()->metaObject()->className() + QStringLiteral(" ") + dialog.focusWidget()->objectName() : QStringLiteral("none")));
+    QCOMPARE(db.messages, QStringList());
 }
 
 void TestUnitFicMov::noCardWithout_data()
