@@ -87,15 +87,13 @@ inline bool load(QSqlDatabase db, QTextStream &out)
     t.start();
     const QStringList tables{"RECARQ", "FATURA", "DESPLOJA", "ESTFIC", "PRODUTOS", "CONTDATA"};
     const QStringList indexes = BenchStore::detail::indexesOf(db, tables);
-    for (const QString &ix : indexes)
-        if (!BenchStore::detail::exec(db, QStringLiteral("ALTER INDEX %1 INACTIVE").arg(ix), out))
-            return false;
+    if (!BenchStore::detail::setIndexes(db, indexes, false, out))
+        return false;
     for (const QString &sql : blocks())
         if (!BenchStore::detail::exec(db, sql, out))
             return false;
-    for (const QString &ix : indexes)
-        if (!BenchStore::detail::exec(db, QStringLiteral("ALTER INDEX %1 ACTIVE").arg(ix), out))
-            return false;
+    if (!BenchStore::detail::setIndexes(db, indexes, true, out))
+        return false;
     out << QString::asprintf("  banco montado em %.1f s (indices incluidos)\n", t.elapsed() / 1000.0);
     out.flush();
     return true;
