@@ -226,7 +226,8 @@ CREATE INDEX IX_PROMOCAO_ID ON PROMOCAO (ID);
 -- or name, the code-table editors by name, the open rentals and the history
 -- by date, the dependant search, the reservations of a copy or a customer,
 -- the product groups, a cash number's stock exits and settled receivables,
--- and a customer's account entries by date (statements, balances).
+-- a customer's account entries by date (statements, balances) and a
+-- product's movements by date.
 CREATE INDEX IX_LOCACAO_GENERO ON LOCACAO (GENERO, ID);
 CREATE INDEX IX_LOCACAO_TIPO_CODIGO ON LOCACAO (TIPO, CODIGO, ID);
 CREATE INDEX IX_LOCACAO_TIPO_NOME ON LOCACAO (TIPO, NOME, ID);
@@ -250,6 +251,7 @@ CREATE INDEX IX_RESERVA_CODIGO ON RESERVA (CODIGO, ID);
 CREATE INDEX IX_RESERVA_CODCLI_CODIGO ON RESERVA (CODCLI, CODIGO, ID);
 CREATE INDEX IX_PRODUTOS_CLASSE ON PRODUTOS (CLASSE, ID);
 CREATE INDEX IX_ESTFIC_CAIXA ON ESTFIC (CAIXA, ID);
+CREATE INDEX IX_ESTFIC_CODIGO_DATA ON ESTFIC (CODIGO, DATA, ID);
 CREATE INDEX IX_VENDEDOR_CODIGO ON VENDEDOR (CODIGO, ID);
 CREATE INDEX IX_TIPOS_CODIGO ON TIPOS (CODIGO, ID);
 CREATE INDEX IX_RECARQ_CAIXABAIXA ON RECARQ (CAIXABAIXA, DUPLICATA, ID);

@@ -6,8 +6,12 @@
 #include "accounts/UnitRelEmi.h"
 #include "cash/UnitAbrFec.h"
 #include "cash/UnitFecDia.h"
+#include "cash/UnitFechaVenda.h"
 #include "cash/UnitModVen.h"
+#include "cash/UnitVenDia.h"
 #include "sale/UnitLcProd.h"
+#include "stock/UnitFicMov.h"
+#include "stock/UnitImpRap.h"
 
 void registerShopScreens()
 {
@@ -18,4 +22,8 @@ void registerShopScreens()
     Screens::add(QStringLiteral("TFormCadDup"), Screens::modal<TFormCadDup>());
     Screens::add(QStringLiteral("TFormRelBaixa"), Screens::modal<TFormRelBaixa>());
     Screens::add(QStringLiteral("TFormRelEmi"), Screens::modal<TFormRelEmi>());
+    Screens::add(QStringLiteral("TFormFechavenda"), Screens::modal<TFormFechavenda>());
+    Screens::add(QStringLiteral("TFormVenDia"), Screens::modal<TFormVenDia>());
+    Screens::add(QStringLiteral("TFormFicMov"), Screens::modal<TFormFicMov>());
+    Screens::add(QStringLiteral("TFormImpRap"), Screens::modal<TFormImpRap>());
 }

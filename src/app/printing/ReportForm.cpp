@@ -45,9 +45,9 @@ ReportForm::~ReportForm()
 void ReportForm::Preview(QWidget *parent)
 {
     if (m_firstRun)
-        ReportPreview::preview(m_report, std::move(m_firstRun), parent);
+        ReportPreview::preview(m_report, std::move(m_firstRun), parent, previewOptions);
     else
-        ReportPreview::preview(m_report, parent);
+        ReportPreview::preview(m_report, parent, previewOptions);
 }
 
 bool ReportForm::PrintNow(QString *error)
@@ -125,13 +125,19 @@ ReportDialog::PeriodRow ReportDialog::addPeriodRow(const QString &caption)
     return row;
 }
 
-bool ReportDialog::readPeriod(const PeriodRow &row, QDate *first, QDate *last)
+QString ReportDialog::printHint()
+{
+    return QStringLiteral("Imprimir Relatorio\nCaso haja problema com a impressão\ntalves seja necessario configurar a impressora\n"
+                          "no menu \"Configuração da impressora\"");
+}
+
+bool ReportDialog::readPeriod(const PeriodRow &row, QDate *first, QDate *last, const QString &prefix)
 {
     for (MaskEdit *box : {row.from, row.to}) {
         try {
             *(box == row.from ? first : last) = Format::toDate(box->text());
         } catch (const ConversionError &e) {
-            Messages::error(e.message());
+            Messages::error(prefix + e.message());
             box->setFocus();
             return false;
         }
@@ -153,15 +159,17 @@ QGroupBox *ReportDialog::addOutputChoice(const QString &caption)
     return box;
 }
 
-void ReportDialog::present(ReportForm &form)
+bool ReportDialog::present(ReportForm &form)
 {
     if (RadioImpressora && RadioImpressora->isChecked()) {
         QString error;
-        if (!printReport(form, &error))
-            Messages::error(QStringLiteral("O relatório não foi impresso: ") + error);
-        return;
+        if (printReport(form, &error))
+            return true;
+        Messages::error(QStringLiteral("O relatório não foi impresso: ") + error);
+        return false;
     }
     showReport(form);
+    return true;
 }
 
 void ReportDialog::buttonsAfterFields(QWidget *first, QWidget *last)

@@ -283,12 +283,14 @@ bool ReportRunner::run(QString *error)
         m_report.runStarted(m_run);
     newPage();
     for (const auto &section : m_report.m_sections) {
-        if (m_sinkFailed || !m_readFailure.isEmpty())
+        if (m_sinkFailed || !m_readFailure.isEmpty() || !m_run.m_failure.isEmpty())
             break;
         printBand(*section->header(), section.get());
         runSection(*section);
         printBand(*section->footer(), section.get());
     }
+    if (m_readFailure.isEmpty())
+        m_readFailure = m_run.m_failure;
     if (!m_readFailure.isEmpty()) {
         // Not finished, so that no file takes the place of the old one and
         // no printer gets the job.

@@ -349,6 +349,15 @@ public:
     // Prints no more rows; the open group footers, the section footers and the summary still print.
     void stop() { m_stopped = true; }
     bool stopped() const { return m_stopped; }
+    // What the run shows could not be read (a figure a handler reads
+    // itself): the run ends as one whose rows could not all be read, with
+    // reason as its error, and no sink keeps its pages.
+    void fail(const QString &reason)
+    {
+        if (m_failure.isEmpty())
+            m_failure = reason;
+        m_stopped = true;
+    }
 
 private:
     friend class ReportRunner;
@@ -356,4 +365,5 @@ private:
     int m_detailCount = 0;
     const ReportBand *m_band = nullptr;
     bool m_stopped = false;
+    QString m_failure;
 };

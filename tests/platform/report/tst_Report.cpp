@@ -54,6 +54,7 @@ private slots:
     void landscapePaper();
     void pagesReachTheSinkOneAtATime();
     void failingSinkStopsTheRun();
+    void aFigureThatCannotBeReadFailsTheRun();
     void lengthsInLineFileUnits_data();
     void lengthsInLineFileUnits();
 };
@@ -660,6 +661,39 @@ void TestReport::failingSinkStopsTheRun()
     LineSink again;
     QVERIFY(l.report.run(again, &error));
     QCOMPARE(again.lines, l.report.run().lines());
+}
+
+// A figure a handler reads itself (a balance the rows start from) that
+// cannot be read makes the run a failed one, as rows that cannot be read do.
+void TestReport::aFigureThatCannotBeReadFailsTheRun()
+{
+    auto ds = sales(manyRows(500));
+    Listing l(ds.get());
+    int rows = 0;
+    l.report.detail()->afterPrint = [&](ReportRun &) { ++rows; };
+    l.report.runStarted = [](ReportRun &run) { run.fail(QStringLiteral("saldo anterior não lido")); };
+    LineSink sink;
+    QString error;
+    QVERIFY(!l.report.run(sink, &error));
+    QCOMPARE(error, QStringLiteral("saldo anterior não lido"));
+    QVERIFY(!sink.finished);
+    QCOMPARE(rows, 0);
+    // The same from a detail line: no row after it.
+    l.report.runStarted = nullptr;
+    l.report.detail()->beforePrint = [](ReportRun &run) {
+        if (run.detailCount() == 3)
+            run.fail(QStringLiteral("linha não lida"));
+        return true;
+    };
+    LineSink later;
+    QVERIFY(!l.report.run(later, &error));
+    QCOMPARE(error, QStringLiteral("linha não lida"));
+    QVERIFY(!later.finished);
+    QVERIFY(rows <= 4);
+    l.report.detail()->beforePrint = nullptr;
+    LineSink again;
+    QVERIFY(l.report.run(again, &error));
+    QVERIFY(again.finished);
 }
 
 void TestReport::lengthsInLineFileUnits_data()
