@@ -1,12 +1,11 @@
 #include "RentalScreens.h"
 #include "ShopScreens.h"
 #include "database/UnitLogon.h"
-
-#include <QApplication>
+#include "widgets/Application.h"
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    Application app(argc, argv);
     registerRentalScreens();
     registerShopScreens();
     return runDravune(app);
