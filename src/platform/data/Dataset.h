@@ -196,6 +196,10 @@ public:
 
     // Hooks the data module installs.
     std::function<bool(Dataset &)> afterInsert; // false cancels the insert; lastError set by the hook
+    // Before a row being inserted or edited is written, whatever asked for
+    // the post (a button, a move in a grid, a walk to another row): false
+    // refuses it, the row stays in edit, lastError set by the hook.
+    std::function<bool(Dataset &)> beforePost;
     std::function<bool(Dataset &)> afterPost;   // false makes post() report failure
     std::function<bool(Dataset &)> afterDelete; // false makes remove() report failure
     // Calculated fields without stored values: row gives the other fields of
