@@ -47,6 +47,16 @@ public:
     virtual void close() = 0;
     bool active() const { return state() != State::Inactive; }
     virtual State state() const = 0;
+    // For a caller that needed the dataset open: that its rows are not
+    // there, with the reason its last open() gave; empty while it is open.
+    QString closedReason() const
+    {
+        if (active())
+            return QString();
+        const QString why = lastError().trimmed();
+        const QString text = QStringLiteral("Os dados de %1 não estão abertos.").arg(name());
+        return why.isEmpty() ? text : text + QLatin1Char('\n') + why;
+    }
 
     // Navigation over the rows in the current order and filter.
     virtual void first() = 0;
