@@ -1,5 +1,6 @@
 #include "returns/Unitdovolucao2.h"
 
+#include "base/Amount.h"
 #include "catalog/AccountFigures.h"
 #include "files/DataFolder.h"
 #include "data/Dataset.h"
@@ -73,11 +74,24 @@ QString customerCodeText(const QString &customer)
 
 QString lateFeeFile() { return DataFolder::file(QStringLiteral("atraso.INI")); }
 
-QString readLateFee()
+QString readLateFee(QString *problem)
 {
-    const QString fee = LineFile::read(lateFeeFile(), 0, DefaultFee);
+    // Longer than any fee, short of anything a damaged file may hold.
+    constexpr int Longest = 32;
+    const LineFile::FirstLine head = LineFile::firstLine(lateFeeFile(), Longest);
+    QString why = head.problem;
     // A file left without its line opens with the fee a new store starts with.
-    return fee.trimmed().isEmpty() ? DefaultFee : fee;
+    if (!head.exists || (why.isEmpty() && head.text.trimmed().isEmpty()))
+        return DefaultFee;
+    if (why.isEmpty() && !Amount::parse(head.text).ok())
+        why = QStringLiteral("\"%1\" não é uma taxa").arg(head.text.trimmed());
+    if (why.isEmpty())
+        return head.text;
+    // The fee is then 0, as a fee that does not read as a number is.
+    if (problem)
+        *problem = QStringLiteral("** O arquivo atraso.INI não pôde ser lido: %1.\n"
+                                  "** A taxa de atraso fica 0 até ser informada em \"Taxa de Atraso\".").arg(why);
+    return QStringLiteral("0");
 }
 
 bool ReturnFunctionKeys(TFormDevolucao2 &screen, QKeyEvent &event)
@@ -140,7 +154,8 @@ TFormDevolucao2::TFormDevolucao2(QWidget *parent)
 
     // Opening: an empty list, no customer, the fee the store charges.
     EditCodigo->clear();
-    EditTaxa->setText(readLateFee());
+    QString feeProblem;
+    EditTaxa->setText(readLateFee(&feeProblem));
     EditCliente->setText(NoCustomer);
     showTotals();
     Tabela()->TabLocacao->setIndexFieldNames(QStringLiteral("Codigo"));
@@ -150,6 +165,9 @@ TFormDevolucao2::TFormDevolucao2(QWidget *parent)
         if (!d->open())
             Messages::error(d->lastError());
     }
+    // Told once, as the screen opens; every fee of this return is 0 meanwhile.
+    if (!feeProblem.isEmpty())
+        Messages::error(feeProblem);
     keys = KeyHandlers::install(this, [this](QKeyEvent &event) { return ReturnFunctionKeys(*this, event); });
     connect(this, &QDialog::finished, this, &TFormDevolucao2::closeDatasets);
     resize(900, 600);
