@@ -743,7 +743,8 @@ void TFormLocar::BitBtn2Click()
         Edit2->setFocus();
         return;
     }
-    const RentalDesk::Step step = m_desk->add(Edit2->text(), MaskEdit3->text(), [this](const PromotionPrompt &p) { return ask(p); });
+    const RentalDesk::Step step = m_desk->add(Edit2->text(), MaskEdit3->text(), [this](const PromotionPrompt &p) { return ask(p); },
+                                              Format::parseDate(MaskEdit2->text()));
     if (!step.ok) {
         tell(step.message);
         (m_desk->customer() ? Edit2 : Edit1)->setFocus();
@@ -791,6 +792,11 @@ void TFormLocar::BitBtn5Click()
         rentalDate = Format::toDate(MaskEdit2->text());
     } catch (const ConversionError &e) {
         Messages::error(e.message());
+        MaskEdit2->setFocus();
+        return;
+    }
+    if (const QString late = m_desk->dueBeforeRental(rentalDate); !late.isEmpty()) {
+        Messages::show(late);
         MaskEdit2->setFocus();
         return;
     }
