@@ -5,6 +5,26 @@
 #include "printing/UnitVisao.h"
 
 #include <QTest>
+#include <functional>
+
+namespace {
+// Whether run opened a window (each one shown is closed at once).
+bool opensAWindow(const std::function<void()> &run)
+{
+    bool anyWindow = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (QWidget *w = QApplication::activeModalWidget()) {
+            anyWindow = true;
+            w->close();
+        }
+    });
+    watch.start(20);
+    run();
+    QTest::qWait(60);
+    return anyWindow;
+}
+}
 
 class TestRentalContracts : public QObject
 {
@@ -104,19 +124,7 @@ void TestRentalContracts::missingDocumentShowsOnlyTheError()
     ContractsFixture f;
     QVERIFY(f.setUpStore());
     QPushButton button;
-    bool anyWindow = false;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (QWidget *w = QApplication::activeModalWidget()) {
-            anyWindow = true;
-            w->close();
-        }
-    });
-    watch.start(20);
-    QVERIFY(!PrintContract40(ContractsFixture::Code, nullptr, &button));
-    QTest::qWait(60);
-    watch.stop();
-    QVERIFY(!anyWindow);
+    QVERIFY(!opensAWindow([&] { QVERIFY(!PrintContract40(ContractsFixture::Code, nullptr, &button)); }));
     QCOMPARE(f.messages.size(), 1);
     QVERIFY2(f.messages.value(0).contains(QStringLiteral("contrato40.doc")), qPrintable(f.messages.value(0)));
     QVERIFY(button.isEnabled()); // enabled again, not left off until the registry reopens
@@ -148,20 +156,8 @@ void TestRentalContracts::noContractWithoutItsCustomer()
         QVERIFY(f.exec(QStringLiteral("DROP TABLE CLIENTES")));
     }
     QPushButton button;
-    bool anyWindow = false;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (QWidget *w = QApplication::activeModalWidget()) {
-            anyWindow = true;
-            w->close();
-        }
-    });
-    watch.start(20);
     const int code = unreadable ? ContractsFixture::Code : 99;
-    QVERIFY(!(a4 ? PrintContractA4 : PrintContract40)(code, nullptr, &button));
-    QTest::qWait(60);
-    watch.stop();
-    QVERIFY(!anyWindow);
+    QVERIFY(!opensAWindow([&] { QVERIFY(!(a4 ? PrintContractA4 : PrintContract40)(code, nullptr, &button)); }));
     QCOMPARE(f.messages.size(), 1);
     QVERIFY2(f.messages.first().contains(told), qPrintable(f.messages.first()));
     QVERIFY(button.isEnabled());

@@ -174,11 +174,8 @@ void TestUnitEtiqueta::unreadCopiesAreToldAndNothingPrinted()
     QVERIFY(f.setUp());
     TestDb::useDataFolder(f.dir);
     QVERIFY(f.exec(QStringLiteral("DROP TABLE LOCACAO")));
-    QStringList told;
-    Messages::setResponder([&told](const Messages::Request &r) {
-        told << r.text;
-        return QMessageBox::Ok;
-    });
+    f.recordMessages();
+    const QStringList &told = f.told;
     bool shown = false;
     {
         TFormEtiqueta dialog;

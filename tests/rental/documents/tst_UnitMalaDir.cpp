@@ -57,11 +57,8 @@ void TestUnitMalaDir::unreadCustomersAreToldAndNothingPrinted()
     QVERIFY(f.setUp());
     TestDb::useDataFolder(f.dir);
     QVERIFY(f.exec(QStringLiteral("DROP TABLE CLIENTES")));
-    QStringList told;
-    Messages::setResponder([&told](const Messages::Request &r) {
-        told << r.text;
-        return QMessageBox::Ok;
-    });
+    f.recordMessages();
+    const QStringList &told = f.told;
     TFormMalaDir dialog;
     QCOMPARE(told.size(), 1);
     QVERIFY2(told.first().contains(QStringLiteral("os dados não puderam ser lidos")) && told.first().contains(QStringLiteral("CLIENTES")),

@@ -79,11 +79,8 @@ void TestUnreadReports::toldAndNothingShown()
     QVERIFY(f.addHistory(1, 1, QDate(2024, 3, 5), QStringLiteral("000123")));
     QVERIFY(f.exec(QStringLiteral("UPDATE CLIENTES SET NASC = '1990-05-10'")));
     QVERIFY(f.exec(QStringLiteral("DROP TABLE ") + table));
-    QStringList told;
-    Messages::setResponder([&told](const Messages::Request &r) {
-        told << r.text;
-        return QMessageBox::Ok;
-    });
+    f.recordMessages();
+    const QStringList &told = f.told;
     int pages = 0;
     run([&](ReportForm &form) {
         // As the preview does: a run that fails is told and not shown.
