@@ -62,7 +62,7 @@ public:
     Dataset *rows() const { return m_rows; }
     const ReportHeaderBlock &header() const { return m_header; }
     // A run without a display: the pages as the preview would show them.
-    ReportDocument Run() { return m_report.run(); }
+    ReportDocument Run(QString *error = nullptr) { return m_report.run(error); }
     // The modal preview, from which the operator prints or exports.
     void Preview(QWidget *parent = nullptr);
     // Printing at once on the system's printer; false with the reason.

@@ -51,11 +51,19 @@ public:
     // rolled its unit back to run it again (or to give up after the last try).
     static quint64 conflictsMet();
 
+    // For tests that stop a process in the middle of a write: called on the
+    // scope's connection just before an outermost scope commits (a read
+    // scope's end excepted), while everything it wrote is still uncommitted.
+    using BeforeCommit = std::function<void(const QSqlDatabase &db)>;
+    static void setBeforeCommit(BeforeCommit hook);
+
 private:
+    friend class ReadScope;
     void finish(bool committed);
     QSqlDatabase m_db;
     bool m_active = false;
     bool m_joined = false;
+    bool m_reading = false;
     QString m_error;
 };
 
@@ -69,8 +77,8 @@ private:
 class ReadScope
 {
 public:
-    explicit ReadScope(const QSqlDatabase &db) : m_scope(db) {}
-    explicit ReadScope(const QString &connectionName) : m_scope(connectionName) {}
+    explicit ReadScope(const QSqlDatabase &db) : m_scope(db) { m_scope.m_reading = true; }
+    explicit ReadScope(const QString &connectionName) : m_scope(connectionName) { m_scope.m_reading = true; }
     ~ReadScope() { m_scope.commit(); }
     ReadScope(const ReadScope &) = delete;
     ReadScope &operator=(const ReadScope &) = delete;

@@ -314,11 +314,14 @@ public:
     std::function<void(ReportRun &)> runStarted;
 
     // A new run over the datasets as they stand, every page kept in memory:
-    // for short reports and tests.
-    ReportDocument run();
+    // for short reports and tests. A run that failed gives no pages, and
+    // error the reason.
+    ReportDocument run(QString *error = nullptr);
     // A new run whose pages go to sink as each is laid out, so memory stays
     // flat whatever the number of rows. False when the sink failed (a file
-    // that could not be written); error then says why. The rows of table
+    // that could not be written), when a dataset the report reads is not
+    // open (its rows would be missing), or when its rows could not all be
+    // read; error then says why. The rows of table
     // datasets are read in one transaction (see ReadScope): band handlers
     // write nothing.
     bool run(ReportPageSink &sink, QString *error = nullptr);

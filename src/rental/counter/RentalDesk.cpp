@@ -338,7 +338,13 @@ bool RentalDesk::moveCounters(const Counters &delta, Counters *after, QString *e
     return false;
 }
 
-RentalDesk::Step RentalDesk::add(const QString &codeText, const QString &dueText, const PromotionAsk &ask)
+QString RentalDesk::dueBeforeRentalMessage(const QDate &due, const QDate &rentalDate)
+{
+    return QStringLiteral("|    Data para devolução %1 anterior à data da locação %2    |")
+        .arg(Format::formatDate(due), Format::formatDate(rentalDate));
+}
+
+RentalDesk::Step RentalDesk::add(const QString &codeText, const QString &dueText, const PromotionAsk &ask, const QDate &rentalDate)
 {
     if (!m_customer)
         return {false, chooseCustomerFirstMessage()};
@@ -346,6 +352,9 @@ RentalDesk::Step RentalDesk::add(const QString &codeText, const QString &dueText
     const QDate due = Format::parseDate(dueText, &dateOk);
     if (!m_copy || m_copy->code != codeText.trimmed() || !dateOk)
         return {false, fillErrorMessage()};
+    const QDate rented = rentalDate.isValid() ? rentalDate : Clock::today();
+    if (due < rented)
+        return {false, dueBeforeRentalMessage(due, rented)};
     if (cartHolds(m_copy->code))
         return {false, alreadySelectedMessage()};
 
@@ -418,10 +427,23 @@ double RentalDesk::total() const
     return Format::roundHalfAway(sum, 2);
 }
 
+QString RentalDesk::dueBeforeRental(const QDate &rentalDate) const
+{
+    const int rows = cartSize();
+    for (int i = 0; i < rows; ++i) {
+        const QDate due = m_t.TabLocPedido->valueAt(i, QStringLiteral("DEVOLUCAO")).toDate();
+        if (due < rentalDate)
+            return dueBeforeRentalMessage(due, rentalDate);
+    }
+    return QString();
+}
+
 RentalDesk::Step RentalDesk::confirm(int control, const QDate &rentalDate, int paymentForm, RentalCheckout &checkout)
 {
     if (!m_customer)
         return {false, chooseCustomerFirstMessage()};
+    if (const QString late = dueBeforeRental(rentalDate); !late.isEmpty())
+        return {false, late};
     RentalOrder order{control, m_customer->code, rentalDate, paymentForm, {}};
     MemDataset &cart = *m_t.TabLocPedido;
     const int rows = cartSize();

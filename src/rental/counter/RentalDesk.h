@@ -130,13 +130,20 @@ public:
     // "[F3] Incluir": the copy on screen, which must be the one whose code
     // the code field holds, with the due date typed; the customer's
     // promotion counters move once the row is sure to enter the cart; ask
-    // shows the promotion dialogs.
-    Step add(const QString &codeText, const QString &dueText, const RentalRules::PromotionAsk &ask);
+    // shows the promotion dialogs. A due date before the rental date
+    // (today when rentalDate is not a date) is refused.
+    Step add(const QString &codeText, const QString &dueText, const RentalRules::PromotionAsk &ask,
+             const QDate &rentalDate = QDate());
     // "[F7]": the cart's current row leaves it and takes back what it did
     // to the counters. False when the cart is empty.
     bool removeCurrent();
     double total() const;
     int cartSize() const;
+
+    // Why the cart cannot be rented on rentalDate: a copy due before it
+    // (the rental date changed after the copy was added); empty when it can.
+    QString dueBeforeRental(const QDate &rentalDate) const;
+    static QString dueBeforeRentalMessage(const QDate &due, const QDate &rentalDate);
 
     // "[F5]", after the checkout said yes: the whole rental in one
     // transaction; the cart is emptied only when it was committed.

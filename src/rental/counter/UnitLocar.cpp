@@ -1,5 +1,6 @@
 #include "counter/UnitLocar.h"
 
+#include "catalog/TitleCopy.h"
 #include "base/Clock.h"
 #include "files/DataFolder.h"
 #include "data/ConnectionLoss.h"
@@ -71,12 +72,12 @@ QLabel *picture(int width, int height, QWidget *parent)
 
 // A picture file of the images folder shown in label with its proportions;
 // a missing or unreadable file leaves the label empty.
-void showPicture(QLabel *label, const QString &fileName)
+// path: a file of the pictures folder, empty for none.
+void showPicture(QLabel *label, const QString &path)
 {
     label->clear();
-    if (fileName.isEmpty())
+    if (path.isEmpty())
         return;
-    const QString path = DataFolder::image(fileName);
     if (!QFile::exists(path))
         return;
     const Picture p = Picture::load(path);
@@ -614,14 +615,14 @@ void TFormLocar::showTotal() { Label11->setText(totalText(m_desk->total())); }
 
 void TFormLocar::refreshCover()
 {
-    const QString code = Edit2->text().trimmed();
-    showPicture(Image1, code.isEmpty() ? QString() : code + QStringLiteral(".jpg"));
+    // A typed code names a file only as the title registry lets it ("../x" none).
+    showPicture(Image1, TitleCopy::coverFile(Edit2->text()));
 }
 
 void TFormLocar::refreshPhoto()
 {
     const auto &c = m_desk->customer();
-    showPicture(Image3, c ? QStringLiteral("C") + customerCodeText(c->code) + QStringLiteral(".jpg") : QString());
+    showPicture(Image3, c ? DataFolder::image(QStringLiteral("C") + customerCodeText(c->code) + QStringLiteral(".jpg")) : QString());
 }
 
 void TFormLocar::lockCustomer()
@@ -752,7 +753,8 @@ void TFormLocar::BitBtn2Click()
         Edit2->setFocus();
         return;
     }
-    const RentalDesk::Step step = m_desk->add(Edit2->text(), MaskEdit3->text(), [this](const PromotionPrompt &p) { return ask(p); });
+    const RentalDesk::Step step = m_desk->add(Edit2->text(), MaskEdit3->text(), [this](const PromotionPrompt &p) { return ask(p); },
+                                              Format::parseDate(MaskEdit2->text()));
     if (!step.ok) {
         tell(step.message);
         (m_desk->customer() ? Edit2 : Edit1)->setFocus();
@@ -801,6 +803,11 @@ void TFormLocar::BitBtn5Click()
         rentalDate = Format::toDate(MaskEdit2->text());
     } catch (const ConversionError &e) {
         Messages::error(e.message());
+        MaskEdit2->setFocus();
+        return;
+    }
+    if (const QString late = m_desk->dueBeforeRental(rentalDate); !late.isEmpty()) {
+        Messages::show(late);
         MaskEdit2->setFocus();
         return;
     }

@@ -1,5 +1,6 @@
 #include "returns/Unitdovolucao2.h"
 
+#include "base/Amount.h"
 #include "catalog/AccountFigures.h"
 #include "data/ConnectionLoss.h"
 #include "files/DataFolder.h"
@@ -75,11 +76,24 @@ QString customerCodeText(const QString &customer)
 
 QString lateFeeFile() { return DataFolder::file(QStringLiteral("atraso.INI")); }
 
-QString readLateFee()
+QString readLateFee(QString *problem)
 {
-    const QString fee = LineFile::read(lateFeeFile(), 0, DefaultFee);
+    // Longer than any fee, short of anything a damaged file may hold.
+    constexpr int Longest = 32;
+    const LineFile::FirstLine head = LineFile::firstLine(lateFeeFile(), Longest);
+    QString why = head.problem;
     // A file left without its line opens with the fee a new store starts with.
-    return fee.trimmed().isEmpty() ? DefaultFee : fee;
+    if (!head.exists || (why.isEmpty() && head.text.trimmed().isEmpty()))
+        return DefaultFee;
+    if (why.isEmpty() && !Amount::parse(head.text).ok())
+        why = QStringLiteral("\"%1\" não é uma taxa").arg(head.text.trimmed());
+    if (why.isEmpty())
+        return head.text;
+    // The fee is then 0, as a fee that does not read as a number is.
+    if (problem)
+        *problem = QStringLiteral("** O arquivo atraso.INI não pôde ser lido: %1.\n"
+                                  "** A taxa de atraso fica 0 até ser informada em \"Taxa de Atraso\".").arg(why);
+    return QStringLiteral("0");
 }
 
 bool ReturnFunctionKeys(TFormDevolucao2 &screen, QKeyEvent &event)
@@ -142,7 +156,8 @@ TFormDevolucao2::TFormDevolucao2(QWidget *parent)
 
     // Opening: an empty list, no customer, the fee the store charges.
     EditCodigo->clear();
-    EditTaxa->setText(readLateFee());
+    QString feeProblem;
+    EditTaxa->setText(readLateFee(&feeProblem));
     EditCliente->setText(NoCustomer);
     showTotals();
     Tabela()->TabLocacao->setIndexFieldNames(QStringLiteral("Codigo"));
@@ -152,6 +167,9 @@ TFormDevolucao2::TFormDevolucao2(QWidget *parent)
     // Without them the screen can do nothing: it closes as soon as it shows.
     if (!ConnectionLoss::openForScreen(windowTitle(), datasets, nullptr))
         QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+    // Told once, as the screen opens; every fee of this return is 0 meanwhile.
+    if (!feeProblem.isEmpty())
+        Messages::error(feeProblem);
     keys = KeyHandlers::install(this, [this](QKeyEvent &event) { return ReturnFunctionKeys(*this, event); });
     connect(this, &QDialog::finished, this, &TFormDevolucao2::closeDatasets);
     resize(900, 600);

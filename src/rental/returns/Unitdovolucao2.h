@@ -29,7 +29,9 @@ bool ReturnFunctionKeys(TFormDevolucao2 &screen, QKeyEvent &event);
 // atraso.INI in the data folder: line 0 is the late fee per day.
 QString lateFeeFile();
 // The fee the screen opens with: line 0 of atraso.INI, "2,00" without it.
-QString readLateFee();
+// A file that cannot be read as a fee (not text, a line far too long, not
+// a number) gives "0", and problem the text that tells the operator so.
+QString readLateFee(QString *problem = nullptr);
 
 // ":. Locação de Filmes :.": takes back the copies one customer holds, by
 // copy code or through the customer, with their late days and fees, and

@@ -291,6 +291,53 @@ private slots:
         QVERIFY(accept(QStringLiteral("124")));
     }
 
+    void dueDateNotBeforeTheRentalDate_data()
+    {
+        QTest::addColumn<QDate>("rentalDate"); // invalid: none given, today
+        QTest::addColumn<QString>("due");
+        QTest::addColumn<bool>("added");
+        QTest::newRow("due the day it is rented") << QDate(2024, 3, 11) << "11/03/24" << true;
+        QTest::newRow("due the day before") << QDate(2024, 3, 11) << "10/03/24" << false;
+        QTest::newRow("rented a day back, due that day") << QDate(2024, 3, 10) << "10/03/24" << true;
+        QTest::newRow("no rental date: before today") << QDate() << "10/03/24" << false;
+    }
+
+    void dueDateNotBeforeTheRentalDate()
+    {
+        QFETCH(QDate, rentalDate);
+        QFETCH(QString, due);
+        QFETCH(bool, added);
+        QVERIFY(accept(QStringLiteral("123")));
+        QCOMPARE(desk->lookupCopy(QStringLiteral("000101")).status, CopyStatus::Found);
+        const RentalDesk::Step step = desk->add(QStringLiteral("000101"), due, never, rentalDate);
+        QCOMPARE(step.ok, added);
+        QCOMPARE(cart().recordCount(), added ? 1 : 0);
+        if (!added) {
+            QVERIFY2(step.message.contains(QStringLiteral("anterior à data da locação")), qPrintable(step.message));
+            QCOMPARE(store.counters(123), (QList<int>{0, 4, 7})); // the promotion counters did not move
+        }
+    }
+
+    // The rental date moved past a copy's due date after it went in: the
+    // confirmation is refused before anything is written.
+    void confirmationRefusesADueDateBeforeTheRental()
+    {
+        QVERIFY(accept(QStringLiteral("123")));
+        QVERIFY(put(QStringLiteral("000102"))); // due 12/03/24
+        QCOMPARE(desk->dueBeforeRental(QDate(2024, 3, 12)), QString());
+        const QString late = desk->dueBeforeRental(QDate(2024, 3, 13));
+        QCOMPARE(late, RentalDesk::dueBeforeRentalMessage(QDate(2024, 3, 12), QDate(2024, 3, 13)));
+        Checkout checkout;
+        bool rowsWritten = false;
+        checkout.rows = [&rowsWritten](const QSqlDatabase &, QString *) { return rowsWritten = true; };
+        const RentalDesk::Step step = desk->confirm(701, QDate(2024, 3, 13), 0, checkout);
+        QVERIFY(!step.ok);
+        QCOMPARE(step.message, late);
+        QVERIFY(!rowsWritten);
+        QCOMPARE(cart().recordCount(), 1);
+        QCOMPARE(store.count(QStringLiteral("LOCARFIC"), QStringLiteral("CONTROLE = 701")), 0);
+    }
+
     // Two copies rented 5 and 9 times before; the title longer than 20 is cut.
     void confirmationWritesTheRental()
     {
