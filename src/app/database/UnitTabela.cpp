@@ -210,6 +210,8 @@ TTabela::TTabela(TLOGON &logon, QObject *parent)
 
     const QString cents = QStringLiteral("0.00");
     TabLocarTab->setDisplayFormat(QStringLiteral("VALOR"), cents);
+    TabLocacao->setDisplayFormat(QStringLiteral("CUSTO"), cents);
+    TabCliente->setDisplayFormat(QStringLiteral("CAPITAL"), cents);
     TabLocarCC->setDisplayFormat(QStringLiteral("DEBITO"), cents);
     TabLocarCC->setDisplayFormat(QStringLiteral("CREDITO"), cents);
 
