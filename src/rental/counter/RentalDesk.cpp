@@ -283,10 +283,8 @@ RentalDesk::CopyCheck RentalDesk::lookupCopy(const QString &typed)
     c.price = rentalPrice(tablePrice, m_price, listed);
     // A price stored before prices were read as amounts: a copy is never
     // rented for one that would pay the customer or pass what a total holds.
-    if (c.price < 0 || c.price > Amount::MaxCents) {
-        Amount::Reading bad;
-        bad.problem = c.price < 0 ? Amount::Problem::Negative : Amount::Problem::TooLarge;
-        return fail(Amount::message(bad, c.price == tablePrice ? QStringLiteral("Valor (Tabela preços para Locação)")
+    if (const Amount::Reading price = Amount::check(c.price); !price.ok()) {
+        return fail(Amount::message(price, c.price == tablePrice ? QStringLiteral("Valor (Tabela preços para Locação)")
                                                                : QStringLiteral("Custo da locação (Promoção)")));
     }
     bool readFailed = false;
@@ -347,11 +345,8 @@ RentalDesk::Step RentalDesk::add(const QString &codeText, const QString &dueText
         return {false, fillErrorMessage()};
     if (cartHolds(m_copy->code))
         return {false, alreadySelectedMessage()};
-    if (m_copy->price > Amount::MaxCents - total()) {
-        Amount::Reading past;
-        past.problem = Amount::Problem::TooLarge;
-        return {false, Amount::message(past, QStringLiteral("Total a Pagar"))};
-    }
+    if (const Amount::Reading sum = Amount::check(total() + m_copy->price); !sum.ok())
+        return {false, Amount::message(sum, QStringLiteral("Total a Pagar"))};
 
     // The counters rise as soon as the row is sure to enter the cart, in one
     // statement, so the dialogs see what this copy makes of them.

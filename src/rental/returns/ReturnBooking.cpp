@@ -120,11 +120,7 @@ QString returnAmountsProblem(const ReturnPayment &p)
     // row on the customer's account, a negative discount would debit it
     // unseen, and a discount past the fees would turn them into a credit.
     const auto past = [](qint64 value, qint64 max, const QString &box) {
-        if (value >= 0 && value <= max)
-            return QString();
-        Amount::Reading r;
-        r.problem = value < 0 ? Amount::Problem::Negative : Amount::Problem::TooLarge;
-        return Amount::message(r, box, 2, max);
+        return Amount::message(Amount::check(value, max), box, 2, max);
     };
     const QString discount = past(p.discount, qMax<qint64>(0, p.lateTotal), returnDiscountBox());
     return discount.isEmpty() ? past(p.received, Amount::MaxCents, returnReceivedBox()) : discount;

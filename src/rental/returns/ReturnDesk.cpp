@@ -150,13 +150,12 @@ bool ReturnDesk::add(const OpenRental &rental, qint64 feePerDay, bool customerPa
     const int days = ReturnRules::lateDays(rental.due, today, notCharged, customerPath);
     // The fee, and the fees of the list with it, stay an amount that a
     // debit and a balance can hold.
-    qint64 fee = 0;
-    if (!Amount::multiply(feePerDay, days, 0, &fee) || fee < 0 || fee > Amount::MaxCents - fees()) {
-        if (error) {
-            Amount::Reading past;
-            past.problem = Amount::Problem::TooLarge;
-            *error = Amount::message(past, feeBox()) + QStringLiteral("\n") + QStringLiteral("(%1 dias de atraso de %2)").arg(days).arg(rental.code);
-        }
+    qint64 fee = Amount::MaxCents + 1;
+    Amount::multiply(feePerDay, days, 0, &fee);
+    const Amount::Reading total = Amount::check(fee + fees());
+    if (!total.ok()) {
+        if (error)
+            *error = Amount::message(total, feeBox()) + QStringLiteral("\n(%1 dias de atraso de %2)").arg(days).arg(rental.code);
         return false;
     }
     if (!m_list->insert()) {
