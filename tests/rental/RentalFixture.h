@@ -7,6 +7,7 @@
 #include "AccountsFixture.h"
 #include "base/Clock.h"
 #include "counter/RentalCheckout.h"
+#include "counter/RentalRules.h"
 #include "shell/UnitBiblioteca.h"
 
 #include <QDate>
@@ -51,8 +52,8 @@ public:
     }
 
     // What the rental screen hands its checkout for customer 123 (balance
-    // -30,00) renting for total today under control number 512; no cart.
-    static RentalSummary summaryOf123(double total)
+    // -30,00) renting for total (cents) today under control number 512; no cart.
+    static RentalSummary summaryOf123(qint64 total)
     {
         RentalSummary s;
         s.control = 512;
@@ -60,11 +61,11 @@ public:
         s.customerCodeText = QStringLiteral("000123");
         s.customerName = QStringLiteral("MARIA DA SILVA");
         s.balanceText = QStringLiteral("    -30,00");
-        s.balance = -30;
+        s.balance = -3000;
         s.rentalDate = today();
         s.rentalDateText = QStringLiteral("11/03/24");
         s.total = total;
-        s.totalText = FormatFloatPadLeft(QStringLiteral("#0.00"), 12, total);
+        s.totalText = RentalRules::totalText(total);
         return s;
     }
 

@@ -53,7 +53,7 @@ namespace {
 
 QString copyCode(int n) { return QStringLiteral("SK%1").arg(n, 4, 10, QLatin1Char('0')); }
 // Amounts in the journal as the checks read them back.
-QString amount(double v) { return QString::number(v, 'f', 2); }
+QString amount(qint64 cents) { return QString::number(Amount::toDouble(cents), 'f', 2); }
 
 class SoakCounter
 {
@@ -199,9 +199,9 @@ private:
         QStringList codes;
         for (int i = 0; i < desk.cartSize(); ++i)
             codes << m_t.TabLocPedido->valueAt(i, QStringLiteral("CODIGO")).toString();
-        const double total = desk.total();
+        const qint64 total = desk.total();
         const RentalSummary summary{control, customer, RentalRules::customerCodeText(customer), desk.customer()->name, QString(),
-                                    desk.balance().text, desk.balance().value, Clock::today(), Format::formatDate(Clock::today()),
+                                    desk.balance().text, desk.balance().cents, Clock::today(), Format::formatDate(Clock::today()),
                                     total, QString(), m_t.TabLocPedido};
         if (!checkout->take(summary, nullptr)) {
             desk.close();
@@ -248,7 +248,7 @@ private:
             return write(QStringLiteral("refused return-gone"));
         if (found.status != ReturnDesk::Status::Found)
             return failed(QStringLiteral("return-lookup"), found.message);
-        constexpr double FeePerDay = 1.5;
+        constexpr qint64 FeePerDay = 150; // 1,50
         QString error;
         if (!desk.add(found.rental, FeePerDay, false, &error))
             return failed(QStringLiteral("return-add"), error);
@@ -260,11 +260,11 @@ private:
         }
         ReturnPayment payment;
         payment.customer = found.rental.customer.toInt();
-        payment.lateTotal = Format::roundHalfAway(desk.fees(), 2);
+        payment.lateTotal = desk.fees();
         // Paid whole, in part, or put on account; a discount now and then.
         const int way = int(m_random.bounded(3));
-        payment.received = way == 0 ? payment.lateTotal : way == 1 ? Format::roundHalfAway(payment.lateTotal / 2, 2) : 0;
-        payment.discount = payment.lateTotal >= 1 && m_random.bounded(4) == 0 ? 0.5 : 0;
+        payment.received = way == 0 ? payment.lateTotal : way == 1 ? payment.lateTotal / 2 : 0;
+        payment.discount = payment.lateTotal >= 100 && m_random.bounded(4) == 0 ? 50 : 0;
         payment.kind = 1 + int(m_random.bounded(ReturnPaymentKind::Count));
         payment.date = Clock::today();
         QStringList ids;

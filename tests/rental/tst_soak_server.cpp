@@ -162,7 +162,8 @@ struct Booked
         bookings.insert(path, booked);
     }
 
-    // The cancellations credit back what the cancelled rentals put on account.
+    // The cancellations credit back what the cancelled rentals put on
+    // account, less the credit their other receipts bought: one row each.
     void settleCancellations()
     {
         for (int control : std::as_const(cancelled)) {
@@ -171,8 +172,9 @@ struct Booked
                 anomalies << QStringLiteral("cancelled %1, which no counter rented").arg(control);
                 continue;
             }
-            balance[it->customer] += it->fiado;
-            ccRows += it->fiado > 0;
+            const qint64 undo = it->fiado - it->cash.value(QStringLiteral("ACRESCIMO"));
+            balance[it->customer] += undo;
+            ccRows += undo != 0;
         }
     }
 };

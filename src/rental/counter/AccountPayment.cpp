@@ -1,5 +1,6 @@
 #include "counter/AccountPayment.h"
 
+#include "base/Amount.h"
 #include "base/Format.h"
 #include "data/Firebird.h"
 #include "data/LostCommit.h"
@@ -25,10 +26,10 @@ bool bookAccountPayment(const QSqlDatabase &db, const AccountPayment &p, QString
         unitError.clear();
         return RentalSql::exec(db, QStringLiteral("INSERT INTO LOCARCC (ID, CODIGO, DATA, HISTORICO, CREDITO, LANCAMENTO) "
                                                   "VALUES (GEN_ID(LOCARCC, 1), ?, ?, ?, ?, ?)"),
-                               {p.customer, p.date, p.description, p.amount, tokenValue(p.token)}, &unitError)
+                               {p.customer, p.date, p.description, Amount::toDouble(p.amount), tokenValue(p.token)}, &unitError)
             && RentalSql::exec(db, QStringLiteral("INSERT INTO LOCARCAIXA (ID, DATA, DEVOLUCAO, CLIENTE) "
                                                   "VALUES (GEN_ID(LOCARCAIXA, 1), ?, ?, ?)"),
-                               {p.date, p.amount, p.customer}, &unitError);
+                               {p.date, Amount::toDouble(p.amount), p.customer}, &unitError);
     };
     QString runError;
     if (TransactionScope::run(db, unit, &runError))
@@ -58,7 +59,7 @@ QStringList paymentReceiptLines(const PaymentReceipt &r)
         r.companyCity + QStringLiteral(" - ") + r.companyState,
         QStringLiteral("Cliente : ") + r.customerName.left(20),
         QString(),
-        QStringLiteral("Valor R$ ") + Format::formatFloat(QStringLiteral("0.00"), r.amount),
+        QStringLiteral("Valor R$ ") + Amount::text(r.amount),
         QString(),
         QString(),
         QStringLiteral("RECEBEMOS O VALOR ACIMA, REFERENTE"),
@@ -98,6 +99,7 @@ void buildPaymentReceipt(PrintBuffer *buffer, const PaymentReceipt &receipt)
 
 QString AccountPaymentDesk::notFoundMessage() { return QStringLiteral("  Cliente não Localizado   "); }
 QString AccountPaymentDesk::fillErrorMessage() { return QStringLiteral("|     erro no preenchimento...     |"); }
+QString AccountPaymentDesk::amountBox() { return QStringLiteral("Valor Recebido"); }
 
 AccountPaymentDesk::AccountPaymentDesk(const QSqlDatabase &db, const QString &notFound)
     : m_db(db), m_notFound(notFound)
@@ -144,20 +146,25 @@ AccountPaymentDesk::Payment AccountPaymentDesk::pay(const QString &amountText, c
         r.message = m_notFound;
         return r;
     }
-    bool amountOk = false;
-    bool dateOk = false;
-    const double amount = Format::roundHalfAway(Format::parseNumber(amountText, &amountOk), 2);
-    const QDate date = Format::parseDate(dateText, &dateOk);
     // A negative amount would be a debit and money out of the till booked
-    // as a payment: it is no more readable than letters are.
-    if (!amountOk || amount < 0 || !dateOk || description.size() > DescriptionWidth) {
+    // as a payment; "1e308" twice would leave an account no sum can read.
+    Amount::Reading amount = Amount::parse(amountText);
+    if (amount.empty)
+        amount.problem = Amount::Problem::NotANumber;
+    if (!amount.ok()) {
+        r.message = Amount::message(amount, amountBox());
+        return r;
+    }
+    bool dateOk = false;
+    const QDate date = Format::parseDate(dateText, &dateOk);
+    if (!dateOk || description.size() > DescriptionWidth) {
         r.message = fillErrorMessage();
         return r;
     }
-    const AccountPayment payment{m_customer->code, date, amount, description, LostCommit::newToken()};
+    const AccountPayment payment{m_customer->code, date, amount.value, description, LostCommit::newToken()};
     r.receipt = paymentReceiptHeader();
     r.receipt.customerName = m_customer->name;
-    r.receipt.amount = amount;
+    r.receipt.amount = amount.value;
     r.receipt.description = description;
     r.receipt.dateText = dateText;
     QString error;

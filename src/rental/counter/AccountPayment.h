@@ -19,7 +19,7 @@ struct AccountPayment
 {
     int customer = 0;    // CLIENTES.CODIGO
     QDate date;
-    double amount = 0;
+    qint64 amount = 0;   // cents
     QString description; // HISTORICO, at most 20 characters
     qint64 token = 0;    // written in LOCARCC.LANCAMENTO when not 0
 };
@@ -40,7 +40,7 @@ struct PaymentReceipt
     QString companyName, companyAddress, companyCity, companyState;
     QString storePhone;   // line 0 of telefone.INI, empty without it
     QString customerName; // the customer the payment was booked for
-    double amount = 0;
+    qint64 amount = 0;    // cents
     QString description;
     QString dateText;     // as the date field shows it
 };
@@ -82,6 +82,8 @@ public:
     static QString notFoundMessage();
     // "|     erro no preenchimento...     |"
     static QString fillErrorMessage();
+    // "Valor Recebido", the box of the amount, as its refusal names it.
+    static QString amountBox();
 
     // notFound: what a code that names nobody is told with; each screen
     // that takes payments has its own wording.
@@ -98,9 +100,9 @@ public:
     void reset() { m_customer.reset(); }
 
     // Validates the fields and books the payment for the customer found.
-    // Without a customer found, or with an amount or date that cannot be
-    // read, a negative amount or a description too long for its column,
-    // nothing is written.
+    // Without a customer found, with an amount that is no amount (told by
+    // the amount rule, naming its box), a date that cannot be read or a
+    // description too long for its column, nothing is written.
     Payment pay(const QString &amountText, const QString &dateText, const QString &description);
 
     // A payment whose connection was lost while it was booked may be written

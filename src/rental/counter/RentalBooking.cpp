@@ -1,5 +1,6 @@
 #include "counter/RentalBooking.h"
 
+#include "base/Amount.h"
 #include "data/Firebird.h"
 #include "counter/RentalCheckout.h"
 #include "counter/RentalRules.h"
@@ -47,7 +48,7 @@ bool writeCopies(const QSqlDatabase &db, const RentalOrder &order, QString *erro
             return false;
         }
         for (const QVariant &v : {QVariant(c.code), QVariant(order.control), QVariant(customer), QVariant(c.due),
-                                  QVariant(order.rentalDate), QVariant(c.price), QVariant(order.paymentForm)})
+                                  QVariant(order.rentalDate), QVariant(Amount::toDouble(c.price)), QVariant(order.paymentForm)})
             open.addBindValue(v);
         if (!TransactionScope::exec(open))
             return RentalSql::failed(open, error);

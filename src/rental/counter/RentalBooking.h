@@ -17,7 +17,7 @@ struct BookedCopy
     QVariant statusSeen;  // STATUS then
     QVariant timesSeen;   // LOCACAO (times rented) then
     QDate due;
-    double price = 0;
+    qint64 price = 0; // cents
 };
 
 struct RentalOrder

@@ -43,7 +43,7 @@ public:
         QString title;
         QVariant status;      // as read, for the confirmation's check
         QVariant timesRented; // likewise
-        double price = 0;
+        qint64 price = 0;     // cents
         QDate due;
     };
 
@@ -83,12 +83,8 @@ public:
     static QString noPriceTableMessage();
     static QString fillErrorMessage();
     static QString customerLockedMessage();
-    static QString invalidPriceMessage();
-
-    // The price a supervisor typed after "[F4] Alterar valor", to the cent;
-    // nothing for a text that is no amount or is below zero, which would
-    // rent the copy for nothing or pay the customer to take it.
-    static std::optional<double> typedPrice(const QString &typed);
+    // The box of the price a supervisor types after "[F4] Alterar valor".
+    static QString priceBoxName();
 
     RentalDesk(TTabela &tables, const QSqlDatabase &db);
 
@@ -122,8 +118,8 @@ public:
     CopyCheck lookupCopy(const QString &typed);
     const std::optional<Copy> &copy() const { return m_copy; }
     void clearCopy() { m_copy.reset(); }
-    // The price a supervisor typed for the copy on screen.
-    void setPrice(double price);
+    // The price in cents a supervisor typed for the copy on screen.
+    void setPrice(qint64 price);
 
     // Cart
 
@@ -137,7 +133,7 @@ public:
     // "[F7]": the cart's current row leaves it and takes back what it did
     // to the counters. False when the cart is empty.
     bool removeCurrent();
-    double total() const;
+    qint64 total() const; // cents
     int cartSize() const;
 
     // Why the cart cannot be rented on rentalDate: a copy due before it

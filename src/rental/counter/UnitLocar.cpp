@@ -1,6 +1,7 @@
 #include "counter/UnitLocar.h"
 
 #include "catalog/TitleCopy.h"
+#include "base/Amount.h"
 #include "base/Clock.h"
 #include "files/DataFolder.h"
 #include "data/ConnectionLoss.h"
@@ -723,18 +724,21 @@ bool TFormLocar::ask(const PromotionPrompt &prompt)
 
 bool TFormLocar::takeTypedPrice()
 {
-    // A text that is no amount (or is below zero) is told, and the copy
-    // keeps the price it had: a slip of the key never rents it for nothing.
-    const std::optional<double> price = RentalDesk::typedPrice(Edit3->text());
-    if (price)
-        m_desk->setPrice(*price);
-    Edit3->setText(priceText(price ? *price : m_desk->copy() ? m_desk->copy()->price : 0));
+    // A text that is no amount (or is below zero, or emptied) is told, and
+    // the copy keeps the price it had: a slip of the key never rents it for
+    // nothing.
+    Amount::Reading price = Amount::parse(Edit3->text());
+    if (price.empty)
+        price.problem = Amount::Problem::NotANumber;
+    if (price.ok())
+        m_desk->setPrice(price.value);
+    Edit3->setText(priceText(price.ok() ? price.value : m_desk->copy() ? m_desk->copy()->price : 0));
     // Disabling moves the focus, which leaves the field again: by then it
     // holds an amount, so that second pass changes nothing.
     Edit3->setEnabled(false);
-    if (!price)
-        tell(RentalDesk::invalidPriceMessage());
-    return price.has_value();
+    if (!price.ok())
+        tell(Amount::message(price, RentalDesk::priceBoxName()));
+    return price.ok();
 }
 
 void TFormLocar::BitBtn2Click()
@@ -812,9 +816,9 @@ void TFormLocar::BitBtn5Click()
         return;
     }
     const auto &c = *m_desk->customer();
-    const double total = m_desk->total();
+    const qint64 total = m_desk->total();
     const RentalSummary summary{RentalControl, c.code, customerCodeText(c.code), c.name, SelectedDependent,
-                                Label26->text(), m_desk->balance().value, rentalDate, MaskEdit2->text(),
+                                Label26->text(), m_desk->balance().cents, rentalDate, MaskEdit2->text(),
                                 total, totalText(total), m_t.TabLocPedido};
     RentalConfirmed = QStringLiteral("S");
     RentalPaymentForm = 0;

@@ -4,6 +4,7 @@
 #include "base/Format.h"
 #include "widgets/Input.h"
 #include "data/LostCommit.h"
+#include "registry/AmountBox.h"
 #include "data/MemDataset.h"
 #include "widgets/Messages.h"
 #include "print/PrintBuffer.h"
@@ -30,7 +31,6 @@ QString StorePhone;
 
 namespace {
 
-const QString Cents = QStringLiteral("0.00");
 const QString ReturnWhat = QStringLiteral("devolução");
 
 QLineEdit *amountBox(QWidget *parent, bool readOnly)
@@ -48,12 +48,14 @@ QLineEdit *amountBox(QWidget *parent, bool readOnly)
 
 }
 
-ReturnBalanceLine returnBalanceLine(double balance, double lateTotal, double discount, double received)
+ReturnBalanceLine returnBalanceLine(qint64 balance, qint64 lateTotal, qint64 discount, qint64 received)
 {
-    const double after = Format::roundHalfAway(balance - lateTotal + discount + received, 2);
+    const qint64 after = balance - lateTotal + discount + received;
     if (after < 0)
-        return {QStringLiteral("Falta"), Format::formatFloat(Cents, after), QStringLiteral("Lançar falta C/C Cliente")};
-    return {QStringLiteral("Troco"), Format::formatFloat(Cents, after), QString()};
+        return {QStringLiteral("Falta"), Amount::text(after), QStringLiteral("Lançar falta C/C Cliente")};
+    if (after > 0)
+        return {QStringLiteral("Crédito"), Amount::text(after), QStringLiteral("Fica de crédito na C/C do Cliente: não é troco")};
+    return {QStringLiteral("Saldo"), Amount::text(after), QString()};
 }
 
 TFormFecDev::TFormFecDev(MemDataset &returnList, QWidget *parent)
@@ -125,9 +127,11 @@ TFormFecDev::TFormFecDev(MemDataset &returnList, QWidget *parent)
 
     impvorim = new PrintBuffer(this);
 
-    EditDebito->setText(Format::formatFloat(Cents, ReturnCustomerBalance));
-    EditAtraso->setText(Format::formatFloat(Cents, -ReturnLateTotal));
-    EditTotal->setText(Format::formatFloat(Cents, ReturnCustomerBalance - ReturnLateTotal));
+    m_balance = Amount::fromDouble(ReturnCustomerBalance);
+    m_lateTotal = Amount::fromDouble(ReturnLateTotal);
+    EditDebito->setText(Amount::text(m_balance));
+    EditAtraso->setText(Amount::text(-m_lateTotal));
+    EditTotal->setText(Amount::text(m_balance - m_lateTotal));
     EditDesconto->setText(QStringLiteral("0"));
     EditRecebido->setText(QStringLiteral("0"));
     amountsLeft();
@@ -141,15 +145,21 @@ TFormFecDev::TFormFecDev(MemDataset &returnList, QWidget *parent)
     EditDesconto->setFocus();
 }
 
-void TFormFecDev::amountsLeft()
+// A discount is never above the late fees it discounts; a box that holds no
+// amount it may take is refused, naming it, and keeps the operator.
+bool TFormFecDev::amountsLeft()
 {
-    for (QLineEdit *e : {EditDesconto, EditRecebido})
-        Input::rewriteAmount(e, Cents);
-    const ReturnBalanceLine line =
-        returnBalanceLine(Input::amount(EditDebito), -Input::amount(EditAtraso), Input::amount(EditDesconto), Input::amount(EditRecebido));
+    const std::optional<qint64> discount = AmountBox::take(EditDesconto, returnDiscountBox(), m_lateTotal);
+    const std::optional<qint64> received = discount ? AmountBox::take(EditRecebido, returnReceivedBox()) : std::nullopt;
+    if (discount)
+        m_discount = *discount;
+    if (received)
+        m_received = *received;
+    const ReturnBalanceLine line = returnBalanceLine(m_balance, m_lateTotal, m_discount, m_received);
     LabelTrocoFalta->setText(line.caption);
     LabelTrocoValor->setText(line.amount);
     LabelTrocoHint->setText(line.hint);
+    return discount && received;
 }
 
 void TFormFecDev::ConfirmarClick()
@@ -165,13 +175,14 @@ void TFormFecDev::ConfirmarClick()
             return;
         m_unsettled.reset();
     }
-    amountsLeft();
+    if (!amountsLeft())
+        return;
     Booking b;
     ReturnPayment &payment = b.payment;
     payment.customer = ReturnCustomerCode;
-    payment.lateTotal = -Input::amount(EditAtraso);
-    payment.discount = Input::amount(EditDesconto);
-    payment.received = Input::amount(EditRecebido);
+    payment.lateTotal = m_lateTotal;
+    payment.discount = m_discount;
+    payment.received = m_received;
     payment.kind = qMax(1, Forma->checkedId());
     payment.date = Clock::today();
     for (int row = 0; row < m_list.recordCount(); ++row)

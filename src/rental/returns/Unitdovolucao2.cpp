@@ -6,6 +6,7 @@
 #include "files/DataFolder.h"
 #include "data/Dataset.h"
 #include "data/DatasetModel.h"
+#include "base/Amount.h"
 #include "base/Format.h"
 #include "widgets/Input.h"
 #include "files/LineFile.h"
@@ -262,6 +263,10 @@ QWidget *TFormDevolucao2::buildTotals(QWidget *page)
 
     Input::enterMovesTo(EditTaxa, EditCodigo);
     Input::onLeave(EditTaxa, [this] {
+        // A fee that is no amount is neither kept for the next opening nor
+        // charged: the operator stays in the box.
+        if (!feePerDay())
+            return;
         QString error;
         if (!LineFile::save(lateFeeFile(), {EditTaxa->text()}, &error))
             Messages::error(QStringLiteral("** A taxa de atraso não foi gravada\n") + error);
@@ -295,14 +300,18 @@ QWidget *TFormDevolucao2::buildButtons(QWidget *page)
     return panel;
 }
 
-double TFormDevolucao2::feePerDay()
+std::optional<qint64> TFormDevolucao2::feePerDay()
 {
-    bool ok = false;
-    const double fee = Format::parseNumber(EditTaxa->text(), &ok);
-    if (ok)
-        return fee;
-    EditTaxa->setText(QStringLiteral("0"));
-    return 0;
+    // Read by the amount rule, as typed ("1,5" stays "1,5"): cents, no sign,
+    // no exponent. Anything else is refused, naming the box.
+    const Amount::Reading fee = Amount::parse(EditTaxa->text());
+    m_feeRefused = !fee.ok();
+    if (fee.ok())
+        return fee.value;
+    Messages::error(Amount::message(fee, ReturnDesk::feeBox()));
+    EditTaxa->setFocus();
+    EditTaxa->selectAll();
+    return std::nullopt;
 }
 
 void TFormDevolucao2::showCustomer(const QString &customer)
@@ -319,15 +328,16 @@ void TFormDevolucao2::showCustomer(const QString &customer)
     }
     EditPoder->setText(held->text);
     EditDebito->setText(balance->text);
+    m_balance = balance->cents;
 }
 
 void TFormDevolucao2::showTotals()
 {
-    const double fees = m_desk->fees();
-    const QString shown = FormatFloatPadLeft(QStringLiteral("##0.00"), 12, fees);
+    const qint64 fees = m_desk->fees();
+    const QString shown = Amount::text(fees).rightJustified(12);
     LabelValor->setText(shown);
     EditAtraso->setText(shown);
-    EditTotal->setText(FormatFloatPadLeft(QStringLiteral("##0.00"), 12, fees - Input::amount(EditDebito)));
+    EditTotal->setText(Amount::text(fees - m_balance).rightJustified(12));
 }
 
 void TFormDevolucao2::codeEditDone()
@@ -361,9 +371,14 @@ void TFormDevolucao2::lookUpCode()
     }
     LabelFilme->setText(m_desk->titleName(found.rental.code));
     showCustomer(found.rental.customer);
+    // No return is taken at a fee that is no amount: the operator corrects
+    // it first (the customer stays fixed, as after a No).
+    const std::optional<qint64> fee = feePerDay();
+    if (!fee)
+        return;
     if (Messages::askYesNo(QStringLiteral("Confirma essa devolução ?"), QStringLiteral("Confirma"), true)) {
         QString error;
-        if (!m_desk->add(found.rental, feePerDay(), false, &error))
+        if (!m_desk->add(found.rental, *fee, false, &error))
             ConnectionLoss::report(windowTitle(), error);
     }
     showTotals();
@@ -372,6 +387,7 @@ void TFormDevolucao2::lookUpCode()
 
 void TFormDevolucao2::PorClienteClick()
 {
+    m_feeRefused = false;
     ReturnAllTitles = QStringLiteral("nao");
     TTabela *t = Tabela();
     {
@@ -401,27 +417,28 @@ void TFormDevolucao2::PorClienteClick()
     t->TabLocarFic->setFiltered(false);
     EditCodigo->setText(chosen);
 
-    if (ReturnAllTitles == QLatin1String("sim")) {
-        const ReturnDesk::Gathered g = m_desk->addAllOf(customer, feePerDay());
+    const bool all = ReturnAllTitles == QLatin1String("sim");
+    const std::optional<qint64> fee = all ? feePerDay() : std::nullopt;
+    if (fee) {
+        const ReturnDesk::Gathered g = m_desk->addAllOf(customer, *fee);
         if (!g.message.isEmpty())
             ConnectionLoss::report(windowTitle(), g.message);
         if (g.last)
             LabelFilme->setText(m_desk->titleName(g.last->code));
         showTotals();
         EditCodigo->clear();
-    } else {
+    } else if (!all) {
         EditCodigo->setFocus();
         if (!EditCodigo->text().trimmed().isEmpty())
             lookUpCode();
     }
     ReturnAllTitles = QStringLiteral("nao");
-    EditCodigo->setFocus();
+    // A fee refused keeps the operator in its box.
+    if (!m_feeRefused)
+        EditCodigo->setFocus();
     m_desk->fixCustomer(customer);
     EditCliente->setText(customerCodeText(m_desk->customer()));
-    bool feesOk = false, balanceOk = false;
-    const double fees = Format::parseNumber(EditAtraso->text(), &feesOk);
-    const double balance = Format::parseNumber(EditDebito->text(), &balanceOk);
-    EditTotal->setText(Format::formatFloat(QStringLiteral("0.00"), feesOk && balanceOk ? fees - balance : 0.0));
+    EditTotal->setText(Amount::text(m_desk->fees() - m_balance));
 }
 
 void TFormDevolucao2::ExtornoClick()
@@ -440,8 +457,8 @@ void TFormDevolucao2::ConfirmaClick()
     bool ok = false;
     const int code = m_desk->customerFixed() ? Format::parseInt(m_desk->customer(), &ok) : 0;
     ReturnCustomerCode = ok ? code : 0;
-    ReturnCustomerBalance = Input::amount(EditDebito);
-    ReturnLateTotal = Input::amount(EditAtraso);
+    ReturnCustomerBalance = Amount::toDouble(m_balance);
+    ReturnLateTotal = Amount::toDouble(m_desk->fees());
     {
         TFormFecDev payment(m_desk->list(), this);
         payment.exec();

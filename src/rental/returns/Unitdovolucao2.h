@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QString>
 #include <memory>
+#include <optional>
 
 class DatasetModel;
 class QKeyEvent;
@@ -77,7 +78,9 @@ private:
     QWidget *buildTotals(QWidget *page);
     QWidget *buildButtons(QWidget *page);
     void lookUpCode();
-    double feePerDay();
+    // The fee per day in cents; nothing, once the operator is told, when
+    // the box holds no amount.
+    std::optional<qint64> feePerDay();
     void showCustomer(const QString &customer);
     void showTotals();
     void codeEditDone();
@@ -85,5 +88,7 @@ private:
 
     std::unique_ptr<ReturnDesk> m_desk;
     DatasetModel *model = nullptr;
+    qint64 m_balance = 0; // "Debito C/Corrente", cents
+    bool m_feeRefused = false;
     KeyHandlers::Registration keys;
 };
