@@ -65,7 +65,7 @@ AccountDesk::Entry AccountDesk::enter(Side side, const QString &amountText, cons
     QString error;
     bool written;
     if (side == Side::Credit) {
-        written = bookAccountPayment(m_db, {c->code, date, Amount::toDouble(amount.value), history}, &error);
+        written = bookAccountPayment(m_db, {c->code, date, amount.value, history}, &error);
     } else {
         written = TransactionScope::run(m_db, [&] {
             return RentalSql::exec(m_db, QStringLiteral("INSERT INTO LOCARCC (ID, CODIGO, DATA, HISTORICO, DEBITO) "
@@ -81,7 +81,7 @@ AccountDesk::Entry AccountDesk::enter(Side side, const QString &amountText, cons
     if (side == Side::Credit) {
         PaymentReceipt receipt = paymentReceiptHeader();
         receipt.customerName = c->name;
-        receipt.amount = Amount::toDouble(amount.value);
+        receipt.amount = amount.value;
         receipt.description = history;
         receipt.dateText = Format::formatDate(date);
         r.receipt = receipt;

@@ -200,7 +200,7 @@ private slots:
 
         PaymentReceipt receipt = paymentReceiptHeader();
         receipt.customerName = QStringLiteral("MARIA APARECIDA DOS SANTOS");
-        receipt.amount = 25.5;
+        receipt.amount = 2550;
         receipt.description = QStringLiteral("PARCELA JULHO");
         receipt.dateText = QStringLiteral("13/07/26");
         const QStringList copy = paymentReceiptLines(receipt);
