@@ -116,13 +116,13 @@ ReportDialog::PeriodRow ReportDialog::addPeriodRow(const QString &caption)
     return row;
 }
 
-bool ReportDialog::readPeriod(const PeriodRow &row, QDate *first, QDate *last)
+bool ReportDialog::readPeriod(const PeriodRow &row, QDate *first, QDate *last, const QString &refusal)
 {
     for (MaskEdit *box : {row.from, row.to}) {
         try {
             *(box == row.from ? first : last) = Format::toDate(box->text());
         } catch (const ConversionError &e) {
-            Messages::error(e.message());
+            Messages::error(refusal.isEmpty() ? e.message() : refusal);
             box->setFocus();
             return false;
         }

@@ -114,8 +114,9 @@ protected:
     };
     PeriodRow addPeriodRow(const QString &caption = QStringLiteral("Periodo"));
     // Both dates of a period row, or false after telling the operator which
-    // box holds no date (the focus goes there).
-    static bool readPeriod(const PeriodRow &row, QDate *first, QDate *last);
+    // box holds no date (the focus goes there); a dialog with words of its
+    // own for it gives them as refusal.
+    static bool readPeriod(const PeriodRow &row, QDate *first, QDate *last, const QString &refusal = QString());
 
     // The output choice box, captioned caption ("Opção", "| Opção |"), added
     // to the fields: "Impressora" or "Video/Impressora", the second chosen.
