@@ -1,0 +1,25 @@
+#include "payables/UnitSelecX.h"
+
+#include "data/Dataset.h"
+#include "widgets/Input.h"
+
+#include <QLineEdit>
+#include <QTableView>
+
+TFormSelecX::TFormSelecX(Dataset &suppliers, QWidget *parent)
+    : NameSearchDialog(suppliers, {QStringLiteral("Digite")},
+                       {QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("CNPJ")}, parent)
+    , m_suppliers(suppliers)
+{
+    setObjectName(QStringLiteral("FormSelecX"));
+    setWindowTitle(QStringLiteral("Localiza Fornecedores"));
+    searchEdit()->setToolTip(QStringLiteral("Digite o nome ou somente parte dele"));
+    searchEdit()->setText(QStringLiteral(" "));
+    Input::onEnter(searchEdit(), [this] { searchEdit()->setText(searchEdit()->text().trimmed()); });
+    connect(searchEdit(), &QLineEdit::textChanged, this, [this](const QString &text) {
+        const QString prefix = text.toUpper();
+        if (!prefix.isEmpty() && m_suppliers.active())
+            m_suppliers.locate(QStringLiteral("NOME"), prefix, Dataset::PartialKey);
+    });
+    connect(grid(), &QAbstractItemView::doubleClicked, this, &QDialog::accept);
+}
