@@ -2,10 +2,20 @@
 
 #include "shell/Screens.h"
 #include "cash/UnitFecDia.h"
+#include "payables/PayablesListings.h"
 #include "payables/UnitCadDupX.h"
+#include "payables/UnitFicMovX.h"
+#include "payables/UnitRelPagarX.h"
 
 void registerShopScreens()
 {
     Screens::add(QStringLiteral("TFormFecDia"), Screens::modal<TFormFecDia>());
     Screens::add(QStringLiteral("TFormCadDupX"), Screens::modal<TFormCadDupX>());
+    Screens::add(QStringLiteral("TFormFicMovX"), Screens::modal<TFormFicMovX>());
+    // The four payables listings: one dialog, told apart by the listing.
+    for (const PayablesListing &listing : payablesListings())
+        Screens::add(listing.formClass, [kind = listing.kind](QWidget *parent) {
+            TFormRelPagarX form(kind, parent);
+            form.exec();
+        });
 }
