@@ -3,6 +3,7 @@
 // written straight into PAGARQ and PAGFIC, and both tables read back as
 // text lines.
 #include "AccountsFixture.h"
+#include "payables/PayablesDesk.h"
 
 #include <QDate>
 
@@ -12,6 +13,25 @@ public:
     bool addSupplier(int code, const QString &name)
     {
         return exec(QStringLiteral("INSERT INTO FORNECEDOR (ID, CODIGO, NOME) VALUES (GEN_ID(FORNECEDOR, 1), ?, ?)"), {code, name});
+    }
+    // Suppliers 5 and 7 of every payables test.
+    bool addSuppliers()
+    {
+        return addSupplier(5, QStringLiteral("DISTRIBUIDORA SOL")) && addSupplier(7, QStringLiteral("FILMES NORTE"));
+    }
+
+    // Title 123 as a clerk types it: supplier 5, issued 01/03/24, due 31/03/24, 100,00.
+    static TitleEntry typedTitle()
+    {
+        TitleEntry e;
+        e.number = QStringLiteral("123");
+        e.supplier = QStringLiteral("5");
+        e.supplierName = QStringLiteral("DISTRIBUIDORA SOL");
+        e.issue = QStringLiteral("01/03/24");
+        e.due = QStringLiteral("31/03/24");
+        e.settlement = QStringLiteral("  /  /  ");
+        e.value = QStringLiteral("100,00");
+        return e;
     }
 
     struct Title

@@ -368,17 +368,9 @@ void TFormCadDupX::BuscaClick()
 
 void TFormCadDupX::FornecedorClick()
 {
-    TTabela *t = Tabela();
-    if (!t)
-        return;
-    {
-        TFormSelecX finder(*t->TabForne, this);
-        finder.exec();
-    }
-    Dataset *suppliers = t->TabForne;
-    if (suppliers->active() && !suppliers->isNull(QStringLiteral("CODIGO"))) {
-        EditCodigo->setText(QString::number(suppliers->asInt(QStringLiteral("CODIGO"))));
-        EditFornecedor->setText(suppliers->text(QStringLiteral("NOME")));
+    if (const std::optional<PickedSupplier> supplier = pickSupplier(this)) {
+        EditCodigo->setText(QString::number(supplier->code));
+        EditFornecedor->setText(supplier->name);
     }
     EditCodigo->setFocus();
 }

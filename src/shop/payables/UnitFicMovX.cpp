@@ -62,15 +62,8 @@ TFormFicMovX::~TFormFicMovX()
 
 void TFormFicMovX::FornecedorClick()
 {
-    TTabela *t = Tabela();
-    if (!t)
-        return;
-    {
-        TFormSelecX finder(*t->TabForne, this);
-        finder.exec();
-    }
-    if (t->TabForne->active() && !t->TabForne->isNull(QStringLiteral("CODIGO")))
-        EditCodigo->setText(QString::number(t->TabForne->asInt(QStringLiteral("CODIGO"))));
+    if (const std::optional<PickedSupplier> supplier = pickSupplier(this))
+        EditCodigo->setText(QString::number(supplier->code));
     EditCodigo->setFocus();
 }
 

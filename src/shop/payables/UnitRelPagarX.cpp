@@ -24,6 +24,17 @@
 namespace {
 const QString DatesRefused = QStringLiteral("   verifique as datas...     ");
 const QString NoKind = QStringLiteral("      Falta Escolher o Tipo      ");
+
+// A row of the dialog's fields: the caption, then the boxes, from the left.
+QHBoxLayout *fieldRow(QWidget *parent, const QString &caption, const QList<QWidget *> &boxes)
+{
+    auto *line = new QHBoxLayout;
+    line->addWidget(new QLabel(caption, parent));
+    for (QWidget *w : boxes)
+        line->addWidget(w);
+    line->addStretch();
+    return line;
+}
 }
 
 TFormRelPagarX::TFormRelPagarX(PayablesListingKind kind, QWidget *parent)
@@ -40,18 +51,15 @@ TFormRelPagarX::TFormRelPagarX(PayablesListingKind kind, QWidget *parent)
         EditCodigo->setObjectName(QStringLiteral("EditCodigo"));
         EditCodigo->setMaxLength(9);
         EditCodigo->setFixedWidth(Input::widthForCharacters(EditCodigo, 9));
-        auto *line = new QHBoxLayout;
-        line->addWidget(new QLabel(m_listing.supplierLabel, this));
-        line->addWidget(EditCodigo);
+        QList<QWidget *> boxes{EditCodigo};
         if (m_listing.supplierButton) {
             BtnFornecedor = new QToolButton(this);
             BtnFornecedor->setText(QStringLiteral("..."));
             BtnFornecedor->setToolTip(QStringLiteral("Localiza Fornecedores"));
-            line->addWidget(BtnFornecedor);
+            boxes << BtnFornecedor;
             connect(BtnFornecedor, &QToolButton::clicked, this, &TFormRelPagarX::FornecedorClick);
         }
-        line->addStretch();
-        fields()->addLayout(line);
+        fields()->addLayout(fieldRow(this, m_listing.supplierLabel, boxes));
         order << EditCodigo;
         if (m_listing.badCodeCloses)
             Input::onLeave(EditCodigo, [this] { leaveCode(); });
@@ -77,11 +85,7 @@ TFormRelPagarX::TFormRelPagarX(PayablesListingKind kind, QWidget *parent)
         ComboTipos->addItem(QStringLiteral("000 Todos"));
         ComboTipos->addItems(kinds);
         ComboTipos->setCurrentIndex(0);
-        auto *line = new QHBoxLayout;
-        line->addWidget(new QLabel(QStringLiteral("Tipo"), this));
-        line->addWidget(ComboTipos);
-        line->addStretch();
-        fields()->addLayout(line);
+        fields()->addLayout(fieldRow(this, QStringLiteral("Tipo"), {ComboTipos}));
         order << ComboTipos;
     }
     if (m_listing.stateBox) {
@@ -89,11 +93,7 @@ TFormRelPagarX::TFormRelPagarX(PayablesListingKind kind, QWidget *parent)
         ComboSituacao->setObjectName(QStringLiteral("ComboSituacao"));
         ComboSituacao->addItems({QStringLiteral("So em aberto"), QStringLiteral("Baixados"), QStringLiteral("Todos")});
         ComboSituacao->setCurrentIndex(0);
-        auto *line = new QHBoxLayout;
-        line->addWidget(new QLabel(QStringLiteral("Situação"), this));
-        line->addWidget(ComboSituacao);
-        line->addStretch();
-        fields()->addLayout(line);
+        fields()->addLayout(fieldRow(this, QStringLiteral("Situação"), {ComboSituacao}));
     }
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setRange(0, 100);
@@ -122,15 +122,8 @@ void TFormRelPagarX::leaveCode()
 
 void TFormRelPagarX::FornecedorClick()
 {
-    TTabela *t = Tabela();
-    if (!t)
-        return;
-    {
-        TFormSelecX finder(*t->TabForne, this);
-        finder.exec();
-    }
-    if (t->TabForne->active() && !t->TabForne->isNull(QStringLiteral("CODIGO")))
-        EditCodigo->setText(QString::number(t->TabForne->asInt(QStringLiteral("CODIGO"))));
+    if (const std::optional<PickedSupplier> supplier = pickSupplier(this))
+        EditCodigo->setText(QString::number(supplier->code));
     EditCodigo->setFocus();
 }
 

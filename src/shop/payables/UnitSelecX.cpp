@@ -1,6 +1,7 @@
 #include "payables/UnitSelecX.h"
 
 #include "data/Dataset.h"
+#include "database/UnitTabela.h"
 #include "widgets/Input.h"
 
 #include <QLineEdit>
@@ -22,4 +23,19 @@ TFormSelecX::TFormSelecX(Dataset &suppliers, QWidget *parent)
             m_suppliers.locate(QStringLiteral("NOME"), prefix, Dataset::PartialKey);
     });
     connect(grid(), &QAbstractItemView::doubleClicked, this, &QDialog::accept);
+}
+
+std::optional<PickedSupplier> pickSupplier(QWidget *parent)
+{
+    TTabela *t = Tabela();
+    if (!t)
+        return std::nullopt;
+    Dataset &suppliers = *t->TabForne;
+    {
+        TFormSelecX finder(suppliers, parent);
+        finder.exec();
+    }
+    if (!suppliers.active() || suppliers.isNull(QStringLiteral("CODIGO")))
+        return std::nullopt;
+    return PickedSupplier{suppliers.asInt(QStringLiteral("CODIGO")), suppliers.text(QStringLiteral("NOME"))};
 }

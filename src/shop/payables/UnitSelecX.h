@@ -1,6 +1,8 @@
 #pragma once
 #include "search/NameSearchDialog.h"
 
+#include <optional>
+
 class Dataset;
 
 // "Localiza Fornecedores": the supplier finder of the payables screens. It
@@ -17,3 +19,13 @@ public:
 private:
     Dataset &m_suppliers;
 };
+
+// The supplier picked through the finder over parent on the data module's
+// TabForne (open while the caller's screen is): the one current when the
+// finder closes, or none when no supplier is current.
+struct PickedSupplier
+{
+    int code = 0;
+    QString name;
+};
+std::optional<PickedSupplier> pickSupplier(QWidget *parent);

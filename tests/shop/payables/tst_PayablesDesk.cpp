@@ -14,17 +14,9 @@ class TestPayablesDesk : public QObject
 
     static TitleEntry newTitle()
     {
-        TitleEntry e;
-        e.number = QStringLiteral("123");
-        e.supplier = QStringLiteral("5");
-        e.supplierName = QStringLiteral("DISTRIBUIDORA SOL");
-        e.issue = QStringLiteral("01/03/24");
-        e.due = QStringLiteral("31/03/24");
-        e.settlement = QStringLiteral("  /  /  ");
+        TitleEntry e = PayablesFixture::typedTitle();
         e.kind = QStringLiteral("001");
         e.bank = QStringLiteral("BRASIL");
-        e.value = QStringLiteral("100,00");
-        e.interest = QString();
         e.notes = QStringLiteral("NOTA 77");
         return e;
     }
@@ -51,8 +43,7 @@ private slots:
     void init()
     {
         QVERIFY(db.setUp());
-        QVERIFY(db.addSupplier(5, QStringLiteral("DISTRIBUIDORA SOL")));
-        QVERIFY(db.addSupplier(7, QStringLiteral("FILMES NORTE")));
+        QVERIFY(db.addSuppliers());
     }
     void cleanup() { db.tearDown(); }
 

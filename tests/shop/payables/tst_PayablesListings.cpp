@@ -89,8 +89,7 @@ private slots:
     {
         QVERIFY(db.setUp());
         CompanyName = QStringLiteral("LOCADORA ESTRELA");
-        QVERIFY(db.addSupplier(5, QStringLiteral("DISTRIBUIDORA SOL")));
-        QVERIFY(db.addSupplier(7, QStringLiteral("FILMES NORTE")));
+        QVERIFY(db.addSuppliers());
         using T = PayablesFixture::Title;
         const QString sol = QStringLiteral("DISTRIBUIDORA SOL"), norte = QStringLiteral("FILMES NORTE");
         // Written out of number order; "9" and "10" share every date.

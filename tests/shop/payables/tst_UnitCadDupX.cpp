@@ -47,8 +47,7 @@ private slots:
     void init()
     {
         QVERIFY(db.setUp());
-        QVERIFY(db.addSupplier(5, QStringLiteral("DISTRIBUIDORA SOL")));
-        QVERIFY(db.addSupplier(7, QStringLiteral("FILMES NORTE")));
+        QVERIFY(db.addSuppliers());
     }
     void cleanup() { db.tearDown(); }
 

@@ -32,16 +32,9 @@ class TestUnitFicMovX : public QObject
         PayablesDesk desk(db.logon->Logon());
         QVERIFY(desk.load(QStringLiteral("123")).found == PayablesDesk::Found::NotFound);
         desk.startRegistering();
-        TitleEntry e;
-        e.number = QStringLiteral("123");
-        e.supplier = QStringLiteral("5");
-        e.supplierName = QStringLiteral("DISTRIBUIDORA SOL");
-        e.issue = QStringLiteral("01/03/24");
-        e.due = QStringLiteral("31/03/24");
-        e.value = QStringLiteral("100,00");
-        QVERIFY(desk.confirm(e).written());
+        QVERIFY(desk.confirm(PayablesFixture::typedTitle()).written());
         desk.load(QStringLiteral("123"));
-        e = PayablesDesk::entryOf(*desk.loaded());
+        TitleEntry e = PayablesDesk::entryOf(*desk.loaded());
         desk.startSettling();
         e.settlement = QStringLiteral("15/03/24");
         QVERIFY(desk.confirm(e).written());
@@ -52,10 +45,10 @@ private slots:
     {
         QVERIFY(db.setUp());
         CompanyName = QStringLiteral("LOCADORA ESTRELA");
-        QVERIFY(db.addSupplier(5, QStringLiteral("DISTRIBUIDORA SOL")));
+        QVERIFY(db.addSuppliers());
         registerAndSettle();
-        // Another supplier's title, and a ledger row of supplier 5 without a date.
-        QVERIFY(db.addTitle({QStringLiteral("88"), 7, QStringLiteral("FILMES NORTE"), QDate(2024, 3, 1), QDate(2024, 3, 20), {}, 70, {}, {}}));
+        // A title of a supplier gone from the registry, and a ledger row of supplier 5 without a date.
+        QVERIFY(db.addTitle({QStringLiteral("88"), 9, QStringLiteral("FILMES SUL"), QDate(2024, 3, 1), QDate(2024, 3, 20), {}, 70, {}, {}}));
         QVERIFY(db.exec(QStringLiteral("INSERT INTO PAGFIC (ID, DUPLICATA, CODIGO, VALOR, DC) VALUES (GEN_ID(PAGFIC, 1), '99', 5, 5, 'D')")));
     }
     void cleanup()
@@ -160,11 +153,11 @@ private slots:
         QStringList lines;
         dialog.showReport = [&](ReportForm &form) { lines = form.Run().lines(); };
         dialog.show();
-        dialog.EditCodigo->setText(QStringLiteral("7"));
+        dialog.EditCodigo->setText(QStringLiteral("9"));
         dialog.MaskEdit1->setText(QStringLiteral("01/03/24"));
         dialog.MaskEdit2->setText(QStringLiteral("31/03/24"));
         dialog.BitBtn1->click();
-        QVERIFY(lines.value(2).startsWith(QStringLiteral("FORNECEDOR\t7  -  Fornecedor não cadastrado")));
+        QVERIFY(lines.value(2).startsWith(QStringLiteral("FORNECEDOR\t9  -  Fornecedor não cadastrado")));
         QCOMPARE(body(lines), QStringList{"01/03/24\t88\t70,00\t0,00"});
     }
 };
