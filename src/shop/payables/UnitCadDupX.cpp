@@ -36,7 +36,7 @@ QLineEdit *textBox(int characters, QWidget *parent, bool upper = true)
     e->setMaxLength(characters);
     if (upper)
         Input::upperCase(e);
-    e->setMinimumWidth(Input::widthForCharacters(e, characters));
+    e->setFixedWidth(Input::widthForCharacters(e, characters));
     return e;
 }
 
@@ -136,9 +136,7 @@ QWidget *TFormCadDupX::buildFields()
     BtnBusca->setToolTip(QStringLiteral("Localiza Duplicatas"));
     EditCodigo = textBox(9, w);
     EditCodigo->setObjectName(QStringLiteral("EditCodigo"));
-    BtnFornecedor = new QToolButton(w);
-    BtnFornecedor->setText(QStringLiteral("..."));
-    BtnFornecedor->setToolTip(QStringLiteral("Localiza Fornecedores"));
+    BtnFornecedor = supplierFinderButton(w);
     EditFornecedor = textBox(30, w);
     EditFornecedor->setObjectName(QStringLiteral("EditFornecedor"));
     MaskEmissao = dateBox(w);
@@ -250,6 +248,9 @@ void TFormCadDupX::showEntry(const TitleEntry &e)
     EditValor->setText(e.value);
     EditJuros->setText(e.interest);
     EditObs->setText(e.notes);
+    // A title loaded as the focus moves on: the box reached shows its value selected, so typing replaces it.
+    if (auto *focused = qobject_cast<QLineEdit *>(focusWidget()); focused && focused->hasFocus())
+        focused->selectAll();
 }
 
 void TFormCadDupX::clearForNext()
@@ -332,6 +333,8 @@ void TFormCadDupX::leaveSupplier()
     const std::optional<QString> name = m_desk->supplierName(EditCodigo->text(), &error);
     if (name) {
         EditFornecedor->setText(*name);
+        if (EditFornecedor->hasFocus())
+            EditFornecedor->selectAll();
         return;
     }
     if (!error.isEmpty())

@@ -28,9 +28,7 @@ TFormFicMovX::TFormFicMovX(QWidget *parent)
     EditCodigo->setObjectName(QStringLiteral("EditCodigo"));
     EditCodigo->setMaxLength(9);
     EditCodigo->setFixedWidth(Input::widthForCharacters(EditCodigo, 9));
-    BtnFornecedor = new QToolButton(this);
-    BtnFornecedor->setText(QStringLiteral("..."));
-    BtnFornecedor->setToolTip(QStringLiteral("Localiza Fornecedores"));
+    BtnFornecedor = supplierFinderButton(this);
     auto *line = new QHBoxLayout;
     line->addWidget(new QLabel(QStringLiteral("Codigo do  Fornecedor"), this));
     line->addWidget(EditCodigo);

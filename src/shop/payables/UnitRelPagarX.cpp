@@ -53,9 +53,7 @@ TFormRelPagarX::TFormRelPagarX(PayablesListingKind kind, QWidget *parent)
         EditCodigo->setFixedWidth(Input::widthForCharacters(EditCodigo, 9));
         QList<QWidget *> boxes{EditCodigo};
         if (m_listing.supplierButton) {
-            BtnFornecedor = new QToolButton(this);
-            BtnFornecedor->setText(QStringLiteral("..."));
-            BtnFornecedor->setToolTip(QStringLiteral("Localiza Fornecedores"));
+            BtnFornecedor = supplierFinderButton(this);
             boxes << BtnFornecedor;
             connect(BtnFornecedor, &QToolButton::clicked, this, &TFormRelPagarX::FornecedorClick);
         }

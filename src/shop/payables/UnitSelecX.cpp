@@ -5,7 +5,9 @@
 #include "widgets/Input.h"
 
 #include <QLineEdit>
+#include <QHeaderView>
 #include <QTableView>
+#include <QToolButton>
 
 TFormSelecX::TFormSelecX(Dataset &suppliers, QWidget *parent)
     : NameSearchDialog(suppliers, {QStringLiteral("Digite")},
@@ -23,6 +25,13 @@ TFormSelecX::TFormSelecX(Dataset &suppliers, QWidget *parent)
             m_suppliers.locate(QStringLiteral("NOME"), prefix, Dataset::PartialKey);
     });
     connect(grid(), &QAbstractItemView::doubleClicked, this, &QDialog::accept);
+    // Whole names and CNPJs, one line a supplier.
+    const int letter = grid()->fontMetrics().horizontalAdvance(QLatin1Char('M'));
+    grid()->setWordWrap(false);
+    grid()->setColumnWidth(0, letter * 7);
+    grid()->setColumnWidth(1, letter * 26);
+    grid()->setColumnWidth(2, letter * 12);
+    grid()->horizontalHeader()->setStretchLastSection(true);
 }
 
 std::optional<PickedSupplier> pickSupplier(QWidget *parent)
@@ -38,4 +47,13 @@ std::optional<PickedSupplier> pickSupplier(QWidget *parent)
     if (!suppliers.active() || suppliers.isNull(QStringLiteral("CODIGO")))
         return std::nullopt;
     return PickedSupplier{suppliers.asInt(QStringLiteral("CODIGO")), suppliers.text(QStringLiteral("NOME"))};
+}
+
+QToolButton *supplierFinderButton(QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setText(QStringLiteral("..."));
+    button->setToolTip(QStringLiteral("Localiza Fornecedores"));
+    Input::enterPresses(button);
+    return button;
 }

@@ -4,6 +4,7 @@
 #include <optional>
 
 class Dataset;
+class QToolButton;
 
 // "Localiza Fornecedores": the supplier finder of the payables screens. It
 // works on the caller's open TabForne as it stands, never opening it nor
@@ -29,3 +30,5 @@ struct PickedSupplier
     QString name;
 };
 std::optional<PickedSupplier> pickSupplier(QWidget *parent);
+// The "..." button beside a supplier code that opens the finder; Enter on it presses it.
+QToolButton *supplierFinderButton(QWidget *parent);
