@@ -3,7 +3,7 @@
 #include "data/FieldValue.h"
 #include "data/Firebird.h"
 #include "data/ReadRows.h"
-#include "data/TableDataset.h"
+#include "data/TableDataset.h" // datasetSql: logged with the tables' statements
 #include "data/Transaction.h"
 
 #include <QSqlError>
