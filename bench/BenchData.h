@@ -6,7 +6,12 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
+#include <QElapsedTimer>
+#include <QTextStream>
 #include <QVariant>
+#include <functional>
+#include <algorithm>
+#include <vector>
 
 namespace BenchData {
 
@@ -39,6 +44,44 @@ inline const QStringList &surnames()
                                    "FERNANDES", "VIEIRA", "BARBOSA", "ROCHA", "DIAS", "NASCIMENTO", "ANDRADE", "MOREIRA",
                                    "NUNES", "MARQUES", "MACHADO", "MENDES", "FREITAS", "CARDOSO", "RAMOS", "GONCALVES"};
     return names;
+}
+
+// The median and the 90th percentile of times taken.
+struct Spread {
+    double median = 0;
+    double p90 = 0;
+};
+
+inline Spread spread(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    if (v.empty())
+        return {};
+    return {v[v.size() / 2], v[v.size() * 9 / 10]};
+}
+
+// Both sides in turn on each input, so that caches favour neither; prints
+// their medians, 90th percentiles and ratio, the measured side named side.
+inline void compare(QTextStream &out, const char *what, const char *side, const QStringList &inputs,
+                    const std::function<void(const QString &)> &bare, const std::function<void(const QString &)> &measured,
+                    const std::function<void()> &untimed = {})
+{
+    std::vector<double> tb, tm;
+    for (const QString &input : inputs) {
+        QElapsedTimer t;
+        t.start();
+        bare(input);
+        tb.push_back(t.nsecsElapsed() / 1e6);
+        if (untimed)
+            untimed();
+        t.restart();
+        measured(input);
+        tm.push_back(t.nsecsElapsed() / 1e6);
+    }
+    const Spread b = spread(tb), m = spread(tm);
+    out << QString::asprintf("  %-42s bare %7.3f ms (p90 %7.3f)   %s %7.3f ms (p90 %7.3f)   ratio %5.2f\n", what, b.median,
+                             b.p90, side, m.median, m.p90, b.median > 0 ? m.median / b.median : 0.0);
+    out.flush();
 }
 
 inline QString pick(const QStringList &list) { return list.at(int(random(quint32(list.size())))); }

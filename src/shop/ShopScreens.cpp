@@ -1,15 +1,21 @@
 #include "ShopScreens.h"
 
 #include "shell/Screens.h"
+#include "cash/UnitAbrFec.h"
 #include "cash/UnitFecDia.h"
+#include "cash/UnitModVen.h"
 #include "payables/PayablesListings.h"
 #include "payables/UnitCadDupX.h"
 #include "payables/UnitFicMovX.h"
 #include "payables/UnitRelPagarX.h"
+#include "sale/UnitLcProd.h"
 
 void registerShopScreens()
 {
     Screens::add(QStringLiteral("TFormFecDia"), Screens::modal<TFormFecDia>());
+    Screens::add(QStringLiteral("TFormModVen"), Screens::modal<TFormModVen>());
+    Screens::add(QStringLiteral("TFormAbrFec"), Screens::modal<TFormAbrFec>());
+    Screens::add(QStringLiteral("TFormLcPro"), Screens::modal<TFormLcPro>());
     Screens::add(QStringLiteral("TFormCadDupX"), Screens::modal<TFormCadDupX>());
     Screens::add(QStringLiteral("TFormFicMovX"), Screens::modal<TFormFicMovX>());
     // The four payables listings: one dialog, told apart by the listing.

@@ -1,8 +1,11 @@
 // dravune-sampledb FILE: makes a new store database with a small store in it
 // (price tables, types, genres, copies, customers, copies out, an account,
-// cash rows, a reservation, a supplier), dated around today, so that every
-// screen has something to show when it is looked at or pictured.
+// cash rows, a reservation, a supplier; and for the shop: products in their
+// groups with their initial stock, two cash desks, the second one open, and
+// a few sales on each), dated around today, so that every screen has
+// something to show when it is looked at or pictured.
 #include "database/NewDatabase.h"
+#include "base/Format.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -77,6 +80,112 @@ QList<Row> sampleRows(const QDate &today)
     };
 }
 
+struct Product
+{
+    const char *code, *name;
+    int group; // a TIPOS code
+    double price, cost, stock;
+    const char *unit;
+};
+
+const QList<Product> &products()
+{
+    static const QList<Product> all = {
+        {"000001", "CHOCOLATE AO LEITE 90G", 2, 6.5, 3.2, 40, "UN"},
+        {"000002", "BALA DE GOMA 100G", 2, 3.9, 1.5, 60, "UN"},
+        {"000003", "PIPOCA DE MICROONDAS", 2, 4.75, 2.1, 35, "UN"},
+        {"000004", "REFRIGERANTE LATA 350ML", 3, 5.0, 2.4, 96, "UN"},
+        {"000005", "AGUA MINERAL 500ML", 3, 2.5, 0.9, 48, "UN"},
+        {"000006", "SUCO DE UVA 1L", 3, 8.9, 4.3, 12, "UN"},
+        {"000007", "DVD O PODEROSO CHEFAO", 4, 29.9, 15.0, 3, "UN"},
+        {"000008", "CD SAMBAS DE ENREDO", 4, 19.9, 9.0, 5, "UN"},
+        {"000009", "CAPA PARA DVD", 5, 1.5, 0.4, 200, "UN"},
+        {"000010", "CONTROLE PARA VIDEOGAME", 5, 89.9, 55.0, 4, "UN"},
+        {"000011", "CASTANHA DE CAJU A GRANEL", 1, 59.9, 30.0, 2.5, "KG"},
+    };
+    return all;
+}
+
+struct SaleLine
+{
+    int product; // into products()
+    double quantity;
+};
+
+struct Sale
+{
+    int cash, coupon;
+    QDate date;
+    int kind; // 0 cash, 5 debit card, 3 customer account
+    int customer; // 0 for a passer-by
+    const char *customerName;
+    double discount;
+    QList<SaleLine> lines;
+};
+
+// A sale as the sale closing books it: the discount as a cash-desk expense,
+// the settled receivable, the sale, one stock exit per line (the product's
+// stock lowered), the debit of a sale on account; saleCounter is the
+// company's sale counter before the sale.
+void addSaleRows(QList<Row> *rows, const Sale &s, int saleCounter)
+{
+    double gross = 0;
+    for (const SaleLine &l : s.lines)
+        gross += Format::roundHalfAway(l.quantity * products().at(l.product).price, 2);
+    const QString cashText = QStringLiteral("%1").arg(s.cash, 2, 10, QLatin1Char('0'));
+    const QString saleNumber = cashText + QStringLiteral("%1").arg(s.coupon, 5, 10, QLatin1Char('0'));
+    const int nfiscal = saleNumber.toInt();
+    const QString label = s.customer ? QStringLiteral("Cliente: ") + QString::fromUtf8(s.customerName) : QStringLiteral("Consumidor");
+    if (s.discount != 0)
+        rows->append({"INSERT INTO DESPLOJA (ID, DATA, HISTORICO, VALOR, CAIXA) VALUES (GEN_ID(DESPLOJA, 1), ?, ?, ?, ?)",
+                      {s.date, QStringLiteral("Desconto Compra / Cupom %1").arg(saleCounter), s.discount, s.cash}});
+    if (s.kind == 3)
+        rows->append({"INSERT INTO LOCARCC (ID, CODIGO, DATA, HISTORICO, DEBITO) VALUES (GEN_ID(LOCARCC, 1), ?, ?, 'Debito', ?)",
+                      {s.customer, s.date, gross}});
+    rows->append({"INSERT INTO RECARQ (ID, DUPLICATA, CODIGO, NOME, EMISSAO, VENCIMENTO, BAIXA, VENDEDOR, NFISCAL, VALOR, CAIXA) "
+                  "VALUES (GEN_ID(RECARQ, 1), ?, ?, ?, ?, ?, ?, 1, ?, ?, ?)",
+                  {QStringLiteral("%1-").arg(s.kind) + saleNumber, s.customer, label.left(30), s.date, s.date, s.date, nfiscal, gross, s.cash}});
+    rows->append({"INSERT INTO FATURA (ID, NOTA, DATA, CLIENTE, VALOR, VENDEDOR, CAIXA) VALUES (GEN_ID(FATURA, 1), ?, ?, ?, ?, 1, ?)",
+                  {nfiscal, s.date, label.left(25), gross - s.discount, s.cash}});
+    for (const SaleLine &l : s.lines) {
+        const Product &p = products().at(l.product);
+        rows->append({"INSERT INTO ESTFIC (ID, CODIGO, DATA, HISTORICO, SAIDA, NFISCAL, CAIXA, VENDEDOR, VALOR, CLIENTE) "
+                      "VALUES (GEN_ID(ESTFIC, 1), ?, ?, ?, ?, ?, ?, 1, ?, ?)",
+                      {p.code, s.date, (QStringLiteral("Cli: %1   Valor: ").arg(s.customer) + Format::shortest(p.price)).left(30),
+                       l.quantity, nfiscal, s.cash, p.price, s.customer}});
+        rows->append({"UPDATE PRODUTOS SET ESTGERAL = ESTGERAL - ? WHERE CODIGO = ?", {l.quantity, p.code}});
+    }
+    rows->append({"UPDATE CONTDATA SET NUMERADOR = COALESCE(NUMERADOR, 0) + 1 WHERE CAIXA = ?", {s.cash}});
+    rows->append(Row{"UPDATE EMPRESA SET NUMERADOR = COALESCE(NUMERADOR, 0) + 1", {}});
+}
+
+QList<Row> shopRows(const QDate &today)
+{
+    const QDate yesterday = today.addDays(-1);
+    QList<Row> rows;
+    for (const Product &p : products()) {
+        rows.append({"INSERT INTO PRODUTOS (ID, CODIGO, NOME, CLASSE, VALOR, CUSTO, MEDIO, UNIDADE, ESTGERAL, FORNECEDOR, MINIMO) "
+                     "VALUES (GEN_ID(PRODUTOS, 1), ?, ?, ?, ?, ?, ?, ?, ?, 1, 1)",
+                     {p.code, p.name, p.group, p.price, p.cost, p.cost, p.unit, p.stock}});
+        rows.append({"INSERT INTO ESTFIC (ID, CODIGO, DATA, HISTORICO, ENTRADA) VALUES (GEN_ID(ESTFIC, 1), ?, ?, 'Estoque Inicial', ?)",
+                     {p.code, today.addDays(-30), p.stock}});
+    }
+    // Cash 1 was opened and closed yesterday; cash 2 is open today.
+    rows.append(Row{"UPDATE CONTCAIXA SET CAIXA = 2, NUMEDADOR = 2", {}});
+    rows.append({"INSERT INTO CONTDATA (ID, CAIXA, DATA, ABERTURA) VALUES (GEN_ID(CONTDATA, 1), 1, ?, 50)", {yesterday}});
+    rows.append({"INSERT INTO CONTDATA (ID, CAIXA, DATA, ABERTURA) VALUES (GEN_ID(CONTDATA, 1), 2, ?, 100)", {today}});
+    const QList<Sale> sales = {
+        {1, 1, yesterday, 0, 0, "", 0, {{0, 2}, {3, 2}}},
+        {1, 2, yesterday, 5, 0, "", 3, {{6, 1}, {8, 2}}},
+        {2, 1, today, 0, 0, "", 0, {{2, 1}, {4, 3}, {10, 0.35}}},
+        {2, 2, today, 3, 2, "PEDRO ALVES", 0, {{4, 2}, {8, 1}}},
+        {2, 3, today, 0, 0, "", 1.5, {{1, 4}, {3, 1}}},
+    };
+    for (int i = 0; i < sales.size(); ++i)
+        addSaleRows(&rows, sales.at(i), i);
+    return rows;
+}
+
 }
 
 int main(int argc, char **argv)
@@ -101,7 +210,7 @@ int main(int argc, char **argv)
         ok = db.open() && db.transaction();
         if (!ok)
             err << db.lastError().text() << '\n';
-        for (const Row &row : sampleRows(QDate::currentDate())) {
+        for (const Row &row : sampleRows(QDate::currentDate()) + shopRows(QDate::currentDate())) {
             if (!ok)
                 break;
             QSqlQuery q(db);

@@ -9,8 +9,10 @@
 #include <poll.h>
 #include <unistd.h>
 
-// A serial line as a printer sees it: a pair of pseudo-terminals joined by
-// socat. What the program writes to portEnd() is read back from the other end.
+// A serial line as a printer or a barcode reader sees it: a pair of
+// pseudo-terminals joined by socat. What the program writes to portEnd() is
+// read back from the other end, and what write() sends there the program
+// reads from portEnd().
 class PseudoTerminal
 {
 public:
@@ -52,7 +54,7 @@ public:
             *why = QStringLiteral("socat gave no pseudo-terminals");
             return false;
         }
-        m_reader = ::open(QFile::encodeName(m_ends[1]).constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+        m_reader = ::open(QFile::encodeName(m_ends[1]).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
         if (m_reader < 0) {
             *why = QStringLiteral("the reading end cannot be opened");
             return false;
@@ -77,6 +79,19 @@ public:
                 break;
         }
         return got;
+    }
+
+    // Sends bytes from the other end, as a reader sends a scan.
+    bool write(const QByteArray &bytes)
+    {
+        qsizetype sent = 0;
+        while (sent < bytes.size()) {
+            const ssize_t n = ::write(m_reader, bytes.constData() + sent, size_t(bytes.size() - sent));
+            if (n <= 0)
+                return false;
+            sent += n;
+        }
+        return true;
     }
 
 private:

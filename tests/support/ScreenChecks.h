@@ -11,12 +11,22 @@
 // - a screen with fields to type in opens with the focus in one of them,
 //   never on a button;
 // - Enter in each field presses no button and leaves the screen open, and
-//   in a field with a following field it moves the focus on.
+//   in a field with a following field it moves the focus on; a button it
+//   moves to shows its focus frame;
+// - a box holding a starting value has it selected however the focus
+//   enters it (the screen's move, back from a box or a menu, Tab, a click),
+//   and a click in a blank date box puts the cursor at its start;
+// - every underlined letter reaches its widget with Alt, or moves among the
+//   widgets that share it;
+// - grid columns are as wide as their captions, texts do not wrap and the
+//   last column takes what is left;
+// - no box or grid column shows money in its shortest form (3,5).
+#include <QPointer>
 #include <QSize>
 #include <QString>
 #include <QStringList>
-
-class QWidget;
+#include <QTimer>
+#include <QWidget>
 
 namespace ScreenChecks {
 
@@ -30,6 +40,22 @@ void useScreenSize();
 
 // The problems found in window, as "what: why" lines; empty when none.
 QStringList checkWindow(QWidget *window);
+
+// A window that a key, a click or a focus move opened over window (a login,
+// a picker, a question not asked through Messages) is noted by its title
+// and closed while this watches, or a check would wait on it for ever.
+class OthersClosed
+{
+public:
+    explicit OthersClosed(QWidget *window);
+    void start() { m_timer.start(); }
+    void stop() { m_timer.stop(); }
+    QStringList opened;
+
+private:
+    QPointer<QWidget> m_window;
+    QTimer m_timer;
+};
 
 // Opens the registered screen formClass over parent as the main window
 // does, checks the window it shows and closes it.

@@ -32,39 +32,10 @@ QTextStream out(stdout);
 
 using BenchData::personName;
 
-struct Spread {
-    double median = 0;
-    double p90 = 0;
-};
-
-Spread spread(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    if (v.empty())
-        return {};
-    return {v[v.size() / 2], v[v.size() * 9 / 10]};
-}
-
-// Both sides in turn on each input, so that caches favour neither.
 void compare(const char *what, const QStringList &inputs, const std::function<void(const QString &)> &bare,
              const std::function<void(const QString &)> &search, const std::function<void()> &untimed = {})
 {
-    std::vector<double> tb, ts;
-    for (const QString &input : inputs) {
-        QElapsedTimer t;
-        t.start();
-        bare(input);
-        tb.push_back(t.nsecsElapsed() / 1e6);
-        if (untimed)
-            untimed();
-        t.restart();
-        search(input);
-        ts.push_back(t.nsecsElapsed() / 1e6);
-    }
-    const Spread b = spread(tb), s = spread(ts);
-    out << QString::asprintf("  %-42s bare %7.3f ms (p90 %7.3f)   busca %7.3f ms (p90 %7.3f)   ratio %5.2f\n", what,
-                             b.median, b.p90, s.median, s.p90, b.median > 0 ? s.median / b.median : 0.0);
-    out.flush();
+    BenchData::compare(out, what, "busca", inputs, bare, search, untimed);
 }
 
 // Every keystroke of typing whole names: "M", "MA", "MAR", ...

@@ -225,6 +225,30 @@ void addMissingIndexes(QSqlDatabase &db, QStringList *warnings)
                              .arg(failed.join(QLatin1Char('\n'))));
 }
 
+// The shop's cash desk lives in the one row of CONTCAIXA, which every
+// change updates and none inserts: a database of an earlier version that
+// never opened a cash desk gets it here, closed. A database that holds two
+// rows keeps them; the screens work on the first.
+bool addCashDeskRow(QSqlDatabase &db, QString *error)
+{
+    {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (!q.exec(QStringLiteral("SELECT FIRST 1 1 FROM CONTCAIXA"))) {
+            *error = Firebird::errorText(q.lastError());
+            return false;
+        }
+        if (q.next())
+            return true;
+    }
+    // Another counter starting at the same time may add one too: the
+    // screens then work on the first.
+    return exec(db, QStringLiteral("INSERT INTO CONTCAIXA (ID, CAIXA, NUMEDADOR) "
+                                   "SELECT GEN_ID(CONTCAIXA, 1), 0, 0 FROM RDB$DATABASE "
+                                   "WHERE NOT EXISTS (SELECT 1 FROM CONTCAIXA)"),
+                error);
+}
+
 } // namespace
 
 int passwordColumnWidth() { return Passwords::PasswordColumnWidth; }
@@ -240,6 +264,9 @@ Result run(QSqlDatabase &db)
     createFotosTrigger(db);
     widenPasswordColumn(db, &result.warnings);
     addMissingIndexes(db, &result.warnings);
+    // Without it the cash-desk screen says so when it is used; the next start tries again.
+    QString rowError;
+    addCashDeskRow(db, &rowError);
     return result;
 }
 

@@ -208,16 +208,38 @@ TTabela::TTabela(TLOGON &logon, QObject *parent)
     TabReserva->addLookupField(QStringLiteral("Nome"), text, 30, QStringLiteral("CODIGO"), TabLocacao, QStringLiteral("CODIGO"), QStringLiteral("NOME"));
     TabProd->addLookupField(QStringLiteral("NomeForne"), text, 30, QStringLiteral("FORNECEDOR"), TabForne, QStringLiteral("CODIGO"), QStringLiteral("NOME"));
 
+    // Money shows its two decimals wherever a screen or a grid shows the
+    // column as it is ("3,50", not "3,5").
     const QString cents = QStringLiteral("0.00");
-    TabLocarTab->setDisplayFormat(QStringLiteral("VALOR"), cents);
-    TabLocarCC->setDisplayFormat(QStringLiteral("DEBITO"), cents);
-    TabLocarCC->setDisplayFormat(QStringLiteral("CREDITO"), cents);
+    const struct {
+        TableDataset *rows;
+        QStringList fields;
+    } money[] = {
+        {TabLocacao, {"CUSTO", "VLR"}},
+        {TabLocarTab, {"VALOR"}},
+        {TabLocarFic, {"VALOR"}},
+        {TabCliente, {"LIMITE", "CAPITAL"}},
+        {TabLocarCC, {"DEBITO", "CREDITO"}},
+        {TabCaixa, {"AVISTA", "TICKET", "CARTAO", "OUTROS", "FIADO", "DEVOLUCAO", "MULTA", "ACRESCIMO", "DESCONTO", "CDEBITO"}},
+        {TabProd, {"VALOR", "CUSTO", "MEDIO", "VALOR1", "VALOR2"}},
+        {TabEstFic, {"VALOR"}},
+        {TabDespesas, {"VALOR"}},
+        {TabContData, {"ABERTURA"}},
+        {TabPagArq, {"VALOR", "JUROS", "TOTAL"}},
+        {TabPagFic, {"VALOR", "JUROS"}},
+        {TabRecArq, {"VALOR", "JUROS", "TOTAL", "VALOR1", "VALOR2", "VALOR3"}},
+        {TabFatura, {"VALOR"}},
+        {TabSetProm, {"VALOR"}},
+    };
+    for (const auto &m : money)
+        for (const QString &field : m.fields)
+            m.rows->setDisplayFormat(field, cents);
 
     TabLocPedido = new MemDataset(QStringLiteral("TabLocPedido"), this);
     TabLocPedido->addField(QStringLiteral("CODIGO"), text, 14);
     TabLocPedido->addField(QStringLiteral("DEVOLUCAO"), QMetaType::QDate);
     TabLocPedido->addField(QStringLiteral("FILME"), text, 20);
-    TabLocPedido->addField(QStringLiteral("TABELA"), QMetaType::Double);
+    TabLocPedido->addField(QStringLiteral("TABELA"), QMetaType::Double, 0, cents);
 
     TabPedido = new MemDataset(QStringLiteral("TabPedido"), this);
     TabPedido->addField(QStringLiteral("ID"), QMetaType::Int);

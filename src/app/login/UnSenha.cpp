@@ -194,6 +194,8 @@ void TFormProtecao::AjudaClick()
 {
     TFormAjuAcesso help(this);
     help.exec();
+    // Back to the name, not to the help button the click left the focus on.
+    EditNome->setFocus(Qt::OtherFocusReason);
 }
 
 void TFormProtecao::keyPressEvent(QKeyEvent *event)

@@ -184,7 +184,8 @@ RegistryCodeBox::Outcome RegistryCodeBox::lookUp()
             return conclude(Outcome::Found);
     }
     if (!Messages::askYesNo(m_rules.question, m_rules.title, m_rules.yesIsDefault)) {
-        m_box->clear();
+        if (!m_rules.declineKeepsCode)
+            m_box->clear();
         return conclude(Outcome::Declined);
     }
     return conclude(registerTyped(*code));

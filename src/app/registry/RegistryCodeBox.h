@@ -25,7 +25,8 @@ class TableDataset;
 //  - a known code: Found, the row becomes current, the box shows the code
 //    in its form ("000007") and the focus moves to the next box;
 //  - an unknown code: the screen's Yes/No question. No: Declined, the box is
-//    emptied and keeps the focus. Yes: the code is registered (Registered,
+//    emptied (or keeps the code typed, Rules::declineKeepsCode) and keeps the
+//    focus. Yes: the code is registered (Registered,
 //    the new row is current, focus to the next box).
 // Registering checks the code against the database in the transaction that
 // writes the row, so two counters that type the same new code get one row:
@@ -62,6 +63,9 @@ public:
         QString question; // asked for an unknown code, such as "Fornecedor Nao Cadastrado"
         QString title;    // "Cadastra?"
         bool yesIsDefault = false;
+        // No to the question leaves the code typed in the box (the title
+        // registry) instead of emptying it.
+        bool declineKeepsCode = false;
         // False: a new row waits in insert for the screen's save, which
         // writes it through postChecked().
         bool postAtOnce = true;

@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 
 QTableView *makeSearchGrid(Dataset &dataset, const QStringList &columns, const QStringList &captions, QWidget *parent)
@@ -47,14 +46,9 @@ NameSearchDialog::NameSearchDialog(Dataset &dataset, const QStringList &captions
     layout->addWidget(m_edit);
     m_grid = makeSearchGrid(dataset, columns, {}, this);
     layout->addWidget(m_grid, 1);
-    resize(640, 400);
+    // Wide enough for the code, the name and the next column whole.
+    resize(940, 460);
 
     onEnterKey(m_edit, [this] { editEntered(); });
     onEnterKey(m_grid, [this] { gridEntered(); });
-}
-
-void NameSearchDialog::selectAllOnFocus()
-{
-    // After the click that gave the focus, or the click would place the cursor.
-    Input::onEnter(m_edit, [this] { QTimer::singleShot(0, m_edit, &QLineEdit::selectAll); });
 }

@@ -29,8 +29,6 @@ protected:
 
     virtual void editEntered() { accept(); }
     virtual void gridEntered() { accept(); }
-    // The edit's text is selected whenever it takes the focus, so typing replaces it.
-    void selectAllOnFocus();
 
 private:
     QLineEdit *m_edit = nullptr;

@@ -165,7 +165,8 @@ void TFormBusca::build()
     layout->addLayout(searchRow);
     layout->addWidget(m_grid, 1);
     layout->addWidget(m_chooserPanel);
-    resize(760, 420);
+    // Wide enough for the code, the name and the CPF whole, with the first dependant.
+    resize(940, 460);
 
     wireKeys(confirmar);
     connect(m_holderEdit, &QLineEdit::textChanged, this, [this](const QString &text) { m_search.holderTyped(text); });

@@ -35,8 +35,8 @@ TFormBuscaFor::TFormBuscaFor(Dataset &suppliers, QWidget *parent)
 {
     setObjectName(QStringLiteral("FormBuscaFor"));
     setWindowTitle(QStringLiteral("Localiza Fornecedor"));
+    // The space is a starting value: selected when the edit takes the focus, so typing replaces it.
     searchEdit()->setText(QStringLiteral(" "));
-    selectAllOnFocus();
     if (!m_search.begin())
         Messages::error(suppliers.lastError());
     connect(searchEdit(), &QLineEdit::textChanged, this, [this](const QString &text) { m_search.typed(text); });

@@ -11,6 +11,36 @@ namespace {
 
 // The program's look over Qt's own style: password boxes show "*", the
 // character the screens were written with, rather than the style's dot.
+// Texts of Qt's that its Brazilian translation leaves in English (the file
+// dialog's kinds of entry, which moved to a context of their own in Qt 6).
+class MissingQtTexts : public QTranslator
+{
+public:
+    using QTranslator::QTranslator;
+
+    bool isEmpty() const override { return false; }
+
+    QString translate(const char *context, const char *sourceText, const char *, int) const override
+    {
+        struct Text {
+            const char *context, *source, *portuguese;
+        };
+        static const Text texts[] = {
+            {"QAbstractFileIconProvider", "Drive", "Unidade"},
+            {"QAbstractFileIconProvider", "Folder", "Pasta"},
+            {"QAbstractFileIconProvider", "Shortcut", "Atalho"},
+            {"QAbstractFileIconProvider", "File", "Arquivo"},
+            {"QAbstractFileIconProvider", "%1 File", "Arquivo %1"},
+        };
+        if (!context || !sourceText)
+            return QString();
+        for (const Text &t : texts)
+            if (qstrcmp(context, t.context) == 0 && qstrcmp(sourceText, t.source) == 0)
+                return QString::fromUtf8(t.portuguese);
+        return QString();
+    }
+};
+
 class AppLook : public QProxyStyle
 {
 public:
@@ -42,5 +72,6 @@ void installAppLanguageAndStyle(QApplication &app)
         else
             delete translator;
     }
+    QApplication::installTranslator(new MissingQtTexts(&app));
     QApplication::setStyle(new AppLook(QStyleFactory::create(QStringLiteral("Fusion"))));
 }

@@ -4,10 +4,24 @@
 #include "base/Format.h"
 
 #include <QAbstractItemView>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QStyle>
+#include <QTableView>
 #include <QWheelEvent>
+#include <utility>
+
+namespace {
+
+// Rows a grid shows before the current one when it opens on it: about half
+// of a search's grid.
+constexpr int RowsBefore = 8;
+// The widest text a column is sized for: a name's.
+constexpr int WidestText = 40;
+
+}
 
 DatasetModel::DatasetModel(Dataset *dataset, QObject *parent)
     : QAbstractTableModel(parent)
@@ -28,12 +42,14 @@ void DatasetModel::setColumns(const QList<Column> &columns)
 {
     m_columns = columns;
     reset();
+    fitColumns();
 }
 
 void DatasetModel::addColumn(const QString &field, const QString &caption, const QString &displayFormat, Qt::Alignment alignment)
 {
     m_columns.append(Column{field, caption, displayFormat, alignment});
     reset();
+    fitColumns();
 }
 
 void DatasetModel::reset()
@@ -72,6 +88,7 @@ void DatasetModel::resetRows()
     m_inserting = active && m_data->state() == Dataset::State::Insert;
     m_endRefused = m_frontRefused = false;
     m_rows = m_span.rows + (m_inserting ? 1 : 0);
+    m_fresh = true;
     endResetModel();
 }
 
@@ -314,13 +331,62 @@ void DatasetModel::attach(QAbstractItemView *view)
     });
     view->installEventFilter(this);
     view->viewport()->installEventFilter(this);
+    fitColumns();
     followDataset();
+}
+
+int DatasetModel::neededWidth(const QAbstractItemView *view, int column) const
+{
+    if (column < 0 || column >= m_shown.size())
+        return 0;
+    const Shown &s = m_shown.at(column);
+    QString widest;
+    if (s.type == QMetaType::QString) {
+        int size = WidestText;
+        if (m_data)
+            for (const FieldDef &f : m_data->fields())
+                if (f.name.compare(s.column.field, Qt::CaseInsensitive) == 0 && f.size > 0)
+                    size = qMin(f.size, WidestText);
+        widest = QString(size, QLatin1Char('X'));
+    } else if (s.type == QMetaType::QDate) {
+        widest = Format::formatDate(QDate(2000, 12, 28));
+    } else if (s.type == QMetaType::Double || s.type == QMetaType::Float) {
+        widest = FieldValue::displayText(-9999999.99, s.format.isEmpty() ? QStringLiteral("0.00") : s.format);
+    } else if (FieldValue::isNumeric(s.type)) {
+        widest = FieldValue::displayText(99999999, s.format);
+    }
+    // The cell's margins as the header's: a caption and a value sit alike.
+    const QFontMetrics fm = view->fontMetrics();
+    const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) + fm.averageCharWidth();
+    int width = fm.horizontalAdvance(widest) + margins;
+    if (const auto *table = qobject_cast<const QTableView *>(view))
+        width = qMax(width, table->horizontalHeader()->sectionSizeHint(column));
+    return width;
+}
+
+void DatasetModel::fitColumns()
+{
+    auto *table = qobject_cast<QTableView *>(m_view.data());
+    if (!table || columnCount() == 0)
+        return;
+    table->setWordWrap(false);
+    table->horizontalHeader()->setStretchLastSection(true);
+    for (int c = 0; c < columnCount(); ++c)
+        table->setColumnWidth(c, neededWidth(table, c));
 }
 
 bool DatasetModel::eventFilter(QObject *watched, QEvent *event)
 {
-    // Only keys and the wheel matter here; other events also come while the
-    // view is being destroyed, when it can no longer be looked at as a view.
+    // Only the view's showing, keys and the wheel matter here; other events
+    // also come while the view is being destroyed, when it can no longer be
+    // looked at as a view.
+    if (event->type() == QEvent::Show && watched == m_view) {
+        // Laid out now (or once the window has settled): the rows around the
+        // current one fill the grid.
+        centreCurrent();
+        QMetaObject::invokeMethod(this, &DatasetModel::centreCurrent, Qt::QueuedConnection);
+        return QAbstractTableModel::eventFilter(watched, event);
+    }
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::Wheel)
         return QAbstractTableModel::eventFilter(watched, event);
     if (!m_view || !m_data || (watched != m_view && watched != m_view->viewport()))
@@ -356,6 +422,9 @@ void DatasetModel::followDataset()
 {
     if (!m_view || m_syncing || !m_data || !m_view->selectionModel())
         return;
+    const bool fresh = std::exchange(m_fresh, false);
+    if (fresh)
+        readBeforeCurrent();
     const int row = currentRow();
     QItemSelectionModel *sel = m_view->selectionModel();
     m_syncing = true;
@@ -368,4 +437,38 @@ void DatasetModel::followDataset()
         m_view->scrollTo(at);
     }
     m_syncing = false;
+    if (fresh)
+        centreCurrent();
+}
+
+// A span whose current row is among its first rows, with rows before it in
+// the dataset: those are read, so the grid can show them above it.
+void DatasetModel::readBeforeCurrent()
+{
+    const int row = currentRow();
+    if (m_inserting || m_span.atStart || m_frontRefused || row < 0 || row >= RowsBefore)
+        return;
+    if (!m_data->extendSpan(false)) {
+        m_frontRefused = true;
+        return;
+    }
+    m_fresh = false;
+    sync();
+    m_fresh = false;
+}
+
+// The current row away from the grid's edges, when it is out of view or at
+// an edge with rows beyond it that the grid could show.
+void DatasetModel::centreCurrent()
+{
+    const int row = currentRow();
+    if (!m_view || row < 0 || row >= m_rows || columnCount() == 0)
+        return;
+    const QModelIndex at = index(row, qMax(0, m_view->currentIndex().column()));
+    const QRect where = m_view->visualRect(at);
+    const QRect shown = m_view->viewport()->rect();
+    const bool atTop = where.top() < shown.top() + where.height() && row > 0;
+    const bool atBottom = where.bottom() > shown.bottom() - where.height() && row + 1 < m_rows;
+    if (!m_view->isVisible() || atTop || atBottom)
+        m_view->scrollTo(at, QAbstractItemView::PositionAtCenter);
 }

@@ -15,6 +15,14 @@ class QAbstractItemView;
 // the last row of the dataset. A row being inserted shows as a row of its own
 // after the others. An editable model puts the row into edit on the first
 // change; moving to another row posts it.
+//
+// A grid opened on a row in the middle of the dataset reads rows before it
+// too and shows the row with rows on both sides, so the rows above are in
+// reach of the scroll bar (still without counting the table). Its columns
+// are as wide as what their field holds and their caption need, from the
+// field definitions (never from the rows); texts are not wrapped and the
+// last column takes what is left. A screen may set other widths after
+// attach().
 class DatasetModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -40,6 +48,9 @@ public:
 
     // Sets this model on view and follows its current row.
     void attach(QAbstractItemView *view);
+    // The width column needs in view: its caption, and what its field holds
+    // in the view's font (a text field its characters, up to a name's 40).
+    int neededWidth(const QAbstractItemView *view, int column) const;
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -74,6 +85,9 @@ private:
     void followSpan();
     bool growFront();
     void followDataset();
+    void readBeforeCurrent();
+    void fitColumns();
+    void centreCurrent();
 
     QPointer<Dataset> m_data;
     QList<Column> m_columns;
@@ -88,4 +102,5 @@ private:
     bool m_syncing = false;
     bool m_inSync = false;
     bool m_syncAgain = false;
+    bool m_fresh = true; // a span shown anew: the rows before the current one still to read
 };

@@ -2,12 +2,16 @@
 
 #include "widgets/Input.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -61,6 +65,63 @@ bool enterInDialog(QDialog *dialog)
     return true;
 }
 
+// A value the screen put in a box (a "0", a proposed code, today's date)
+// is there to be typed over, however the box got the focus: back from a
+// message box or a picker (Qt::ActiveWindowFocusReason), set by the screen
+// (Qt::OtherFocusReason) or a click, after which Qt would leave the bare
+// cursor and the first digit would be added to the value. What the operator
+// typed (the box is modified) keeps its cursor. A date box has its own rule
+// (MaskEdit).
+void selectStartingValue(QLineEdit *edit, Qt::FocusReason reason)
+{
+    if (edit->isReadOnly() || qobject_cast<MaskEdit *>(edit))
+        return;
+    const auto select = [edit] {
+        if (!edit->isModified() && !edit->text().isEmpty())
+            edit->selectAll();
+    };
+    if (reason != Qt::MouseFocusReason)
+        select();
+    // The press that gave the focus places the cursor after this, and the
+    // screen's enter rule may rewrite the value: the selection is made
+    // again once they have.
+    QTimer::singleShot(0, edit, [edit, select] {
+        if (edit->hasFocus())
+            select();
+    });
+}
+
+// Qt draws the focus frame only after a Tab typed in the window; a move
+// made by Enter (Input::enterChain) or by the screen is as much the
+// keyboard's, and a button chosen without a frame would be pressed by the
+// next Enter unseen.
+void showFocusFrame(QWidget *widget, Qt::FocusReason reason)
+{
+    if (reason == Qt::MouseFocusReason || reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+        return;
+    QWidget *window = widget->window();
+    if (!window->testAttribute(Qt::WA_KeyboardFocusChange)) {
+        window->setAttribute(Qt::WA_KeyboardFocusChange);
+        widget->update();
+    }
+}
+
+// The press on a button that leaves a box whose leave rule closes the window
+// (the customer registry's empty code box) arrives after the focus moved:
+// the window is gone by then, and the button's action must not run over
+// whatever lies beneath.
+constexpr char WasShown[] = "dravuneWasShown";
+
+bool windowGone(QObject *watched)
+{
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || widget->isWindow())
+        return false;
+    const QWidget *window = widget->window();
+    // A window not shown yet is not gone: it has not been there.
+    return !window->isVisible() && window->property(WasShown).toBool();
+}
+
 class Rules : public QObject
 {
 public:
@@ -75,11 +136,25 @@ protected:
                 button->setAutoDefault(false);
             return false;
         case QEvent::Show:
+            if (auto *window = qobject_cast<QWidget *>(watched); window && window->isWindow())
+                window->setProperty(WasShown, true);
             // Qt's own dialogs (files, printing, boxes) keep their sizes.
             if (auto *dialog = qobject_cast<QDialog *>(watched); dialog && dialog->isWindow()
                 && !QByteArray(dialog->metaObject()->className()).startsWith("Q"))
                 widenForCaption(dialog);
             return false;
+        case QEvent::FocusIn: {
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            if (auto *edit = qobject_cast<QLineEdit *>(watched))
+                selectStartingValue(edit, reason);
+            else if (auto *button = qobject_cast<QAbstractButton *>(watched))
+                showFocusFrame(button, reason);
+            return false;
+        }
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            return windowGone(watched);
         case QEvent::KeyPress:
             if (auto *dialog = qobject_cast<QDialog *>(watched); dialog && Input::isEnterKey(static_cast<QKeyEvent *>(event)))
                 return enterInDialog(dialog);

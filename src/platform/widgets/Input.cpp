@@ -7,8 +7,10 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QValidator>
+#include <utility>
 
 namespace {
 
@@ -480,20 +482,45 @@ bool MaskEdit::isComplete() const
 void MaskEdit::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);
+    m_clickFocus = false;
     if (m_positions.isEmpty())
         return;
     switch (event->reason()) {
     case Qt::MouseFocusReason:
-    case Qt::PopupFocusReason:
-    case Qt::ActiveWindowFocusReason:
-        // Coming back from a box or a menu keeps the caret where it was; a
-        // blank box still starts at its first position, or typing would
-        // land past the end.
+        // The press that follows places the cursor again; mousePressEvent
+        // corrects it.
+        m_clickFocus = true;
         if (isBlank())
             setCursorPosition(0);
+        break;
+    case Qt::PopupFocusReason:
+    case Qt::ActiveWindowFocusReason:
+        // Coming back from a box or a menu keeps the caret where the
+        // operator left it; a date the screen put there is selected, to be
+        // typed over, and a blank box starts at its first position, or
+        // typing would land past the end.
+        if (isBlank())
+            setCursorPosition(0);
+        else if (!isModified())
+            selectAll();
         break;
     default:
         selectAll();
         break;
     }
+}
+
+void MaskEdit::mousePressEvent(QMouseEvent *event)
+{
+    QLineEdit::mousePressEvent(event);
+    const bool gaveFocus = std::exchange(m_clickFocus, false);
+    if (m_positions.isEmpty() || event->button() != Qt::LeftButton)
+        return;
+    // A click lands anywhere in the box, most often in the year: a blank
+    // box is typed from its first position, and a full one entered by the
+    // click is typed over as a whole.
+    if (isBlank())
+        setCursorPosition(0);
+    else if (gaveFocus && isComplete())
+        selectAll();
 }

@@ -105,7 +105,10 @@ void enterPresses(QAbstractButton *button);
 // it empty). Call them on a MaskEdit, not through a QLineEdit pointer, whose
 // text() drops the empty positions. Typed characters fill the positions and
 // skip the literals; entering the box with the keyboard or from code selects
-// all of it, so typing overwrites from the first position.
+// all of it, so typing overwrites from the first position. A click puts the
+// cursor at the first position of a blank box and selects a full box it
+// enters; coming back from a box or a menu selects a date the screen put
+// there and keeps the caret in one the operator typed.
 class MaskEdit : public QLineEdit
 {
     Q_OBJECT
@@ -126,6 +129,7 @@ public slots:
 
 protected:
     void focusInEvent(QFocusEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     enum class Slot { Literal, Digit, DigitOrSign, Letter, LetterOrDigit, Any };
@@ -140,4 +144,5 @@ private:
     QList<Position> m_positions;
     bool m_keepLiterals = true;
     QChar m_blank = QLatin1Char('_');
+    bool m_clickFocus = false; // the focus came with the press being handled
 };

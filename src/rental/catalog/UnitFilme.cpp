@@ -115,6 +115,7 @@ TFormFilme::TFormFilme(QWidget *parent)
     rules.title = QStringLiteral("Cadastra?");
     rules.yesIsDefault = true;
     rules.postAtOnce = false;
+    rules.declineKeepsCode = true;
     Code = new RegistryCodeBox(EditCodigo, rows, Codigo, rules);
     Code->setNextBox(ComboTipo);
     Code->fillNewRow = [](Dataset &row) { row.setValue(QStringLiteral("STATUS"), TitleCopy::Available); };

@@ -44,9 +44,10 @@ QPushButton *button(const QString &caption, QWidget *parent)
 {
     auto *b = new QPushButton(caption, parent);
     b->setAutoDefault(false);
-    // Pressing a button must not leave the code box: leaving it with a code
-    // in it looks the code up.
-    b->setFocusPolicy(Qt::NoFocus);
+    // Clicking a button must not leave the code box: leaving it with a code
+    // in it looks the code up. The keyboard still reaches the buttons, so
+    // the letter two of them share ("Localizar") moves between them.
+    b->setFocusPolicy(Qt::TabFocus);
     return b;
 }
 

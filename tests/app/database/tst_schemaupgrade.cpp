@@ -92,6 +92,8 @@ private slots:
     void twoStartsTogether_data();
     void twoStartsTogether();
     void missingIndexesBuiltOnce();
+    void cashDeskRow_data();
+    void cashDeskRow();
 };
 
 void TestSchemaUpgrade::secondRunChangesNothing()
@@ -322,6 +324,40 @@ void TestSchemaUpgrade::missingIndexesBuiltOnce()
     QVERIFY(again.ok);
     QVERIFY(again.warnings.isEmpty());
     QCOMPARE(rows(db, ids), built);
+}
+
+void TestSchemaUpgrade::cashDeskRow_data()
+{
+    QTest::addColumn<QStringList>("before"); // statements on a new database
+    QTest::addColumn<QStringList>("after");  // CONTCAIXA rows, ID order: CAIXA|NUMEDADOR
+    QTest::newRow("a new database has it") << QStringList{} << QStringList{QStringLiteral("0|0")};
+    QTest::newRow("an older database without it")
+        << QStringList{QStringLiteral("DELETE FROM CONTCAIXA")} << QStringList{QStringLiteral("0|0")};
+    QTest::newRow("a desk open is kept")
+        << QStringList{QStringLiteral("UPDATE CONTCAIXA SET CAIXA = 7, NUMEDADOR = 7")} << QStringList{QStringLiteral("7|7")};
+    QTest::newRow("two rows stay two")
+        << QStringList{QStringLiteral("INSERT INTO CONTCAIXA (ID, CAIXA, NUMEDADOR) VALUES (9, 4, 4)")}
+        << QStringList{QStringLiteral("0|0"), QStringLiteral("4|4")};
+}
+
+// The cash desk's row comes with a new database and with the start-up of
+// an older one that lacks it; a row that is there is never touched again.
+void TestSchemaUpgrade::cashDeskRow()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, after);
+    QTemporaryDir dir;
+    QSqlDatabase db = TestDb::open(TestDb::copyPristine(dir), Conn);
+    for (const QString &sql : before)
+        QVERIFY(run(db, sql));
+    const QString read = QStringLiteral("SELECT COALESCE(CAIXA, -1), COALESCE(NUMEDADOR, -1) FROM CONTCAIXA ORDER BY ID");
+    for (int i = 0; i < 2; ++i) {
+        const SchemaUpgrade::Result r = SchemaUpgrade::run(db);
+        QVERIFY(r.ok);
+        QVERIFY2(r.warnings.isEmpty(), qPrintable(r.warnings.join(QLatin1Char('\n'))));
+        QCOMPARE(rows(db, read), after);
+    }
+    QCOMPARE(rows(db, QStringLiteral("SELECT COUNT(*) FROM CONTCAIXA WHERE ID IS NULL")), QStringList{QStringLiteral("0")});
 }
 
 QTEST_GUILESS_MAIN(TestSchemaUpgrade)

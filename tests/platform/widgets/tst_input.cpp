@@ -229,7 +229,9 @@ void TestInput::maskTyping_data()
     QTest::newRow("letters are refused") << "" << Qt::TabFocusReason << "2x5a0" << "25/0 /  ";
     QTest::newRow("a filled box entered with Tab is typed over") << "01/01/00" << Qt::TabFocusReason << "31" << "31/  /  ";
     QTest::newRow("entered from code, typed over") << "01/01/00" << Qt::OtherFocusReason << "1512" << "15/12/  ";
+    // Clicked in the year, where the press puts the cursor.
     QTest::newRow("a blank box clicked starts at its first place") << "" << Qt::MouseFocusReason << "0703" << "07/03/  ";
+    QTest::newRow("a full box clicked is typed over") << "01/01/00" << Qt::MouseFocusReason << "31" << "31/  /  ";
 }
 
 void TestInput::maskTyping()
@@ -245,7 +247,12 @@ void TestInput::maskTyping()
     QVERIFY(window.show());
     box->setText(start);
     box->setCursorPosition(box->displayText().size()); // wherever the last look left it
-    box->setFocus(reason);
+    if (reason == Qt::MouseFocusReason) {
+        other->setFocus();
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 6, box->height() / 2));
+    } else {
+        box->setFocus(reason);
+    }
     QVERIFY(box->hasFocus());
     typeText(box, keys);
     QCOMPARE(box->text(), expected);

@@ -374,8 +374,8 @@ private slots:
         QTest::newRow("quotes and percent are a name") << 0 << "d'ávila \"100%\"" << "" << "D'ÁVILA \"100%\"" << "NOME" << "D'ÁVILA \"100%\"";
         QTest::newRow("name outside the code page") << 0 << "J" + Omega + "SE" << codePage << QString() << "NOME" << "FULANO DE TAL";
         QTest::newRow("name of two-unit character") << 0 << "ANA " + Emoji << codePage << QString() << "NOME" << "FULANO DE TAL";
-        // The limit box takes no letters: what it shows is what is stored (in CAPITAL).
-        QTest::newRow("limit in letters") << -1 << "1OO" << "" << "1" << "CAPITAL" << "1";
+        // The limit box takes no letters: what it shows is what is stored (in CAPITAL), as money.
+        QTest::newRow("limit in letters") << -1 << "1OO" << "" << "1,00" << "CAPITAL" << "1";
         QTest::newRow("birth 31 February") << 11 << "310280" << "não é um valor válido" << QString() << "NASC" << "-";
     }
 
@@ -412,8 +412,8 @@ private slots:
         commonColumns();
         QTest::addColumn<QString>("stored"); // NOME of A1 afterwards
         const QString codePage = QStringLiteral("não aceita o caractere");
-        // The box keeps 14 characters; "Nao" to the question empties it.
-        QTest::newRow("code of 15 characters") << "code" << "A12345678901234" << "Filme Nao Cadastrado" << "" << "ALIEN";
+        // The box keeps 14 characters; "Nao" to the question leaves them in it.
+        QTest::newRow("code of 15 characters") << "code" << "A12345678901234" << "Filme Nao Cadastrado" << "A1234567890123" << "ALIEN";
         QTest::newRow("code outside the code page") << "code" << "A" + Omega << "Filme Nao Cadastrado" << QString() << "ALIEN";
         QTest::newRow("quotes and percent are a name") << "name" << "o 'resgate' 100%" << "" << "O 'RESGATE' 100%" << "O 'RESGATE' 100%";
         QTest::newRow("name outside the code page") << "name" << "ALIEN " + Polish << codePage << QString() << "ALIEN";

@@ -1,0 +1,263 @@
+#include "ports/SerialReader.h"
+
+#include "base/Windows1252.h"
+
+#include <QFile>
+#include <QStringList>
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+Q_LOGGING_CATEGORY(serialLog, "dravune.serial", QtInfoMsg)
+
+namespace {
+
+bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+// The parity codes in the order of their digits (0 none .. 4 space) and of
+// the mode command's letters.
+std::optional<QSerialPort::Parity> parityOf(const QString &item)
+{
+    static const QSerialPort::Parity codes[] = {QSerialPort::NoParity, QSerialPort::OddParity, QSerialPort::EvenParity,
+                                                QSerialPort::MarkParity, QSerialPort::SpaceParity};
+    if (item.size() != 1)
+        return std::nullopt;
+    const QChar c = item.at(0).toLower();
+    qsizetype at = QStringLiteral("01234").indexOf(c);
+    if (at < 0)
+        at = QStringLiteral("noems").indexOf(c);
+    if (at < 0)
+        return std::nullopt;
+    return codes[at];
+}
+
+// What the line is set to before it is opened: opening resets it, and a
+// settings text with a wrong item, or items left out, must leave the line
+// (or those items) as they were.
+SerialReader::LineSettings lineNow(const QString &path)
+{
+    SerialReader::LineSettings s;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return s;
+    termios tio;
+    if (::isatty(fd) && ::tcgetattr(fd, &tio) == 0) {
+        static const std::pair<speed_t, qint32> speeds[] = {
+            {B50, 50},       {B75, 75},       {B110, 110},     {B134, 134},       {B150, 150},       {B200, 200},
+            {B300, 300},     {B600, 600},     {B1200, 1200},   {B1800, 1800},     {B2400, 2400},     {B4800, 4800},
+            {B9600, 9600},   {B19200, 19200}, {B38400, 38400}, {B57600, 57600},   {B115200, 115200}, {B230400, 230400},
+            {B460800, 460800}, {B921600, 921600}};
+        const speed_t speed = ::cfgetispeed(&tio);
+        for (const auto &[code, baud] : speeds)
+            if (code == speed)
+                s.baud = baud;
+        if (!(tio.c_cflag & PARENB))
+            s.parity = QSerialPort::NoParity;
+        else if (tio.c_cflag & CMSPAR)
+            s.parity = (tio.c_cflag & PARODD) ? QSerialPort::MarkParity : QSerialPort::SpaceParity;
+        else
+            s.parity = (tio.c_cflag & PARODD) ? QSerialPort::OddParity : QSerialPort::EvenParity;
+        switch (tio.c_cflag & CSIZE) {
+        case CS5: s.dataBits = QSerialPort::Data5; break;
+        case CS6: s.dataBits = QSerialPort::Data6; break;
+        case CS7: s.dataBits = QSerialPort::Data7; break;
+        default: s.dataBits = QSerialPort::Data8; break;
+        }
+        s.stopBits = (tio.c_cflag & CSTOPB) ? QSerialPort::TwoStop : QSerialPort::OneStop;
+    }
+    ::close(fd);
+    return s;
+}
+
+}
+
+bool SerialReader::parseSettings(const QString &text, LineSettings *settings, QString *refused)
+{
+    *settings = LineSettings();
+    auto refuse = [&](const char *what, const QString &item) {
+        if (refused)
+            *refused = QStringLiteral("%1 '%2'").arg(QLatin1String(what), item);
+        return false;
+    };
+    const QStringList items = text.split(QLatin1Char(','));
+    if (items.size() > 4)
+        return refuse("item a mais", items.mid(4).join(QLatin1Char(',')));
+    for (int i = 0; i < items.size(); ++i) {
+        const QString item = items.at(i).trimmed();
+        if (item.isEmpty())
+            continue; // left out: the line keeps what it had
+        bool ok = false;
+        switch (i) {
+        case 0: {
+            const qint32 baud = item.toInt(&ok);
+            if (!ok || baud <= 0)
+                return refuse("velocidade", item);
+            settings->baud = baud;
+            break;
+        }
+        case 1:
+            settings->parity = parityOf(item);
+            if (!settings->parity)
+                return refuse("paridade", item);
+            break;
+        case 2: {
+            const int bits = item.toInt(&ok);
+            if (!ok || bits < 5 || bits > 8)
+                return refuse("bits de dados", item);
+            settings->dataBits = QSerialPort::DataBits(bits);
+            break;
+        }
+        case 3:
+            if (item == QLatin1String("1"))
+                settings->stopBits = QSerialPort::OneStop;
+            else if (item == QLatin1String("1.5") || item == QLatin1String("1,5"))
+                settings->stopBits = QSerialPort::OneAndHalfStop;
+            else if (item == QLatin1String("2"))
+                settings->stopBits = QSerialPort::TwoStop;
+            else
+                return refuse("bits de parada", item);
+            break;
+        }
+    }
+    return true;
+}
+
+SerialReader::SerialReader(QObject *parent)
+    : QObject(parent)
+{
+}
+
+SerialReader::~SerialReader() { close(); }
+
+bool SerialReader::open(const QString &portName, const QString &settingsText, const PrinterPort::DeviceMap &map,
+                        QString *error)
+{
+    close();
+    const QString path = PrinterPort::devicePath(portName, map).trimmed();
+    // Read before the port is opened: opening sets the line to the port's
+    // defaults, and shuts other openers out.
+    const LineSettings before = path.isEmpty() ? LineSettings() : lineNow(path);
+    auto port = std::make_unique<QSerialPort>();
+    port->setPortName(path);
+    // Read and write, as the line was always opened, though nothing is written.
+    if (path.isEmpty() || !port->open(QIODevice::ReadWrite)) {
+        if (error)
+            *error = path.isEmpty() ? QStringLiteral("Porta não informada") : port->errorString();
+        return false;
+    }
+    // Settings are applied whole or not at all, so that a text with one
+    // wrong item does not leave the line half changed.
+    LineSettings s;
+    QString refused;
+    if (!parseSettings(settingsText, &s, &refused)) {
+        qCWarning(serialLog, "%s: configuração \"%s\" recusada (%s); a porta fica como estava", qPrintable(portName),
+                  qPrintable(settingsText), qPrintable(refused));
+        s = LineSettings();
+    }
+    auto apply = [&](bool ok, const char *what, const QString &value) {
+        if (!ok)
+            qCWarning(serialLog, "%s: a porta não aceitou %s '%s' de \"%s\": %s", qPrintable(portName), what,
+                      qPrintable(value), qPrintable(settingsText), qPrintable(port->errorString()));
+    };
+    const QStringList items = settingsText.split(QLatin1Char(','));
+    if (const auto baud = s.baud ? s.baud : before.baud)
+        apply(port->setBaudRate(*baud), "velocidade", items.value(0).trimmed());
+    if (const auto parity = s.parity ? s.parity : before.parity)
+        apply(port->setParity(*parity), "paridade", items.value(1).trimmed());
+    if (const auto bits = s.dataBits ? s.dataBits : before.dataBits)
+        apply(port->setDataBits(*bits), "bits de dados", items.value(2).trimmed());
+    if (const auto stops = s.stopBits ? s.stopBits : before.stopBits)
+        apply(port->setStopBits(*stops), "bits de parada", items.value(3).trimmed());
+    port->clearError();
+    connect(port.get(), &QSerialPort::readyRead, this, &SerialReader::collect);
+    m_port = std::move(port);
+    m_pending.clear();
+    m_scans.clear();
+    return true;
+}
+
+bool SerialReader::isOpen() const { return m_port && m_port->isOpen(); }
+
+SerialReader::LineSettings SerialReader::lineSettings() const
+{
+    LineSettings s;
+    if (isOpen()) {
+        s.baud = m_port->baudRate();
+        s.parity = m_port->parity();
+        s.dataBits = m_port->dataBits();
+        s.stopBits = m_port->stopBits();
+    }
+    return s;
+}
+
+void SerialReader::close()
+{
+    if (m_port) {
+        m_port->disconnect(this);
+        m_port->close();
+        m_port.reset();
+    }
+    m_pending.clear();
+    m_scans.clear();
+}
+
+void SerialReader::flush()
+{
+    if (isOpen()) {
+        m_port->clear(QSerialPort::Input);
+        m_port->readAll();
+    }
+    m_pending.clear();
+    m_scans.clear();
+}
+
+void SerialReader::collect()
+{
+    if (!isOpen())
+        return;
+    const QByteArray bytes = m_port->readAll();
+    if (bytes.isEmpty())
+        return;
+    m_pending += bytes;
+    m_lastByte.start();
+    cutScans();
+}
+
+// Whole scans off the front of what came: each up to its line end, the line
+// ends that follow it kept with it (CR LF is one end).
+void SerialReader::cutScans()
+{
+    for (;;) {
+        // Line ends alone belong to the scan before them, read already.
+        qsizetype start = 0;
+        while (start < m_pending.size() && isLineEnd(m_pending.at(start)))
+            ++start;
+        if (start > 0) {
+            m_pending.remove(0, start);
+            continue;
+        }
+        qsizetype end = 0;
+        while (end < m_pending.size() && !isLineEnd(m_pending.at(end)) && end < MaxScan)
+            ++end;
+        if (end == m_pending.size())
+            return;
+        while (end < m_pending.size() && isLineEnd(m_pending.at(end)) && end < MaxScan)
+            ++end;
+        m_scans.append(m_pending.left(end));
+        m_pending.remove(0, end);
+    }
+}
+
+QString SerialReader::read()
+{
+    if (!isOpen())
+        return QString();
+    collect();
+    if (m_scans.isEmpty() && !m_pending.isEmpty() && m_lastByte.isValid() && m_lastByte.elapsed() >= QuietGapMs) {
+        m_scans.append(m_pending);
+        m_pending.clear();
+    }
+    if (m_scans.isEmpty())
+        return QString();
+    return Windows1252::decode(m_scans.takeFirst());
+}

@@ -1,0 +1,194 @@
+#include "cash/CashDesk.h"
+
+#include "base/Amount.h"
+#include "data/Firebird.h"
+#include "data/Transaction.h"
+#include "shell/UnitBiblioteca.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace {
+
+// The row the screens have always worked on: the first one.
+const QString ReadRow = QStringLiteral("SELECT FIRST 1 ID, COALESCE(CAIXA, 0), COALESCE(NUMEDADOR, 0) FROM CONTCAIXA ORDER BY ID");
+
+bool runStep(QSqlQuery &q, const QString &sql, const QVariantList &values, QString *error)
+{
+    if (!q.prepare(sql)) {
+        *error = Firebird::errorText(q.lastError());
+        return false;
+    }
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!TransactionScope::exec(q)) {
+        *error = Firebird::errorText(q.lastError());
+        return false;
+    }
+    return true;
+}
+
+// Whether a conditional UPDATE ... RETURNING matched its row.
+bool matched(QSqlQuery &q) { return q.next() && !q.value(0).isNull(); }
+
+}
+
+CashDesk::CashDesk(const QSqlDatabase &db)
+    : m_db(db)
+{
+}
+
+QString CashDesk::numberText(int number) { return FormatFloatPadLeft(QStringLiteral("0000000"), 7, number); }
+
+bool CashDesk::refresh(QString *error)
+{
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (!q.exec(ReadRow)) {
+        if (error)
+            *error = Firebird::errorText(q.lastError());
+        return false;
+    }
+    State s;
+    if (q.next()) {
+        s.hasRow = true;
+        s.id = q.value(0).toInt();
+        s.open = q.value(1).toInt();
+        s.issued = q.value(2).toInt();
+    } else if (q.lastError().isValid()) {
+        if (error)
+            *error = Firebird::errorText(q.lastError());
+        return false;
+    }
+    m_state = s;
+    return true;
+}
+
+CashDesk::Result CashDesk::found(Outcome whenOpen, Outcome whenClosed)
+{
+    Result r;
+    if (!refresh(&r.error))
+        return r;
+    r.outcome = m_state.isOpen() ? whenOpen : whenClosed;
+    r.number = m_state.open;
+    return r;
+}
+
+bool CashDesk::hasOpening(int number, bool *has, QString *error) const
+{
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (!q.prepare(QStringLiteral("SELECT FIRST 1 1 FROM CONTDATA WHERE CAIXA = ?"))) {
+        *error = Firebird::errorText(q.lastError());
+        return false;
+    }
+    q.addBindValue(number);
+    if (!q.exec()) {
+        *error = Firebird::errorText(q.lastError());
+        return false;
+    }
+    *has = q.next();
+    if (!*has && q.lastError().isValid()) {
+        *error = Firebird::errorText(q.lastError());
+        return false;
+    }
+    return true;
+}
+
+// Runs the conditional statement on the desk's row, and then (when it
+// matched) the rest of the change, in one transaction run again on an
+// update conflict. A statement that matched nothing writes nothing; *value
+// gets what it returned.
+bool CashDesk::change(const QString &sql, const QVariantList &values, const std::function<bool(int value, QString *error)> &then,
+                      bool *hit, int *value, QString *error)
+{
+    QString stepError;
+    const bool committed = TransactionScope::run(m_db, [&] {
+        QSqlQuery q(m_db);
+        if (!runStep(q, sql, values, &stepError))
+            return false;
+        *hit = matched(q);
+        if (!*hit)
+            return true;
+        *value = q.value(0).toInt();
+        return !then || then(*value, &stepError);
+    }, error);
+    if (!committed && !stepError.isEmpty())
+        *error = stepError;
+    return committed;
+}
+
+CashDesk::Result CashDesk::done(int number)
+{
+    QString ignored;
+    refresh(&ignored);
+    Result r;
+    r.outcome = Outcome::Done;
+    r.number = number;
+    return r;
+}
+
+CashDesk::Result CashDesk::open(const QDate &date, qint64 floatCents)
+{
+    Result r;
+    if (!m_state.hasRow && (!refresh(&r.error) || !m_state.hasRow)) {
+        if (r.error.isEmpty())
+            r.error = QStringLiteral("A tabela CONTCAIXA não tem a sua linha.");
+        return r;
+    }
+    bool hit = false;
+    int number = 0;
+    const auto insertOpening = [&](int opened, QString *error) {
+        QSqlQuery insert(m_db);
+        return runStep(insert, QStringLiteral("INSERT INTO CONTDATA (ID, CAIXA, DATA, ABERTURA) VALUES (GEN_ID(CONTDATA, 1), ?, ?, ?)"),
+                       {opened, date, Amount::toDouble(floatCents)}, error);
+    };
+    if (!change(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = COALESCE(NUMEDADOR, 0) + 1, NUMEDADOR = COALESCE(NUMEDADOR, 0) + 1 "
+                               "WHERE ID = ? AND COALESCE(CAIXA, 0) = 0 RETURNING NUMEDADOR"),
+                {m_state.id}, insertOpening, &hit, &number, &r.error))
+        return r;
+    return hit ? done(number) : found(Outcome::AlreadyOpen, Outcome::AlreadyOpen);
+}
+
+CashDesk::Result CashDesk::close()
+{
+    if (!m_state.isOpen())
+        return found(Outcome::OpenedAnother, Outcome::AlreadyClosed);
+    Result r;
+    bool hit = false;
+    int id = 0;
+    const int shown = m_state.open;
+    if (!change(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = 0 WHERE ID = ? AND CAIXA = ? RETURNING ID"), {m_state.id, shown}, {},
+                &hit, &id, &r.error))
+        return r;
+    return hit ? done(shown) : found(Outcome::OpenedAnother, Outcome::AlreadyClosed);
+}
+
+CashDesk::Result CashDesk::reopen(int number)
+{
+    Result r;
+    if (!refresh(&r.error))
+        return r;
+    if (m_state.isOpen())
+        return found(Outcome::AlreadyOpen, Outcome::AlreadyOpen);
+    if (number == 0) {
+        r.outcome = Outcome::Nothing;
+        return r;
+    }
+    // The sale closing counts its coupons in the CONTDATA row of the open
+    // number: a number without one was never opened.
+    bool has = false;
+    if (number < 0 || number > m_state.issued || !hasOpening(number, &has, &r.error) || !has) {
+        if (r.error.isEmpty())
+            r.outcome = Outcome::NotIssued;
+        return r;
+    }
+    bool hit = false;
+    int id = 0;
+    if (!change(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = ? WHERE ID = ? AND COALESCE(CAIXA, 0) = 0 "
+                               "AND ? <= COALESCE(NUMEDADOR, 0) RETURNING ID"),
+                {number, m_state.id, number}, {}, &hit, &id, &r.error))
+        return r;
+    return hit ? done(number) : found(Outcome::AlreadyOpen, Outcome::NotIssued);
+}
