@@ -85,13 +85,10 @@ bool openStore(TLOGON &logon, const QString &path, QTextStream &out)
     // The indexes are built once after the rows, in one sorted pass each.
     QSqlDatabase db = logon.Logon();
     const QStringList indexes = BenchStore::detail::indexesOf(db, {"FORNECEDOR", "PAGARQ", "PAGFIC"});
-    bool ok = true;
-    for (const QString &ix : indexes)
-        ok = ok && BenchStore::detail::exec(db, QStringLiteral("ALTER INDEX %1 INACTIVE").arg(ix), out);
+    bool ok = BenchStore::detail::setIndexes(db, indexes, false, out);
     for (const QString &sql : storeBlocks())
         ok = ok && BenchStore::detail::exec(db, sql, out);
-    for (const QString &ix : indexes)
-        ok = ok && BenchStore::detail::exec(db, QStringLiteral("ALTER INDEX %1 ACTIVE").arg(ix), out);
+    ok = ok && BenchStore::detail::setIndexes(db, indexes, true, out);
     ok = ok && BenchStore::detail::exec(db, QStringLiteral("ALTER SEQUENCE PAGARQ RESTART WITH %1").arg(Titles), out)
         && BenchStore::detail::exec(db, QStringLiteral("ALTER SEQUENCE PAGFIC RESTART WITH %1").arg(2 * Titles), out);
     if (!ok) {
