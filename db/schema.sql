@@ -257,6 +257,12 @@ CREATE INDEX IX_TIPOS_CODIGO ON TIPOS (CODIGO, ID);
 CREATE INDEX IX_RECARQ_CAIXABAIXA ON RECARQ (CAIXABAIXA, DUPLICATA, ID);
 CREATE INDEX IX_AJUDA_PRODUTO ON AJUDA (PRODUTO, ID);
 CREATE INDEX IX_PROMOCAO_CODIGO ON PROMOCAO (CODIGO, ID);
+-- The payables listings read the titles of a period by one of their dates,
+-- a day's titles in number order; the ledger card a supplier's rows by date.
+CREATE INDEX IX_PAGARQ_EMISSAO ON PAGARQ (EMISSAO, DUPLICATA, ID);
+CREATE INDEX IX_PAGARQ_VENCIMENTO ON PAGARQ (VENCIMENTO, DUPLICATA, ID);
+CREATE INDEX IX_PAGARQ_BAIXA ON PAGARQ (BAIXA, DUPLICATA, ID);
+CREATE INDEX IX_PAGFIC_CODIGO_DATA ON PAGFIC (CODIGO, DATA, ID);
 
 -- The same orders read backwards (moving up from a row, the last rows):
 -- a Firebird index is walked in one direction only.

@@ -9,6 +9,10 @@
 #include "cash/UnitFechaVenda.h"
 #include "cash/UnitModVen.h"
 #include "cash/UnitVenDia.h"
+#include "payables/PayablesListings.h"
+#include "payables/UnitCadDupX.h"
+#include "payables/UnitFicMovX.h"
+#include "payables/UnitRelPagarX.h"
 #include "sale/UnitLcProd.h"
 #include "stock/UnitFicMov.h"
 #include "stock/UnitImpRap.h"
@@ -26,4 +30,12 @@ void registerShopScreens()
     Screens::add(QStringLiteral("TFormVenDia"), Screens::modal<TFormVenDia>());
     Screens::add(QStringLiteral("TFormFicMov"), Screens::modal<TFormFicMov>());
     Screens::add(QStringLiteral("TFormImpRap"), Screens::modal<TFormImpRap>());
+    Screens::add(QStringLiteral("TFormCadDupX"), Screens::modal<TFormCadDupX>());
+    Screens::add(QStringLiteral("TFormFicMovX"), Screens::modal<TFormFicMovX>());
+    // The four payables listings: one dialog, told apart by the listing.
+    for (const PayablesListing &listing : payablesListings())
+        Screens::add(listing.formClass, [kind = listing.kind](QWidget *parent) {
+            TFormRelPagarX form(kind, parent);
+            form.exec();
+        });
 }

@@ -131,13 +131,14 @@ QString ReportDialog::printHint()
                           "no menu \"Configuração da impressora\"");
 }
 
-bool ReportDialog::readPeriod(const PeriodRow &row, QDate *first, QDate *last, const QString &prefix)
+bool ReportDialog::readPeriod(const PeriodRow &row, QDate *first, QDate *last, const QString &prefix,
+                              const QString &refusal)
 {
     for (MaskEdit *box : {row.from, row.to}) {
         try {
             *(box == row.from ? first : last) = Format::toDate(box->text());
         } catch (const ConversionError &e) {
-            Messages::error(prefix + e.message());
+            Messages::error(refusal.isEmpty() ? prefix + e.message() : refusal);
             box->setFocus();
             return false;
         }

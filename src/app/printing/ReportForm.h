@@ -129,8 +129,10 @@ protected:
     };
     PeriodRow addPeriodRow(const QString &caption = QStringLiteral("Periodo"));
     // Both dates of a period row, or false after telling the operator which
-    // box holds no date (the focus goes there); prefix leads the message.
-    static bool readPeriod(const PeriodRow &row, QDate *first, QDate *last, const QString &prefix = QString());
+    // box holds no date (the focus goes there); prefix leads the message, and
+    // a dialog with words of its own for it gives them as refusal instead.
+    static bool readPeriod(const PeriodRow &row, QDate *first, QDate *last, const QString &prefix = QString(),
+                           const QString &refusal = QString());
 
     // The output choice box, captioned caption ("Opção", "| Opção |"), added
     // to the fields: "Impressora" or "Video/Impressora", the second chosen.

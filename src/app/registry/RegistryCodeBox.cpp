@@ -48,17 +48,17 @@ bool lockRegistrations(const QSqlDatabase &db, QString *why)
     return false;
 }
 
-bool codeInUse(const QSqlDatabase &db, const TableDataset &rows, const QString &field, const QVariant &code,
-               bool *inUse, QString *why)
+bool codeInUse(const QSqlDatabase &db, const QString &table, const QString &field, const QVariant &code, bool *inUse,
+               QString *why)
 {
     static const QRegularExpression name(QStringLiteral("^[A-Za-z][A-Za-z0-9_]*$"));
-    if (!name.match(field).hasMatch() || !rows.hasField(field)) {
-        *why = QStringLiteral("Campo de código inválido: %1").arg(field);
+    if (!name.match(table).hasMatch() || !name.match(field).hasMatch()) {
+        *why = QStringLiteral("Campo de código inválido: %1.%2").arg(table, field);
         return false;
     }
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE \"%2\" = ?").arg(rows.tableName(), field.toUpper()));
+    q.prepare(QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE \"%2\" = ?").arg(table.toUpper(), field.toUpper()));
     q.addBindValue(code);
     if (!q.exec() || !q.next())
         return failed(db, q, why);
@@ -71,27 +71,12 @@ bool codeInUse(const QSqlDatabase &db, const TableDataset &rows, const QString &
 RegistryCodeBox::Registration checkedWrite(TableDataset &rows, const QString &field, const QVariant &code,
                                            const std::function<bool(QString *why)> &write, QString *error)
 {
-    const QSqlDatabase db = databaseOf(rows);
-    bool taken = false;
-    QString why;
-    const bool written = TransactionScope::run(db, [&] {
-        taken = false;
-        bool inUse = false;
-        if (!lockRegistrations(db, &why) || !codeInUse(db, rows, field, code, &inUse, &why))
-            return false;
-        if (inUse) {
-            taken = true;
-            return false;
-        }
-        return write(&why);
-    }, &why);
-    if (written)
-        return RegistryCodeBox::Registration::Registered;
-    if (taken)
-        return RegistryCodeBox::Registration::Taken;
-    if (error)
-        *error = why;
-    return RegistryCodeBox::Registration::Failed;
+    if (!rows.hasField(field)) {
+        if (error)
+            *error = QStringLiteral("Campo de código inválido: %1").arg(field);
+        return RegistryCodeBox::Registration::Failed;
+    }
+    return RegistryCodeBox::registerIfFree(databaseOf(rows), rows.tableName(), field, code, write, error);
 }
 
 }
@@ -320,4 +305,31 @@ RegistryCodeBox::Registration RegistryCodeBox::postChecked(TableDataset &rows, c
         *why = rows.lastError();
         return false;
     }, error);
+}
+
+RegistryCodeBox::Registration RegistryCodeBox::registerIfFree(const QSqlDatabase &db, const QString &table,
+                                                              const QString &field, const QVariant &code,
+                                                              const std::function<bool(QString *why)> &write,
+                                                              QString *error)
+{
+    bool taken = false;
+    QString why;
+    const bool written = TransactionScope::run(db, [&] {
+        taken = false;
+        bool inUse = false;
+        if (!lockRegistrations(db, &why) || !codeInUse(db, table, field, code, &inUse, &why))
+            return false;
+        if (inUse) {
+            taken = true;
+            return false;
+        }
+        return write(&why);
+    }, &why);
+    if (written)
+        return Registration::Registered;
+    if (taken)
+        return Registration::Taken;
+    if (error)
+        *error = why;
+    return Registration::Failed;
 }

@@ -1,8 +1,10 @@
 #pragma once
 #include <QObject>
 #include <QPointer>
+#include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
+#include <QWidget>
 #include <functional>
 #include <optional>
 
@@ -107,6 +109,13 @@ public:
     // Posts the row being inserted after the same check (an edited row is
     // just posted). Taken leaves the row in insert.
     static Registration postChecked(TableDataset &rows, const QString &codeField, QString *error);
+    // The check itself, for a registration written by statements: write runs
+    // in one transaction on db, under the registration lock, once no row of
+    // table holds code in field (Taken when one does, write not run). write
+    // returns false with its reason to roll everything back.
+    static Registration registerIfFree(const QSqlDatabase &db, const QString &table, const QString &field,
+                                       const QVariant &code, const std::function<bool(QString *why)> &write,
+                                       QString *error);
 
 signals:
     void lookedUp(RegistryCodeBox::Outcome outcome);

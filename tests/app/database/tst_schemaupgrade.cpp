@@ -328,9 +328,11 @@ void TestSchemaUpgrade::missingIndexesBuiltOnce()
     const QString ids = QStringLiteral("SELECT RDB$INDEX_NAME, RDB$INDEX_ID FROM RDB$INDICES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1");
     const QStringList declared = rows(db, indexes);
     QVERIFY(declared.size() > 80);
-    for (const char *name : {"IX_LOCARHIST_DATA", "IXD_CLIENTES_DEPEN1", "IX_CLIENTES_NOME", "IX_RECARQ_CAIXABAIXA"})
-        QVERIFY(run(db, QStringLiteral("DROP INDEX %1").arg(QString::fromLatin1(name))));
-    QCOMPARE(rows(db, indexes).size(), declared.size() - 4);
+    const QStringList dropped{"IX_LOCARHIST_DATA", "IXD_CLIENTES_DEPEN1", "IX_CLIENTES_NOME", "IX_RECARQ_CAIXABAIXA",
+                              "IX_PAGARQ_VENCIMENTO", "IX_PAGFIC_CODIGO_DATA"};
+    for (const QString &name : dropped)
+        QVERIFY(run(db, QStringLiteral("DROP INDEX %1").arg(name)));
+    QCOMPARE(rows(db, indexes).size(), declared.size() - dropped.size());
 
     const SchemaUpgrade::Result first = SchemaUpgrade::run(db);
     QVERIFY(first.ok);
