@@ -62,7 +62,7 @@ int productCount(const QSqlDatabase &db, QString *error)
 
 bool purgeBlankCodes(const QSqlDatabase &db, QString *error)
 {
-    return RentalSql::exec(db, QStringLiteral("DELETE FROM PRODUTOS WHERE CODIGO IS NULL OR TRIM(CODIGO) = ''"), {}, error);
+    return RentalSql::exec(db, QStringLiteral("DELETE FROM PRODUTOS WHERE CODIGO IS NULL OR CODIGO = ''"), {}, error);
 }
 
 QString supplierName(const QSqlDatabase &db, const QVariant &code)

@@ -20,7 +20,8 @@ bool nextNumericCode(const QSqlDatabase &db, QString *code, QString *error);
 // The products, counted; -1 with the reason.
 int productCount(const QSqlDatabase &db, QString *error);
 
-// Deletes the product rows whose code is blank (a row left without one).
+// Deletes the product rows whose code is blank (a row left without one);
+// the comparison ignores trailing spaces, so the index on the code serves it.
 bool purgeBlankCodes(const QSqlDatabase &db, QString *error);
 
 // The name of supplier code, empty when there is none.
