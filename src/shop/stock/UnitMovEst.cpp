@@ -70,6 +70,7 @@ TFormMovEst::TFormMovEst(QWidget *parent)
     RegistryBoxes::fitToCharacters(Edit1, 14);
     BtnProduto = button(QStringLiteral("..."), group);
     BtnProduto->setFocusPolicy(Qt::ClickFocus);
+    BtnProduto->setMaximumWidth(BtnProduto->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 16);
     LabelNome = new QLabel(QStringLiteral("Nome do Produto"), group);
     LabelNome->setMinimumWidth(LabelNome->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 30);
     form->addRow(QStringLiteral("Produto"), line(group, {Edit1, BtnProduto, LabelNome}));
@@ -119,6 +120,7 @@ TFormMovEst::TFormMovEst(QWidget *parent)
     RegistryBoxes::fitToCharacters(EditFornecedor, 7);
     BtnFornecedor = button(QStringLiteral("..."), group);
     BtnFornecedor->setFocusPolicy(Qt::ClickFocus);
+    BtnFornecedor->setMaximumWidth(BtnFornecedor->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 16);
     LabelFornecedor = new QLabel(group);
     LabelFornecedor->setMinimumWidth(LabelFornecedor->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 25);
     form->addRow(QStringLiteral("Fornecedor"), line(group, {EditFornecedor, BtnFornecedor, LabelFornecedor}));

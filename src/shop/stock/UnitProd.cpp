@@ -144,6 +144,7 @@ TFormProd::TFormProd(QWidget *parent)
         BtnFornecedor = button(QStringLiteral("..."), line);
         BtnFornecedor->setToolTip(QStringLiteral("Visualiza Classe"));
         BtnFornecedor->setFocusPolicy(Qt::ClickFocus);
+    BtnFornecedor->setMaximumWidth(BtnFornecedor->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 16);
         LabelFornecedor = new QLabel(line);
         LabelFornecedor->setMinimumWidth(LabelFornecedor->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 30);
         if (at >= 0) {
