@@ -55,8 +55,12 @@ bool nextNumericCode(const QSqlDatabase &db, QString *code, QString *error)
 int productCount(const QSqlDatabase &db, QString *error)
 {
     QSqlQuery q(db);
-    if (!RentalSql::run(q, QStringLiteral("SELECT COUNT(*) FROM PRODUTOS"), {}, error) || !q.next())
-        return RentalSql::failed(q, error), -1;
+    if (!RentalSql::run(q, QStringLiteral("SELECT COUNT(*) FROM PRODUTOS"), {}, error))
+        return -1;
+    if (!q.next()) {
+        RentalSql::failed(q, error);
+        return -1;
+    }
     return q.value(0).toInt();
 }
 

@@ -224,7 +224,10 @@ TFormProd::TFormProd(QWidget *parent)
         default:
             break;
         }
-        showCount();
+        // Counting 50,000 products costs more than the look-up itself: the
+        // count is read again when it may have changed.
+        if (outcome == RegistryCodeBox::Outcome::Registered || outcome == RegistryCodeBox::Outcome::Taken)
+            showCount();
         showFigures();
     });
     Input::onEnter(Edit1, [this] { BtnClonar->setEnabled(false); });
@@ -339,7 +342,6 @@ void TFormProd::move(void (Dataset::*step)())
     if (Code->postPending())
         (rows->*step)();
     Code->showCurrent();
-    showCount();
 }
 
 void TFormProd::NovoClick()
