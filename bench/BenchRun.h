@@ -45,22 +45,36 @@ struct Result
     bool ok() const { return ms >= 0; }
 };
 
-// Runs this program again with args and reads its result line; the
-// child's other output is passed on.
-// The pages of a PDF file: its page objects.
+// The pages of a PDF file: its page objects ("/Type /Page", not "/Pages").
+// Read a block at a time: the file of a long report is larger than what
+// the report itself holds, and the count must not show in the peak memory
+// of the case that wrote it.
 inline int pdfPages(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return 0;
-    const QByteArray bytes = file.readAll();
+    static const QByteArray mark("/Type /Page");
     int pages = 0;
-    for (qsizetype at = bytes.indexOf("/Type /Page"); at >= 0; at = bytes.indexOf("/Type /Page", at + 1))
-        if (at + 11 >= bytes.size() || bytes.at(at + 11) != 's')
-            ++pages;
+    QByteArray carry; // the end of the last block, for a mark cut between two
+    while (!file.atEnd()) {
+        const QByteArray block = carry + file.read(1 << 20);
+        const bool last = file.atEnd();
+        // A mark found here must have its next byte in the block, or be at the file's end.
+        const qsizetype limit = last ? block.size() : block.size() - mark.size();
+        qsizetype at = block.indexOf(mark);
+        for (; at >= 0 && at < limit; at = block.indexOf(mark, at + 1)) {
+            const qsizetype after = at + mark.size();
+            if (after >= block.size() || block.at(after) != 's')
+                ++pages;
+        }
+        carry = last ? QByteArray() : block.right(mark.size());
+    }
     return pages;
 }
 
+// Runs this program again with args and reads its result line; the
+// child's other output is passed on.
 inline Result runCase(const QStringList &args)
 {
     QProcess p;
@@ -103,6 +117,25 @@ inline void printRow(const char *what, const Result &r)
 inline void printRatio(const char *what, const Result &engine, const Result &straight)
 {
     std::printf("  %-46s %9.2f x tempo   %5.2f x memoria\n", what, engine.ms / straight.ms, double(engine.peakKb) / double(straight.peakKb));
+}
+
+// A case of the program's way and its baseline, each the best of runs
+// tries with its own arguments: the two rows and their ratio printed under
+// what. False, with a line on stderr, when either failed.
+inline bool compare(const char *what, int runs, const QStringList &engine, const QStringList &straight)
+{
+    const Result e = bestOf(runs, engine);
+    const Result s = bestOf(runs, straight);
+    if (!e.ok() || !s.ok()) {
+        std::fprintf(stderr, "%s: falhou\n", what);
+        return false;
+    }
+    std::printf("%s\n", what);
+    printRow("relatorio -> PDF", e);
+    printRow("consulta simples, direto no QPdfWriter", s);
+    printRatio("relatorio / direto", e, s);
+    std::fflush(stdout);
+    return true;
 }
 
 // One text of a line: at left (mm from the paper's edge), right-aligned to

@@ -2,8 +2,9 @@
 # Builds and runs every benchmark (bench/**/bench_*.cpp). Each one measures the
 # program's way against a bare baseline in the same run and prints ratios.
 # The benchmark stores (100,000 customers, 50,000 copies and 1,000,000
-# history rows; and the same with 1,000,000 customers) are built on the
-# first run, in about a minute, into $DRAVUNE_BENCH_DIR (by default
+# history rows; and the same with 1,000,000 customers; and the customer
+# accounts, 100,000 customers with 1,000,000 entries and a tenth of that)
+# are built on the first run, in a minute or two, into $DRAVUNE_BENCH_DIR (by default
 # <build dir>/bench-data) and reused; delete them to build them anew.
 #   bash scripts/bench.sh [NAME...]     (e.g. bench_search; all when none)
 set -euo pipefail

@@ -1,10 +1,17 @@
 #include "ShopScreens.h"
 
 #include "shell/Screens.h"
+#include "accounts/UnitCadDup.h"
+#include "accounts/UnitRelBaixa.h"
+#include "accounts/UnitRelEmi.h"
 #include "cash/UnitAbrFec.h"
 #include "cash/UnitFecDia.h"
+#include "cash/UnitFechaVenda.h"
 #include "cash/UnitModVen.h"
+#include "cash/UnitVenDia.h"
 #include "sale/UnitLcProd.h"
+#include "stock/UnitFicMov.h"
+#include "stock/UnitImpRap.h"
 #include "stock/UnitMovEst.h"
 #include "stock/UnitProd.h"
 
@@ -14,6 +21,13 @@ void registerShopScreens()
     Screens::add(QStringLiteral("TFormModVen"), Screens::modal<TFormModVen>());
     Screens::add(QStringLiteral("TFormAbrFec"), Screens::modal<TFormAbrFec>());
     Screens::add(QStringLiteral("TFormLcPro"), Screens::modal<TFormLcPro>());
+    Screens::add(QStringLiteral("TFormCadDup"), Screens::modal<TFormCadDup>());
+    Screens::add(QStringLiteral("TFormRelBaixa"), Screens::modal<TFormRelBaixa>());
+    Screens::add(QStringLiteral("TFormRelEmi"), Screens::modal<TFormRelEmi>());
+    Screens::add(QStringLiteral("TFormFechavenda"), Screens::modal<TFormFechavenda>());
+    Screens::add(QStringLiteral("TFormVenDia"), Screens::modal<TFormVenDia>());
+    Screens::add(QStringLiteral("TFormFicMov"), Screens::modal<TFormFicMov>());
+    Screens::add(QStringLiteral("TFormImpRap"), Screens::modal<TFormImpRap>());
     Screens::add(QStringLiteral("TFormProd"), Screens::modal<TFormProd>());
     Screens::add(QStringLiteral("TFormMovEst"), Screens::modal<TFormMovEst>());
 }

@@ -7,6 +7,7 @@
 #include "AccountsFixture.h"
 #include "base/Clock.h"
 #include "counter/RentalCheckout.h"
+#include "counter/RentalRules.h"
 #include "shell/UnitBiblioteca.h"
 
 #include <QDate>
@@ -16,9 +17,10 @@ class RentalFixture : public AccountsFixture
 public:
     static QDate today() { return QDate(2024, 3, 11); }
 
-    bool setUpStore()
+    // database: as AccountsFixture::setUp takes it.
+    bool setUpStore(const QString &database = QString())
     {
-        if (!setUp())
+        if (!setUp(true, database))
             return false;
         Clock::setFixed(QDateTime(today(), QTime(10, 0)));
         const QList<QPair<QString, QVariantList>> rows{
@@ -50,8 +52,8 @@ public:
     }
 
     // What the rental screen hands its checkout for customer 123 (balance
-    // -30,00) renting for total today under control number 512; no cart.
-    static RentalSummary summaryOf123(double total)
+    // -30,00) renting for total (cents) today under control number 512; no cart.
+    static RentalSummary summaryOf123(qint64 total)
     {
         RentalSummary s;
         s.control = 512;
@@ -59,11 +61,11 @@ public:
         s.customerCodeText = QStringLiteral("000123");
         s.customerName = QStringLiteral("MARIA DA SILVA");
         s.balanceText = QStringLiteral("    -30,00");
-        s.balance = -30;
+        s.balance = -3000;
         s.rentalDate = today();
         s.rentalDateText = QStringLiteral("11/03/24");
         s.total = total;
-        s.totalText = FormatFloatPadLeft(QStringLiteral("#0.00"), 12, total);
+        s.totalText = RentalRules::totalText(total);
         return s;
     }
 

@@ -19,7 +19,17 @@ struct RentalReportsFixture
     std::unique_ptr<TLOGON> logon;
     std::unique_ptr<TTabela> tabela;
 
+    QStringList told; // the boxes shown since recordMessages(), each answered OK
+
     QSqlDatabase db() const { return logon->Logon(); }
+
+    void recordMessages()
+    {
+        Messages::setResponder([this](const Messages::Request &r) {
+            told << r.text;
+            return QMessageBox::Ok;
+        });
+    }
 
     bool exec(const QString &sql, const QVariantList &values = {})
     {

@@ -24,9 +24,10 @@ public:
     static QDateTime now() { return QDateTime(QDate(2026, 7, 13), QTime(14, 5, 33)); }
     static QDate today() { return now().date(); }
 
-    bool setUp()
+    // database: as AccountsFixture::setUp takes it.
+    bool setUp(const QString &database = QString())
     {
-        if (!AccountsFixture::setUp())
+        if (!AccountsFixture::setUp(true, database))
             return false;
         Clock::setFixed(now());
         return true;

@@ -3,6 +3,7 @@
 // for the checks: the rental checkout a counter confirms with, what it
 // booked in words the checks read back, and the payment on account.
 #include "counter/AccountPayment.h"
+#include "base/Amount.h"
 #include "base/Clock.h"
 #include "base/Format.h"
 #include "counter/RentalCheckout.h"
@@ -34,9 +35,9 @@ public:
         Q_UNUSED(parent);
         m_payment.emplace(rental);
         // A discount below the value, so that something is always received.
-        const double discount = m_variant == 1 || m_variant == 2 ? Format::roundHalfAway(qMin(1.0, rental.total / 2), 2) : 0.0;
+        const qint64 discount = m_variant == 1 || m_variant == 2 ? qMin<qint64>(100, rental.total / 2) : 0;
         m_payment->setDiscount(discount);
-        m_payment->setOther(m_variant >= 2 ? 0.50 : 0.0);
+        m_payment->setOther(m_variant >= 2 ? 50 : 0);
         m_payment->setKind(m_variant == 0 ? RentalPaymentKind::Cash
                            : m_variant == 2 ? 2
                                             : RentalPaymentKind::OnAccount);
@@ -60,7 +61,7 @@ inline std::unique_ptr<RentalCheckout> rentalCheckout(const QSqlDatabase &db, qu
     return std::make_unique<SoakCheckout>(db, variant);
 }
 
-inline QString journalAmount(double value) { return QString::number(Format::roundHalfAway(value, 2), 'f', 2); }
+inline QString journalAmount(qint64 cents) { return QString::number(Amount::toDouble(cents), 'f', 2); }
 
 // What a committed checkout booked, as four words:
 //   NET    its effect on the customer's balance (credits minus debits)
@@ -74,11 +75,13 @@ inline QString describe(const RentalCheckout &checkout)
     if (!p)
         return QStringLiteral("0.00 0.00 0 -");
     const bool onAccount = p->kind() == RentalPaymentKind::OnAccount;
-    const double fiado = onAccount ? p->received() : 0.0;
+    const qint64 fiado = onAccount ? p->received() : 0;
     const int rows = (p->other() != 0) + onAccount;
     QString cash = RentalPaymentKind::column(p->kind()) + QLatin1Char(':') + journalAmount(p->received());
     if (p->discount() != 0)
         cash += QStringLiteral(",DESCONTO:") + journalAmount(p->discount());
+    if (p->other() != 0)
+        cash += QStringLiteral(",ACRESCIMO:") + journalAmount(p->other());
     return QStringLiteral("%1 %2 %3 %4").arg(journalAmount(p->other() - fiado), journalAmount(fiado)).arg(rows).arg(cash);
 }
 

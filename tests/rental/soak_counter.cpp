@@ -7,13 +7,16 @@
 //   rental_soak_counter DATABASE COUNTER SEED OPERATIONS CUSTOMERS COPIES JOURNAL FIRSTDAY [HOLD]
 //
 // HOLD ("rent" or "return") makes the counter stop in the middle of the
-// first such confirmation after half its operations: everything written,
-// nothing committed. It then prints "holding ..." and waits to be killed.
+// first such confirmation after half its operations, in the confirmation's
+// own transaction just before it commits: it checks that this one
+// transaction holds every row the confirmation writes (a confirmation
+// split in two would have committed a part already), prints "holding ..."
+// and waits to be killed.
 //
 // Journal lines (one per event, written after the commit it reports):
 //   drawn N                        a number drawn from FOTOS
 //   rent CONTROL CUSTOMER TOTAL NET FIADO ROWS CASH CODE...   (SoakPayment::describe)
-//   return NUMBER CUSTOMER LATE DISCOUNT RECEIVED KIND ID...
+//   return NUMBER CUSTOMER LATE DISCOUNT RECEIVED KIND ID:FEE...  (each open rental with its late fee)
 //   cancel CONTROL                 cancelled
 //   pay CUSTOMER AMOUNT KIND       a payment on account
 //   refused WHAT                   another counter came first; nothing written
@@ -38,6 +41,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMap>
 #include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -49,7 +53,7 @@ namespace {
 
 QString copyCode(int n) { return QStringLiteral("SK%1").arg(n, 4, 10, QLatin1Char('0')); }
 // Amounts in the journal as the checks read them back.
-QString amount(double v) { return QString::number(v, 'f', 2); }
+QString amount(qint64 cents) { return QString::number(Amount::toDouble(cents), 'f', 2); }
 
 class SoakCounter
 {
@@ -104,12 +108,40 @@ private:
     {
         return message.contains(QLatin1String("outro terminal"), Qt::CaseInsensitive);
     }
-    // The confirmation held open here runs inside this counter's own scope,
-    // which starts nothing over on a conflict: the engine's word for one is
-    // a refusal there, and the hold waits for the next confirmation.
-    static bool isHeldRefusal(bool held, const QString &message)
+    // Rows of table that the transaction open on the connection wrote (inserted or changed).
+    int writtenHere(const QString &table)
     {
-        return isRefusal(message) || (held && message.contains(QLatin1String("update conflicts with concurrent update")));
+        QSqlQuery q(m_db);
+        if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE RDB$RECORD_VERSION = CURRENT_TRANSACTION").arg(table)) || !q.next()) {
+            failed(QStringLiteral("held-read"), q.lastError().text());
+            return -1;
+        }
+        return q.value(0).toInt();
+    }
+    // Runs confirm with the hold armed: at the first commit that carries any
+    // of its rows, written (table: rows the whole confirmation writes there)
+    // must all be in it; then the counter waits to be killed.
+    template <typename Confirm>
+    void confirmHeld(const QString &what, const QMap<QString, int> &written, Confirm confirm)
+    {
+        TransactionScope::setBeforeCommit([&](const QSqlDatabase &) {
+            QStringList found;
+            int any = 0;
+            for (auto it = written.cbegin(); it != written.cend(); ++it) {
+                const int n = writtenHere(it.key());
+                any += qMax(0, n);
+                if (n != it.value())
+                    found << QStringLiteral("%1 %2 of %3").arg(it.key()).arg(n).arg(it.value());
+            }
+            if (any == 0)
+                return; // not the confirmation's transaction (a number drawn)
+            if (!found.isEmpty())
+                failed(QStringLiteral("held-") + what.section(QLatin1Char(' '), 0, 0),
+                       QStringLiteral("the confirmation commits without all its rows: ") + found.join(QStringLiteral(", ")));
+            holdHere(what);
+        });
+        confirm();
+        TransactionScope::setBeforeCommit({});
     }
     int drawn(QString *error)
     {
@@ -167,25 +199,29 @@ private:
         QStringList codes;
         for (int i = 0; i < desk.cartSize(); ++i)
             codes << m_t.TabLocPedido->valueAt(i, QStringLiteral("CODIGO")).toString();
-        const double total = desk.total();
+        const qint64 total = desk.total();
         const RentalSummary summary{control, customer, RentalRules::customerCodeText(customer), desk.customer()->name, QString(),
-                                    desk.balance().text, desk.balance().value, Clock::today(), Format::formatDate(Clock::today()),
+                                    desk.balance().text, desk.balance().cents, Clock::today(), Format::formatDate(Clock::today()),
                                     total, QString(), m_t.TabLocPedido};
         if (!checkout->take(summary, nullptr)) {
             desk.close();
             return write(QStringLiteral("refused rent-checkout"));
         }
-        std::optional<TransactionScope> held;
-        if (m_holdNow && hold == QLatin1String("rent"))
-            held.emplace(m_db);
-        const RentalDesk::Step step = desk.confirm(control, Clock::today(), RentalPaymentForm, *checkout);
-        if (held && step.ok)
-            holdHere(QStringLiteral("rent %1").arg(control));
-        const bool wasHeld = held.has_value();
-        held.reset();
+        RentalDesk::Step step;
+        const bool held = m_holdNow && hold == QLatin1String("rent");
+        if (held) {
+            const QString cc = SoakPayment::describe(*checkout).section(QLatin1Char(' '), 2, 2);
+            confirmHeld(QStringLiteral("rent %1").arg(control),
+                        {{QStringLiteral("LOCARHIST"), int(codes.size())}, {QStringLiteral("LOCARFIC"), int(codes.size())},
+                         {QStringLiteral("LOCACAO"), int(codes.size())}, {QStringLiteral("LOCARCAIXA"), 1},
+                         {QStringLiteral("LOCARCC"), cc.toInt()}},
+                        [&] { step = desk.confirm(control, Clock::today(), RentalPaymentForm, *checkout); });
+        } else {
+            step = desk.confirm(control, Clock::today(), RentalPaymentForm, *checkout);
+        }
         desk.close();
         if (!step.ok)
-            return isHeldRefusal(wasHeld, step.message) ? write(QStringLiteral("refused rent")) : failed(QStringLiteral("rent"), step.message);
+            return isRefusal(step.message) ? write(QStringLiteral("refused rent")) : failed(QStringLiteral("rent"), step.message);
         write(QStringLiteral("rent %1 %2 %3 %4 %5")
                   .arg(control)
                   .arg(customer)
@@ -212,7 +248,7 @@ private:
             return write(QStringLiteral("refused return-gone"));
         if (found.status != ReturnDesk::Status::Found)
             return failed(QStringLiteral("return-lookup"), found.message);
-        constexpr double FeePerDay = 1.5;
+        constexpr qint64 FeePerDay = 150; // 1,50
         QString error;
         if (!desk.add(found.rental, FeePerDay, false, &error))
             return failed(QStringLiteral("return-add"), error);
@@ -224,35 +260,39 @@ private:
         }
         ReturnPayment payment;
         payment.customer = found.rental.customer.toInt();
-        payment.lateTotal = Format::roundHalfAway(desk.fees(), 2);
+        payment.lateTotal = desk.fees();
         // Paid whole, in part, or put on account; a discount now and then.
         const int way = int(m_random.bounded(3));
-        payment.received = way == 0 ? payment.lateTotal : way == 1 ? Format::roundHalfAway(payment.lateTotal / 2, 2) : 0;
-        payment.discount = payment.lateTotal >= 1 && m_random.bounded(4) == 0 ? 0.5 : 0;
+        payment.received = way == 0 ? payment.lateTotal : way == 1 ? payment.lateTotal / 2 : 0;
+        payment.discount = payment.lateTotal >= 100 && m_random.bounded(4) == 0 ? 50 : 0;
         payment.kind = 1 + int(m_random.bounded(ReturnPaymentKind::Count));
         payment.date = Clock::today();
         QStringList ids;
         for (int row = 0; row < desk.list().recordCount(); ++row) {
             payment.copies.append({desk.list().valueAt(row, QStringLiteral("CODIGO")).toString(),
                                    desk.list().valueAt(row, QStringLiteral("IDFIC")).toInt()});
-            ids << QString::number(payment.copies.last().openRentalId);
+            ids << QStringLiteral("%1:%2").arg(payment.copies.last().openRentalId)
+                       .arg(amount(desk.list().valueAt(row, QStringLiteral("TOTAL")).toDouble()));
         }
-        std::optional<TransactionScope> held;
-        if (m_holdNow && hold == QLatin1String("return"))
-            held.emplace(m_db);
         ReturnBooked booked;
-        const ReturnOutcome outcome = bookReturn(m_db, payment, &booked, &error);
+        ReturnOutcome outcome = ReturnOutcome::Failed;
+        const bool held = m_holdNow && hold == QLatin1String("return");
+        if (held) {
+            const int cc = (payment.lateTotal != 0) + (payment.discount > 0) + (payment.received > 0);
+            confirmHeld(QStringLiteral("return %1").arg(payment.customer),
+                        {{QStringLiteral("LOCACAO"), int(payment.copies.size())}, {QStringLiteral("LOCARCAIXA"), payment.received != 0},
+                         {QStringLiteral("LOCARCC"), cc}},
+                        [&] { outcome = bookReturn(m_db, payment, &booked, &error); });
+        } else {
+            outcome = bookReturn(m_db, payment, &booked, &error);
+        }
         if (outcome == ReturnOutcome::Booked)
             write(QStringLiteral("drawn %1").arg(booked.number));
-        if (held && outcome == ReturnOutcome::Booked)
-            holdHere(QStringLiteral("return %1 %2").arg(booked.number).arg(payment.customer));
-        const bool wasHeld = held.has_value();
-        held.reset();
         switch (outcome) {
         case ReturnOutcome::CopyGone:
             return write(QStringLiteral("refused return"));
         case ReturnOutcome::Failed:
-            return isHeldRefusal(wasHeld, error) ? write(QStringLiteral("refused return-conflict")) : failed(QStringLiteral("return"), error);
+            return isRefusal(error) ? write(QStringLiteral("refused return-conflict")) : failed(QStringLiteral("return"), error);
         case ReturnOutcome::Booked:
             break;
         }

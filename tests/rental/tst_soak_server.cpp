@@ -15,6 +15,7 @@
 #include "data/MemDataset.h"
 #include "report/ReportDocument.h"
 
+#include <QFileInfo>
 #include <QMap>
 #include <QProcess>
 #include <QSet>
@@ -51,7 +52,11 @@ struct Booked
     int ccRows = 0;                   // LOCARCC rows the bookings wrote
     int looseCashRows = 0;            // LOCARCAIXA rows without a control number
     QMap<QString, qint64> returnCash; // column: amount
-    QSet<int> returnedRows;           // LOCARFIC.ID
+    QMap<int, int> returnedRows;      // LOCARFIC.ID: the return that took it back
+    QMap<int, qint64> lateFees;       // LOCARFIC.ID: its late fee, cents
+    qint64 lateCharged = 0;           // the late totals the returns debited, cents
+    int lateRows = 0;                 // their "Atrasos" rows
+    QMap<QString, int> bookings;      // journal: rentals, returns, payments and cancellations it holds
     QList<int> drawn;
     int operations = 0, conflicts = 0, refusals = 0, idle = 0, payments = 0;
     QStringList anomalies;
@@ -75,6 +80,7 @@ struct Booked
         }
         bool done = false;
         int lines = 0;
+        int booked = 0;
         while (!f.atEnd()) {
             const QString line = QString::fromUtf8(f.readLine()).trimmed();
             const QStringList w = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -86,6 +92,8 @@ struct Booked
                 continue;
             }
             ++lines;
+            if (QStringList{"rent", "return", "pay", "cancel"}.contains(kind))
+                ++booked;
             if (kind == QLatin1String("rent")) {
                 // rent CONTROL CUSTOMER TOTAL NET FIADO ROWS CASH CODE...
                 Rental r;
@@ -100,19 +108,30 @@ struct Booked
                 r.codes = w.mid(8);
                 rentals.insert(w.value(1).toInt(), r);
             } else if (kind == QLatin1String("return")) {
-                // return NUMBER CUSTOMER LATE DISCOUNT RECEIVED KIND ID...
+                // return NUMBER CUSTOMER LATE DISCOUNT RECEIVED KIND ID:FEE...
+                const int number = w.value(1).toInt();
                 const int customer = w.value(2).toInt();
                 const qint64 late = cents(w.value(3)), discount = cents(w.value(4)), received = cents(w.value(5));
                 balance[customer] += -late + discount + received;
                 ccRows += (late != 0) + (discount > 0) + (received > 0);
+                lateCharged += late;
+                lateRows += late != 0;
                 if (received != 0) {
                     ++looseCashRows;
                     static const char *columns[] = {"AVISTA", "TICKET", "CARTAO", "CDEBITO"};
                     returnCash[QString::fromLatin1(columns[qBound(1, w.value(6).toInt(), 4) - 1])] += received;
                     returnCash[QStringLiteral("DESCONTO")] += discount;
                 }
-                for (const QString &id : w.mid(7))
-                    returnedRows << id.toInt();
+                // Each open rental is taken back once: a second return of it
+                // charges its late fee again.
+                for (const QString &part : w.mid(7)) {
+                    const int id = part.section(QLatin1Char(':'), 0, 0).toInt();
+                    if (returnedRows.contains(id))
+                        anomalies << QStringLiteral("open rental %1 returned twice, by returns %2 and %3").arg(id).arg(returnedRows.value(id)).arg(number);
+                    else
+                        lateFees.insert(id, cents(part.section(QLatin1Char(':'), 1)));
+                    returnedRows.insert(id, number);
+                }
             } else if (kind == QLatin1String("cancel")) {
                 cancelled << w.value(1).toInt();
             } else if (kind == QLatin1String("pay")) {
@@ -140,9 +159,11 @@ struct Booked
         }
         if (!done)
             operations += lines; // a counter killed before its end
+        bookings.insert(path, booked);
     }
 
-    // The cancellations credit back what the cancelled rentals put on account.
+    // The cancellations credit back what the cancelled rentals put on
+    // account, less the credit their other receipts bought: one row each.
     void settleCancellations()
     {
         for (int control : std::as_const(cancelled)) {
@@ -151,8 +172,9 @@ struct Booked
                 anomalies << QStringLiteral("cancelled %1, which no counter rented").arg(control);
                 continue;
             }
-            balance[it->customer] += it->fiado;
-            ccRows += it->fiado > 0;
+            const qint64 undo = it->fiado - it->cash.value(QStringLiteral("ACRESCIMO"));
+            balance[it->customer] += undo;
+            ccRows += undo != 0;
         }
     }
 };
@@ -197,10 +219,16 @@ class TestSoakServer : public QObject
         return all;
     }
 
-    // Runs the counters at once; a counter given a HOLD word is killed once
-    // it says it is holding. Returns what the held counters said.
-    QStringList runCounters(const QString &phase, int operations, const QMap<int, QString> &holds)
+    // Runs the counters at once, each on a seed of its own (seedBase + its
+    // number); a counter given a HOLD word is killed once it says it is
+    // holding. Returns what the held counters said; every other counter must
+    // end by itself with 0, or *problems says how it ended.
+    QStringList runCounters(const QString &phase, int seedBase, int operations, const QMap<int, QString> &holds, QStringList *problems)
     {
+        QStringList seeds;
+        for (int k = 1; k <= 4; ++k)
+            seeds << QString::number(seedBase + k);
+        qInfo("%s: counters on seeds %s", qPrintable(phase), qPrintable(seeds.join(QLatin1Char(' '))));
         QList<QProcess *> counters;
         QStringList held;
         for (int k = 1; k <= 4; ++k) {
@@ -214,7 +242,7 @@ class TestSoakServer : public QObject
             const QString journal = dir.filePath(QStringLiteral("%1-%2.journal").arg(phase).arg(k));
             journals << journal;
             QStringList args{TestDb::serverAddress() + QLatin1Char(':') + serverDb, QString::number(k),
-                             QString::number(phase.size() * 1000 + k), QString::number(operations), QString::number(Customers),
+                             seeds.at(k - 1), QString::number(operations), QString::number(Customers),
                              QString::number(Copies), journal, FirstDay.toString(Qt::ISODate)};
             if (holds.contains(k))
                 args << holds.value(k);
@@ -235,16 +263,29 @@ class TestSoakServer : public QObject
             }
             return !running;
         }, 100000);
-        for (QProcess *p : std::as_const(counters)) {
+        for (int k = 1; k <= int(counters.size()); ++k) {
+            QProcess *p = counters.at(k - 1);
             if (p->state() != QProcess::NotRunning) {
                 p->kill();
                 p->waitForFinished(5000);
+                *problems << QStringLiteral("counter %1 did not end in time").arg(k);
+            } else if (!holds.contains(k) && (p->exitStatus() != QProcess::NormalExit || p->exitCode() != 0)) {
+                *problems << (p->exitStatus() == QProcess::NormalExit ? QStringLiteral("counter %1 ended with code %2").arg(k).arg(p->exitCode())
+                                                                       : QStringLiteral("counter %1 crashed").arg(k));
             }
             delete p;
         }
-        if (!ended)
-            qWarning("the counters did not end in time");
         return held;
+    }
+
+    // Every counter of the last run did work: its journal holds bookings.
+    QStringList idleCounters(const Booked &b, int counters)
+    {
+        QStringList found;
+        for (const QString &journal : journals.mid(journals.size() - counters))
+            if (b.bookings.value(journal) == 0)
+                found << QStringLiteral("%1 booked nothing").arg(QFileInfo(journal).fileName());
+        return found;
     }
 
     // Everything the journals and the store must agree on; each disagreement is a line.
@@ -329,6 +370,20 @@ class TestSoakServer : public QObject
         const int ccRows = rows(QStringLiteral("SELECT COUNT(*) FROM LOCARCC"), 1).value(0).value(0).toInt();
         if (ccRows != b.ccRows)
             found << QStringLiteral("%1 account rows, %2 booked").arg(ccRows).arg(b.ccRows);
+
+        // Late fees: each copy's charged once, by the one return that took
+        // it back; the "Atrasos" debits are those returns' and no more.
+        qint64 perCopy = 0;
+        for (qint64 fee : b.lateFees)
+            perCopy += fee;
+        const QVariantList late = rows(QStringLiteral("SELECT COUNT(*), COALESCE(SUM(DEBITO), 0) FROM LOCARCC WHERE HISTORICO = 'Atrasos'"), 2).value(0);
+        if (late.value(0).toInt() != b.lateRows || cents(late.value(1).toDouble()) != b.lateCharged || b.lateCharged != perCopy)
+            found << QStringLiteral("late fees: %1 rows of %2 in the store, %3 returns charged %4, the copies returned owe %5")
+                         .arg(late.value(0).toInt())
+                         .arg(late.value(1).toDouble())
+                         .arg(b.lateRows)
+                         .arg(b.lateCharged / 100.0)
+                         .arg(perCopy / 100.0);
 
         // Cash rows: a rental's under its number, a return's or a payment's under none.
         for (const QVariantList &r : rows(QStringLiteral("SELECT CONTROLE, COUNT(*) FROM LOCARCAIXA WHERE CONTROLE IS NOT NULL GROUP BY CONTROLE"), 2)) {
@@ -454,10 +509,11 @@ private slots:
     // 300 operations, 75 at each of four counters at once.
     void fourCountersAtOnce()
     {
-        const QStringList held = runCounters(QStringLiteral("soak"), 75, {});
+        QStringList problems;
+        const QStringList held = runCounters(QStringLiteral("soak"), 1000, 75, {}, &problems);
         QVERIFY(held.isEmpty());
         const Booked b = readJournals();
-        const QStringList found = anomalies(b, {});
+        const QStringList found = problems + idleCounters(b, 4) + anomalies(b, {});
         report("four counters", b, found);
         QCOMPARE(b.operations, 300);
         QCOMPARE(b.conflicts + b.refusals > 0, true); // the counters did meet
@@ -470,7 +526,9 @@ private slots:
     // go on. Nothing of the two is left, and the store still adds up.
     void countersKilledInTheMiddle()
     {
-        const QStringList held = runCounters(QStringLiteral("kill"), 24, {{1, QStringLiteral("rent")}, {2, QStringLiteral("return")}});
+        QStringList problems;
+        const QStringList held = runCounters(QStringLiteral("kill"), 2000, 24, {{1, QStringLiteral("rent")}, {2, QStringLiteral("return")}},
+                                             &problems);
         QCOMPARE(held.size(), 2);
         QList<int> heldControls;
         for (const QString &h : held)
@@ -478,7 +536,7 @@ private slots:
                 heldControls << h.section(QLatin1Char(' '), 1, 1).toInt();
         QCOMPARE(heldControls.size(), 1);
         const Booked b = readJournals();
-        const QStringList found = anomalies(b, heldControls);
+        const QStringList found = problems + idleCounters(b, 4) + anomalies(b, heldControls);
         report("after two counters were killed", b, found);
         QCOMPARE(found, QStringList());
     }

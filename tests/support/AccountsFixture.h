@@ -30,13 +30,15 @@ public:
     QList<Messages::Request> requests;               // the same boxes as asked
     QMessageBox::StandardButton answer = QMessageBox::Yes; // to questions
 
-    // False (with a test failure recorded) when the database could not be set up.
-    bool setUp(bool widenPasswordColumn = true)
+    // False (with a test failure recorded) when the database could not be
+    // set up. database names a copy of the pristine database on a server
+    // ("host/port:path"); empty, a copy of its own in a local file.
+    bool setUp(bool widenPasswordColumn = true, const QString &database = QString())
     {
         Passwords::setCost(Passwords::Cost::Minimal);
         dir = std::make_unique<QTemporaryDir>();
         TestDb::useDataFolder(*dir);
-        const QString path = TestDb::copyPristine(*dir);
+        const QString path = database.isEmpty() ? TestDb::copyPristine(*dir) : database;
         logon = std::make_unique<TLOGON>();
         logon->setDatabaseName(path);
         QString error;

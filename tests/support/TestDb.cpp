@@ -140,11 +140,19 @@ PrivateServer::PrivateServer(const QString &name)
 
 PrivateServer::~PrivateServer() { stop(); }
 
-bool PrivateServer::start(QString *output)
+bool PrivateServer::start(QString *output) { return script(QStringLiteral("start"), output); }
+
+bool PrivateServer::restart(QString *output)
+{
+    thaw(); // a frozen server cannot end
+    return script(QStringLiteral("restart"), output);
+}
+
+bool PrivateServer::script(const QString &command, QString *output)
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral("bash"), {QString::fromUtf8(DRAVUNE_FBSERVER_SCRIPT), QStringLiteral("start"), m_dir});
+    p.start(QStringLiteral("bash"), {QString::fromUtf8(DRAVUNE_FBSERVER_SCRIPT), command, m_dir});
     const bool done = p.waitForFinished(60000);
     if (output)
         *output = QString::fromLocal8Bit(p.readAll());

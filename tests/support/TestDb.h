@@ -46,6 +46,9 @@ public:
     PrivateServer &operator=(const PrivateServer &) = delete;
 
     bool start(QString *output = nullptr);
+    // Back after a stop or a kill, at the same address with the same
+    // password and databases.
+    bool restart(QString *output = nullptr);
     void stop();
     QString address() const; // "127.0.0.1/port"
     QString password() const;
@@ -57,6 +60,7 @@ public:
     void kill();   // SIGKILL: gone without closing anything
 
 private:
+    bool script(const QString &command, QString *output);
     int pid() const;
     void signal(int number);
     QString m_dir;

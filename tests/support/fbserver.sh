@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Starts or stops a private Firebird server on 127.0.0.1 for the network-mode
+# Starts, restarts or stops a private Firebird server on 127.0.0.1 for the network-mode
 # tests. It has a folder of its own (configuration, security database, lock
 # files) and a port of its own, so a Firebird server already running on this
 # computer (a store's real one) is neither stopped nor has its password changed.
@@ -14,13 +14,27 @@ stop_ours() {
   if [ -f "$pidfile" ]; then
     pid=$(cat "$pidfile")
     # Only our own server: the pid must still be a firebird process started with our root.
-    if [ -n "$pid" ] && tr '\0' '\n' < "/proc/$pid/environ" 2>/dev/null | grep -qx "FIREBIRD=$dir/root"; then
+    if [ -n "$pid" ] && tr '\0' '\n' 2>/dev/null < "/proc/$pid/environ" | grep -qx "FIREBIRD=$dir/root"; then
       kill "$pid" 2>/dev/null
       for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
       kill -9 "$pid" 2>/dev/null
     fi
     rm -f "$pidfile"
   fi
+}
+
+# Starts the server of $root on $port as the firebird account and waits
+# until it listens; exits with the outcome.
+launch() {
+  su -s /bin/sh firebird -c "FIREBIRD='$root' FIREBIRD_LOCK='$dir/lock' setsid /usr/sbin/firebird -p $port \
+      >> '$run/server.log' 2>&1 < /dev/null & echo \$! > '$run/pid'" \
+    || { echo "cannot start the server"; exit 1; }
+  cp "$run/pid" "$pidfile"
+  for _ in $(seq 1 50); do
+    if (exec 3<>/dev/tcp/127.0.0.1/$port) 2>/dev/null; then touch "$dir/running"; echo "server up on $port"; exit 0; fi
+    sleep 0.2
+  done
+  echo "server did not come up"; cat "$run/server.log"; stop_ours; exit 1
 }
 
 case "$cmd" in
@@ -67,15 +81,16 @@ CONF
   chown -R firebird:firebird "$dir/security3.fdb" "$dir/lock" "$dir/db" "$run" 2>/dev/null
   chmod 755 "$dir" "$root"
   chmod 644 "$dir/port"
-  su -s /bin/sh firebird -c "FIREBIRD='$root' FIREBIRD_LOCK='$dir/lock' setsid /usr/sbin/firebird -p $port \
-      > '$run/server.log' 2>&1 < /dev/null & echo \$! > '$run/pid'" \
-    || { echo "cannot start the server"; exit 1; }
-  cp "$run/pid" "$pidfile"
-  for _ in $(seq 1 50); do
-    if (exec 3<>/dev/tcp/127.0.0.1/$port) 2>/dev/null; then touch "$dir/running"; echo "server up on $port"; exit 0; fi
-    sleep 0.2
-  done
-  echo "server did not come up"; cat "$run/server.log"; stop_ours; exit 1 ;;
+  launch ;;
+restart)
+  # The same server back after a stop or a kill: its port, password and
+  # databases as they were, as a store's server comes back after a reboot.
+  rm -f "$dir/running"
+  [ -f "$dir/port" ] && [ -d "$dir/root" ] || { echo "no server was started in $dir"; exit 1; }
+  stop_ours
+  port=$(cat "$dir/port")
+  root=$dir/root
+  launch ;;
 stop)
   rm -f "$dir/running"
   stop_ours

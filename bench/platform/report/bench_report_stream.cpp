@@ -111,11 +111,16 @@ int child(const QString &mode, int rows, const QString &path)
     buildReport(report, &ds);
     QString error;
     int pages = 0;
+    double ms = -1;
     if (mode == QStringLiteral("engine")) {
         if (!ReportOutput::exportTo(report, ExportFormat::Pdf, path, &error)) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
             return 1;
         }
+        ms = t.nsecsElapsed() / 1e6;
+        // Counted in the file it wrote, so that a run that wrote no page
+        // cannot pass for a fast one.
+        pages = BenchRun::pdfPages(path);
     } else if (mode == QStringLiteral("preview")) {
         // What the preview holds: the pages spilled, the last one read back to be shown.
         ReportPageStore store;
@@ -144,7 +149,7 @@ int child(const QString &mode, int rows, const QString &path)
                                            return true;
                                        });
     }
-    BenchRun::report(t.nsecsElapsed() / 1e6, pages);
+    BenchRun::report(ms >= 0 ? ms : t.nsecsElapsed() / 1e6, pages);
     return 0;
 }
 

@@ -233,18 +233,8 @@ int main(int argc, char **argv)
                             {"historico, 100.000 linhas", QStringLiteral("history-engine"), QStringLiteral("history-straight"), 100000, 1},
                             {"historico, 1.000.000 linhas", QStringLiteral("history-engine"), QStringLiteral("history-straight"), 1000000, 1},
                             {"locados no periodo (todo o historico)", QStringLiteral("period-engine"), QStringLiteral("period-straight"), 0, 1}};
-    for (const Case &c : cases) {
-        const BenchRun::Result e = BenchRun::bestOf(c.runs, {c.engine, db, a, QString::number(c.rows)});
-        const BenchRun::Result s = BenchRun::bestOf(c.runs, {c.straight, db, b, QString::number(c.rows)});
-        if (!e.ok() || !s.ok()) {
-            std::fprintf(stderr, "%s: falhou\n", c.what);
+    for (const Case &c : cases)
+        if (!BenchRun::compare(c.what, c.runs, {c.engine, db, a, QString::number(c.rows)}, {c.straight, db, b, QString::number(c.rows)}))
             return 1;
-        }
-        std::printf("%s\n", c.what);
-        BenchRun::printRow("relatorio -> PDF", e);
-        BenchRun::printRow("consulta simples, direto no QPdfWriter", s);
-        BenchRun::printRatio("relatorio / direto", e, s);
-        std::fflush(stdout);
-    }
     return 0;
 }

@@ -25,6 +25,7 @@ struct ColumnAddition
 // Columns that databases of earlier versions lack.
 constexpr ColumnAddition columnAdditions[] = {
     {"SETPROM", "PRINT", "VARCHAR(50)"},
+    {"LOCARCC", "LANCAMENTO", "BIGINT"},
 };
 
 // Firebird's codes in RDB$FIELDS for the text kinds, and WIN1252.

@@ -81,9 +81,11 @@ QString connectionFailureReason(const QString &engineError, const QString &datab
 TLOGON::TLOGON()
 {
     current = this;
+    // Loading the client library may take the signals as well.
+    const ProgramExit::SignalsHeld held;
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QString::fromLatin1(ConnectionName));
     db.setUserName(QStringLiteral("SYSDBA"));
-    ConnectionLoss::setReconnect([this](QString *error) { return reopen(error); });
+    ConnectionLoss::setReconnect([this](QString *error) { return reconnect(error); });
 }
 
 TLOGON::~TLOGON()
@@ -129,6 +131,9 @@ bool TLOGON::open(QString *error)
     QSqlDatabase db = Logon();
     if (db.isOpen())
         return true;
+    // A signal in the middle of the attachment would reach the client
+    // library's handler and leave the program running without its engine.
+    const ProgramExit::SignalsHeld held;
     db.setDatabaseName(dbName);
     // The password matters only to a server; the embedded engine asks none.
     const QString password = AppSettings::serverPassword();
@@ -174,6 +179,14 @@ bool TLOGON::reopen(QString *error)
     return open(error);
 }
 
+bool TLOGON::reconnect(QString *error)
+{
+    reconnecting = true;
+    const bool opened = reopen(error);
+    reconnecting = false;
+    return opened;
+}
+
 ConnectOutcome connectAtStartup(TLOGON &logon, const std::function<bool()> &askConnectLocal, QString *error)
 {
     const QString local = AppSettings::databasePath();
@@ -199,6 +212,9 @@ int runDravune(QApplication &app)
 {
     installAppLanguageAndStyle(app);
     ProgramExit::endOnSignals();
+    // A signal at any step of the start-up ends it as "Sair" does: before
+    // each step that would wait for the operator, whether one came.
+    const auto ended = [] { return ProgramExit::requested(); };
 
     SingleInstance guard(DataFolder::path());
     if (!guard.acquire())
@@ -209,25 +225,27 @@ int runDravune(QApplication &app)
 
     QString error;
     if (!DataFolder::ensure(&error)) {
+        if (ended())
+            return ProgramExit::code();
         Messages::error(error);
         return 1;
     }
 
     TLOGON logon;
-    {
+    if (!ended()) {
         TFormVerRede verRede;
         verRede.exec();
     }
-    const ConnectOutcome outcome = connectAtStartup(logon, [&logon] {
+    if (ended())
+        return ProgramExit::code();
+    const ConnectOutcome outcome = connectAtStartup(logon, [&logon, &ended] {
+        if (ended())
+            return false;
         TFormErro dialog(ServerAddress, logon.failureReason());
         return dialog.exec() == QDialog::Accepted;
     }, &error);
-    // The client library takes SIGINT and SIGTERM for itself at its first
-    // attachment (it shuts its engine down and lets the program run on):
-    // take them back, so that they end the program cleanly.
-    ProgramExit::endOnSignals();
-    if (outcome == ConnectOutcome::Aborted)
-        return 0;
+    if (outcome == ConnectOutcome::Aborted || ended())
+        return ProgramExit::code();
     if (outcome == ConnectOutcome::Failed) {
         Messages::error(error);
         return 1;
@@ -241,9 +259,9 @@ int runDravune(QApplication &app)
     }
 
     error.clear();
-    std::unique_ptr<QWidget> mainWindow = startShell(&error);
-    if (!mainWindow || ProgramExit::requested()) {
-        if (!error.isEmpty()) {
+    std::unique_ptr<QWidget> mainWindow = ended() ? nullptr : startShell(&error);
+    if (!mainWindow || ended()) {
+        if (!error.isEmpty() && !ended()) {
             Messages::error(error);
             return 1;
         }

@@ -36,6 +36,11 @@ public:
     // Closing the connection closes every dataset of the program.
     void close();
     bool reopen(QString *error);
+    // Connects again after the connection was lost under a screen: while it
+    // opens, restoring() is true, so that the datasets the screen had open
+    // are opened again (a plain reopen leaves every dataset closed).
+    bool reconnect(QString *error);
+    bool restoring() const { return reconnecting; }
     // True when the open attachment is the embedded engine of this process.
     bool isEmbedded() const { return embedded; }
     // Why the last open failed, in words the operator can act on.
@@ -58,6 +63,7 @@ private:
     bool localFallback = false;
     int connectSeconds = ConnectSeconds;
     int statementSeconds = StatementSeconds;
+    bool reconnecting = false;
     std::unique_ptr<QSqlQuery> geraId;
 };
 

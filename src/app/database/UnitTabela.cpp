@@ -7,6 +7,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -157,6 +158,7 @@ TableDataset *TTabela::table(const QString &name, const QString &tableName, cons
 
 TTabela::TTabela(TLOGON &logon, QObject *parent)
     : QObject(parent)
+    , m_logon(logon)
 {
     const QString none;
     Tabsenha = table(QStringLiteral("Tabsenha"), QStringLiteral("DRAVUNE"), none, QStringLiteral("DRAVUNE"));
@@ -280,8 +282,10 @@ TTabela::TTabela(TLOGON &logon, QObject *parent)
     TabBalancete->addField(QStringLiteral("Tipo"), text, 5);
     TabBalancete->setIndexFieldNames(QStringLiteral("Codigo"));
 
-    // Closing the connection closes every table dataset; reopening opens none.
-    connect(&logon, &TLOGON::connectionClosing, this, &TTabela::closeAll);
+    // Closing the connection closes every table dataset; reopening opens
+    // none, unless it connects again after a lost connection.
+    connect(&logon, &TLOGON::connectionClosing, this, &TTabela::connectionClosing);
+    connect(&logon, &TLOGON::connectionOpened, this, &TTabela::connectionOpened);
     current = this;
 }
 
@@ -296,4 +300,22 @@ void TTabela::closeAll()
 {
     for (TableDataset *ds : std::as_const(m_tables))
         ds->forgetStructure();
+}
+
+void TTabela::connectionClosing()
+{
+    for (TableDataset *ds : std::as_const(m_tables))
+        if (ds->active() && !m_toRestore.contains(ds))
+            m_toRestore.append(ds);
+    closeAll();
+}
+
+void TTabela::connectionOpened()
+{
+    const QList<TableDataset *> restore = std::exchange(m_toRestore, {});
+    if (!m_logon.restoring())
+        return;
+    // A dataset that does not open now fails as the screen next reads it.
+    for (TableDataset *ds : restore)
+        ds->open();
 }

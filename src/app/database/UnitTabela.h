@@ -62,7 +62,13 @@ public:
 private:
     TableDataset *table(const QString &name, const QString &tableName, const QString &order, const QString &generator);
     void closeAll();
+    void connectionClosing();
+    void connectionOpened();
+    TLOGON &m_logon;
     QList<TableDataset *> m_tables;
+    // The datasets open when the connection was lost, to be opened again
+    // once it is back (several tries to connect may come between).
+    QList<TableDataset *> m_toRestore;
 };
 
 // The data module of this run, or null before it is created.

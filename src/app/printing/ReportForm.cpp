@@ -44,7 +44,16 @@ ReportForm::~ReportForm()
 
 void ReportForm::Preview(QWidget *parent)
 {
-    ReportPreview::preview(m_report, parent);
+    if (m_firstRun)
+        ReportPreview::preview(m_report, std::move(m_firstRun), parent, previewOptions);
+    else
+        ReportPreview::preview(m_report, parent, previewOptions);
+}
+
+bool ReportForm::PrintNow(QString *error)
+{
+    const std::unique_ptr<ReportPageStore> ran = std::move(m_firstRun);
+    return ReportOutput::printNow(m_report, error, ran.get());
 }
 
 double ReportForm::bodyWidth() const
@@ -98,7 +107,7 @@ ReportDialog::ReportDialog(const QString &caption, const QString &confirmCaption
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     showReport = [this](ReportForm &form) { form.Preview(this); };
-    printReport = [](ReportForm &form, QString *error) { return ReportOutput::printNow(form.QuickRep1(), error); };
+    printReport = [](ReportForm &form, QString *error) { return form.PrintNow(error); };
 }
 
 ReportDialog::PeriodRow ReportDialog::addPeriodRow(const QString &caption)
@@ -116,13 +125,19 @@ ReportDialog::PeriodRow ReportDialog::addPeriodRow(const QString &caption)
     return row;
 }
 
-bool ReportDialog::readPeriod(const PeriodRow &row, QDate *first, QDate *last)
+QString ReportDialog::printHint()
+{
+    return QStringLiteral("Imprimir Relatorio\nCaso haja problema com a impressão\ntalves seja necessario configurar a impressora\n"
+                          "no menu \"Configuração da impressora\"");
+}
+
+bool ReportDialog::readPeriod(const PeriodRow &row, QDate *first, QDate *last, const QString &prefix)
 {
     for (MaskEdit *box : {row.from, row.to}) {
         try {
             *(box == row.from ? first : last) = Format::toDate(box->text());
         } catch (const ConversionError &e) {
-            Messages::error(e.message());
+            Messages::error(prefix + e.message());
             box->setFocus();
             return false;
         }
@@ -144,15 +159,17 @@ QGroupBox *ReportDialog::addOutputChoice(const QString &caption)
     return box;
 }
 
-void ReportDialog::present(ReportForm &form)
+bool ReportDialog::present(ReportForm &form)
 {
     if (RadioImpressora && RadioImpressora->isChecked()) {
         QString error;
-        if (!printReport(form, &error))
-            Messages::error(QStringLiteral("O relatório não foi impresso: ") + error);
-        return;
+        if (printReport(form, &error))
+            return true;
+        Messages::error(QStringLiteral("O relatório não foi impresso: ") + error);
+        return false;
     }
     showReport(form);
+    return true;
 }
 
 void ReportDialog::buttonsAfterFields(QWidget *first, QWidget *last)

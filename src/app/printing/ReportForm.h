@@ -2,11 +2,14 @@
 #include "printing/CompanyHeader.h"
 #include "report/Report.h"
 #include "report/ReportHeaderBlock.h"
+#include "report/ReportPageStore.h"
+#include "report/ReportPreview.h"
 
 #include <QDate>
 #include <QDialog>
 #include <QList>
 #include <functional>
+#include <memory>
 
 class Dataset;
 class MaskEdit;
@@ -59,9 +62,17 @@ public:
     Dataset *rows() const { return m_rows; }
     const ReportHeaderBlock &header() const { return m_header; }
     // A run without a display: the pages as the preview would show them.
-    ReportDocument Run() { return m_report.run(); }
+    ReportDocument Run(QString *error = nullptr) { return m_report.run(error); }
     // The modal preview, from which the operator prints or exports.
     void Preview(QWidget *parent = nullptr);
+    // Printing at once on the system's printer; false with the reason.
+    bool PrintNow(QString *error);
+    // The pages of a run made already, inside the transaction that wrote
+    // what the report shows: the next preview or print at once shows them
+    // instead of running the report again (a print from that preview runs it).
+    void setFirstRun(std::unique_ptr<ReportPageStore> pages) { m_firstRun = std::move(pages); }
+    // How the preview opens (zoom, maximised, on top); the form sets its own.
+    PreviewOptions previewOptions;
 
     static constexpr double LineHeight = 4;
 
@@ -78,6 +89,7 @@ protected:
     Dataset *m_rows;
     Dataset *m_empresa;
     ReportHeaderBlock m_header;
+    std::unique_ptr<ReportPageStore> m_firstRun;
 };
 
 // The dialog every report opens from its menu entry: the report's own
@@ -103,6 +115,9 @@ public:
 
     virtual void BitBtn1Click() = 0;
 
+    // The hint of a report's print button: where to look when the printer fails.
+    static QString printHint();
+
 protected:
     QVBoxLayout *fields() const { return m_fields; }
 
@@ -114,15 +129,16 @@ protected:
     };
     PeriodRow addPeriodRow(const QString &caption = QStringLiteral("Periodo"));
     // Both dates of a period row, or false after telling the operator which
-    // box holds no date (the focus goes there).
-    static bool readPeriod(const PeriodRow &row, QDate *first, QDate *last);
+    // box holds no date (the focus goes there); prefix leads the message.
+    static bool readPeriod(const PeriodRow &row, QDate *first, QDate *last, const QString &prefix = QString());
 
     // The output choice box, captioned caption ("Opção", "| Opção |"), added
     // to the fields: "Impressora" or "Video/Impressora", the second chosen.
     QGroupBox *addOutputChoice(const QString &caption = QStringLiteral("Opção"));
     // The report as the output choice says: printed at once (a failure is
-    // told) or shown through showReport; a dialog without the choice shows it.
-    void present(ReportForm &form);
+    // told, and false returned) or shown through showReport; a dialog
+    // without the choice shows it.
+    bool present(ReportForm &form);
     // The buttons are made before the fields, so they would come first in the
     // Tab order and take the focus: this puts them after last and the focus on first.
     void buttonsAfterFields(QWidget *first, QWidget *last);

@@ -1,5 +1,6 @@
 #include "registry/RegistryBoxes.h"
 
+#include "base/Amount.h"
 #include "widgets/BoundWidgets.h"
 #include "data/Dataset.h"
 #include "widgets/Input.h"
@@ -43,8 +44,11 @@ int charactersOf(const FieldDef &def)
 
 void refuseShown(BoundField *binding, const QString &label)
 {
-    QObject::connect(binding, &BoundField::inputRejected, binding, [label](const QString &text) {
-        Messages::error(QStringLiteral("** \"%1\" não é um valor válido para %2").arg(text.trimmed(), label));
+    QObject::connect(binding, &BoundField::inputRejected, binding, [binding, label](const QString &text) {
+        if (binding->isMoney())
+            Messages::error(Amount::message(Amount::parse(text), label));
+        else
+            Messages::error(QStringLiteral("** \"%1\" não é um valor válido para %2").arg(text.trimmed(), label));
     });
     QObject::connect(binding, &BoundField::editRefused, binding, [](const QString &error) {
         Messages::error(QStringLiteral("** O registro não pode ser alterado\n") + error);
@@ -71,7 +75,9 @@ QLineEdit *boxFor(const FieldDef &def, const Box &box, Dataset *rows, QWidget *p
         Input::upperCase(edit);
     else if (def.type == QMetaType::QString && box.letters == Letters::Lower)
         Input::lowerCase(edit);
-    refuseShown(new BoundLineEdit(edit, rows, def.name), label);
+    auto *binding = new BoundLineEdit(edit, rows, def.name);
+    binding->setMoney(box.money && def.type == QMetaType::Double);
+    refuseShown(binding, label);
     return edit;
 }
 

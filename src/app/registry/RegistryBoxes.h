@@ -34,7 +34,11 @@ struct Box {
     const char *field;
     Letters letters = Letters::Upper;
     bool negative = true; // a number box takes a minus sign
+    bool money = false;   // read by the one amount rule; refused naming the box
 };
+
+// A money box: cents, never below zero, no exponent, at most Amount::MaxCents.
+inline Box moneyBox(const char *label, const char *field) { return {label, field, Letters::Upper, false, true}; }
 
 // One box per entry, in the order given, each a row of form labelled with
 // its caption and bound to its field of rows, which must be open (the field

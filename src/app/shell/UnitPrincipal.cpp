@@ -298,7 +298,11 @@ std::unique_ptr<TForm1> TForm1::create(QString *error)
         return nullptr;
     }
     for (const QString &warning : upgrade.warnings)
-        Messages::show(warning, QString(), Messages::Icon::Warning);
+        if (!ProgramExit::requested())
+            Messages::show(warning, QString(), Messages::Icon::Warning);
+    // Asked to end while the database was brought up to date: no login.
+    if (ProgramExit::requested())
+        return nullptr;
 
     auto form = std::make_unique<TForm1>();
     QCoreApplication::setApplicationName(QStringLiteral("Ziraroda Dravune"));

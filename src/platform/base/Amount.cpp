@@ -102,6 +102,18 @@ Reading parse(const QString &text, int decimals, qint64 max)
     return r;
 }
 
+Reading check(qint64 value, qint64 max)
+{
+    Reading r;
+    if (value < 0)
+        r.problem = Problem::Negative;
+    else if (value > max)
+        r.problem = Problem::TooLarge;
+    else
+        r.value = value;
+    return r;
+}
+
 QString message(const Reading &reading, const QString &boxName, int decimals, qint64 max)
 {
     const QString box = QStringLiteral("\"") + boxName + QStringLiteral("\"");

@@ -31,6 +31,11 @@ struct Reading
 // (1,250 kg) is parse(text, 3, max).
 Reading parse(const QString &text, int decimals = 2, qint64 max = MaxCents);
 
+// An amount the program worked out (a sum, a product, a value read back from
+// a column) held to the same limits: below zero is Negative, past max
+// TooLarge, so that it is refused with the same message().
+Reading check(qint64 value, qint64 max = MaxCents);
+
 // What to tell the operator about a reading that is not ok, naming the box:
 // "O valor de "Desconto" não é um número válido." (empty for an ok reading).
 QString message(const Reading &reading, const QString &boxName, int decimals = 2, qint64 max = MaxCents);

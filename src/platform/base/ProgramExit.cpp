@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <csignal>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -14,6 +15,9 @@ namespace {
 bool wasRequested = false;
 int exitCode = 0;
 std::function<void(int)> handler;
+// Set by the signal handler, read by the start-up steps before the event
+// loop has seen the byte the handler wrote.
+volatile sig_atomic_t signalled = 0;
 }
 
 void request(int code)
@@ -33,17 +37,24 @@ void request(int code)
     QCoreApplication::exit(code);
 }
 
-bool requested() { return wasRequested; }
-int code() { return exitCode; }
-void reset() { wasRequested = false; exitCode = 0; }
+bool requested() { return wasRequested || signalled; }
+int code() { return wasRequested ? exitCode : 0; }
+void reset()
+{
+    wasRequested = false;
+    exitCode = 0;
+    signalled = 0;
+}
 void setHandler(std::function<void(int)> h) { handler = std::move(h); }
 
 namespace {
 // The signal handler may only write a byte; the event loop does the rest.
 int signalSockets[2] = {-1, -1};
+bool taken = false; // endOnSignals() ran: the program's own handler is the one to restore
 
 void onSignal(int)
 {
+    signalled = 1;
     const char byte = 1;
     [[maybe_unused]] const ssize_t n = ::write(signalSockets[1], &byte, 1);
 }
@@ -57,7 +68,39 @@ void takeSignals(void (*action)(int))
     sigaction(SIGTERM, &sa, nullptr);
     sigaction(SIGINT, &sa, nullptr);
 }
+
+sigset_t endingSignals()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGINT);
+    return set;
 }
+
+// Whether this thread holds the signals back now.
+bool heldHere()
+{
+    sigset_t current;
+    sigemptyset(&current);
+    pthread_sigmask(SIG_BLOCK, nullptr, &current);
+    return sigismember(&current, SIGTERM) == 1;
+}
+
+void hold()
+{
+    const sigset_t set = endingSignals();
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
+void release()
+{
+    const sigset_t set = endingSignals();
+    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+}
+}
+
+void holdSignals() { hold(); }
 
 void endOnSignals()
 {
@@ -75,7 +118,20 @@ void endOnSignals()
             request(0);
         });
     }
+    taken = true;
     takeSignals(onSignal);
+    // A signal that waited since holdSignals() reaches the handler here.
+    release();
+}
+
+SignalsHeld::SignalsHeld() : m_wasHeld(heldHere()) { hold(); }
+
+SignalsHeld::~SignalsHeld()
+{
+    if (taken)
+        takeSignals(onSignal);
+    if (!m_wasHeld)
+        release();
 }
 
 }

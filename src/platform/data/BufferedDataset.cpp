@@ -309,6 +309,11 @@ bool BufferedDataset::post()
         return true;
     if (!m_badValue.isEmpty())
         return fail(QStringLiteral("Valor inválido para o campo %1.").arg(m_badValue));
+    if (beforePost) {
+        m_error.clear();
+        if (!beforePost(*this))
+            return m_error.isEmpty() ? fail(QStringLiteral("O registro não pôde ser gravado.")) : false;
+    }
     const bool inserting = m_state == State::Insert;
     QList<int> changed;
     for (int i = 0; i < m_fields.size(); ++i) {

@@ -29,6 +29,25 @@ bool offerReconnect(const QString &where, const QString &error)
     }
 }
 
+bool report(const QString &where, const QString &error)
+{
+    if (Firebird::isConnectionLost(error) && reconnector)
+        return offerReconnect(where, error);
+    Messages::error(error);
+    return false;
+}
+
+bool retry(const QString &where, const std::function<bool(QString *error)> &step, QString *error)
+{
+    QString why;
+    bool done;
+    while (!(done = step(&why)) && report(where, why)) {
+    }
+    if (error)
+        *error = why;
+    return done;
+}
+
 bool openForScreen(const QString &where, const QList<Dataset *> &datasets, QList<Dataset *> *opened)
 {
     QString error;
@@ -56,11 +75,11 @@ bool openForScreen(const QString &where, const QList<Dataset *> &datasets, QList
         }
         if (all)
             return true;
-        // Connecting again closed every dataset: open them all once more.
+        // Connecting again closed the datasets (the program may open again
+        // those that were open): the loop opens the rest, and opened keeps
+        // every one this call opened.
         if (!offerReconnect(where, error))
             break;
-        if (opened)
-            opened->clear();
     }
     Messages::error(QStringLiteral("** %1: os dados não puderam ser lidos.\n** %2\n** Nada será gravado por esta tela.")
                         .arg(where, error));

@@ -23,6 +23,17 @@ void setReconnect(Reconnect reconnect);
 // caller may try what failed once more. Any other error: false, nothing shown.
 bool offerReconnect(const QString &where, const QString &error);
 
+// A failure met on a screen, told there: a lost connection with the offer to
+// connect again (true once connected: the operator may do it once more),
+// any other as it is (false).
+bool report(const QString &where, const QString &error);
+
+// Runs step, and once more each time it failed because the connection was
+// lost and the operator connected again (connecting again closes every
+// dataset: step opens what it needs). A failure of another kind is shown.
+// False when step did not succeed; error gets its reason.
+bool retry(const QString &where, const std::function<bool(QString *error)> &step, QString *error = nullptr);
+
 // Opens the datasets a screen needs, those already open left as they are,
 // offering to connect again when the connection is lost. On failure the
 // operator is told that the screen shows and stores nothing, and false is

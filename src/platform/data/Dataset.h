@@ -47,6 +47,16 @@ public:
     virtual void close() = 0;
     bool active() const { return state() != State::Inactive; }
     virtual State state() const = 0;
+    // For a caller that needed the dataset open: that its rows are not
+    // there, with the reason its last open() gave; empty while it is open.
+    QString closedReason() const
+    {
+        if (active())
+            return QString();
+        const QString why = lastError().trimmed();
+        const QString text = QStringLiteral("Os dados de %1 não estão abertos.").arg(name());
+        return why.isEmpty() ? text : text + QLatin1Char('\n') + why;
+    }
 
     // Navigation over the rows in the current order and filter.
     virtual void first() = 0;
@@ -196,6 +206,10 @@ public:
 
     // Hooks the data module installs.
     std::function<bool(Dataset &)> afterInsert; // false cancels the insert; lastError set by the hook
+    // Before a row being inserted or edited is written, whatever asked for
+    // the post (a button, a move in a grid, a walk to another row): false
+    // refuses it, the row stays in edit, lastError set by the hook.
+    std::function<bool(Dataset &)> beforePost;
     std::function<bool(Dataset &)> afterPost;   // false makes post() report failure
     std::function<bool(Dataset &)> afterDelete; // false makes remove() report failure
     // Calculated fields without stored values: row gives the other fields of

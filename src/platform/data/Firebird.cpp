@@ -142,6 +142,11 @@ QString abortText(int seconds)
     return QStringLiteral("O servidor não respondeu em %1 segundos; a conexão com ele foi encerrada.").arg(seconds);
 }
 
+// The engine says these in English whatever the installation: the operator
+// reads what happened in Portuguese, and classify() still tells them apart.
+const char *const LostText = "A conexão com o servidor do banco de dados caiu: o servidor parou ou a rede foi interrompida.";
+const char *const UnreachableText = "O servidor do banco de dados não respondeu: ele está parado ou a rede está fora do ar.";
+
 bool containsAny(const QString &text, std::initializer_list<const char *> parts)
 {
     for (const char *p : parts)
@@ -158,11 +163,11 @@ Failure classify(const QString &text)
     // installation), and the program's words for what its watch did.
     if (containsAny(text, {"error reading data from the connection", "error writing data to the connection",
                            "connection lost to database", "connection shutdown", "invalid database handle",
-                           "a conexão com ele foi encerrada", "banco de dados não está aberto"})
+                           "a conexão com ele foi encerrada", "banco de dados não está aberto", LostText})
         || (text.contains(QLatin1String("database"), Qt::CaseInsensitive) && text.contains(QLatin1String("shutdown"), Qt::CaseInsensitive)))
         return Failure::ConnectionLost;
     if (containsAny(text, {"unable to complete network request", "failed to establish a connection",
-                           "connection rejected by remote interface", "failed to locate host machine"}))
+                           "connection rejected by remote interface", "failed to locate host machine", UnreachableText}))
         return Failure::ServerUnreachable;
     if (containsAny(text, {"operation was cancelled", "não respondeu em"}))
         return Failure::TimedOut;
@@ -192,9 +197,13 @@ QString errorText(const QSqlError &error)
             return timeoutText(lastTimeout);
         break;
     case Failure::ConnectionLost:
-        if (nowMs() - lastAbortAt < AbortMemoryMs && !text.contains(u"não"))
+        if (text.contains(u"não"))
+            break;
+        if (nowMs() - lastAbortAt < AbortMemoryMs)
             return abortText(lastTimeout);
-        break;
+        return QString::fromUtf8(LostText);
+    case Failure::ServerUnreachable:
+        return QString::fromUtf8(UnreachableText);
     case Failure::Transliteration:
         return QStringLiteral("O texto tem um caractere que o banco de dados não guarda "
                               "(ele aceita as letras e sinais do português, código Windows-1252).");

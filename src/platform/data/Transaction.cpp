@@ -18,6 +18,7 @@ struct ConnectionState {
 };
 
 quint64 conflicts = 0;
+TransactionScope::BeforeCommit beforeCommit;
 
 QHash<const QSqlDriver *, ConnectionState> &states()
 {
@@ -106,6 +107,9 @@ bool TransactionScope::commit()
         finish(false);
         return false;
     }
+    emit TransactionEvents::instance()->committing(m_db.connectionName());
+    if (beforeCommit && !m_reading)
+        beforeCommit(m_db);
     bool committed;
     {
         Firebird::StatementWatch watch(m_db);
@@ -222,6 +226,8 @@ bool TransactionScope::run(const QSqlDatabase &db, const std::function<bool()> &
 }
 
 quint64 TransactionScope::conflictsMet() { return conflicts; }
+
+void TransactionScope::setBeforeCommit(BeforeCommit hook) { beforeCommit = std::move(hook); }
 
 namespace Counter {
 

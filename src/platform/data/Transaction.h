@@ -51,11 +51,19 @@ public:
     // rolled its unit back to run it again (or to give up after the last try).
     static quint64 conflictsMet();
 
+    // For tests that stop a process in the middle of a write: called on the
+    // scope's connection just before an outermost scope commits (a read
+    // scope's end excepted), while everything it wrote is still uncommitted.
+    using BeforeCommit = std::function<void(const QSqlDatabase &db)>;
+    static void setBeforeCommit(BeforeCommit hook);
+
 private:
+    friend class ReadScope;
     void finish(bool committed);
     QSqlDatabase m_db;
     bool m_active = false;
     bool m_joined = false;
+    bool m_reading = false;
     QString m_error;
 };
 
@@ -69,8 +77,8 @@ private:
 class ReadScope
 {
 public:
-    explicit ReadScope(const QSqlDatabase &db) : m_scope(db) {}
-    explicit ReadScope(const QString &connectionName) : m_scope(connectionName) {}
+    explicit ReadScope(const QSqlDatabase &db) : m_scope(db) { m_scope.m_reading = true; }
+    explicit ReadScope(const QString &connectionName) : m_scope(connectionName) { m_scope.m_reading = true; }
     ~ReadScope() { m_scope.commit(); }
     ReadScope(const ReadScope &) = delete;
     ReadScope &operator=(const ReadScope &) = delete;
@@ -80,7 +88,9 @@ private:
 };
 
 // Told when a transaction ends, so that cached rows written inside it can be
-// read again after a rollback.
+// read again after a rollback; and the moment its commit leaves for the
+// server, the one moment a lost answer leaves the outcome unknown (tests
+// cut the connection there).
 class TransactionEvents : public QObject
 {
     Q_OBJECT
@@ -88,6 +98,7 @@ public:
     static TransactionEvents *instance();
 
 signals:
+    void committing(const QString &connectionName);
     void rolledBack(const QString &connectionName);
     void committed(const QString &connectionName);
 };

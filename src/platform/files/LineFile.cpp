@@ -53,6 +53,40 @@ QString read(const QString &path, int n, const QString &def)
     return line(load(path), n, def);
 }
 
+FirstLine firstLine(const QString &path, int maxChars)
+{
+    FirstLine head;
+    head.exists = exists(path);
+    if (!head.exists)
+        return head;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        head.problem = QStringLiteral("o arquivo não pôde ser aberto (%1)").arg(f.errorString());
+        return head;
+    }
+    // A character may take up to 4 bytes; the line break ends the reading.
+    const qint64 most = qint64(qMax(0, maxChars)) * 4 + 2;
+    QByteArray bytes = f.read(most);
+    qsizetype end = 0;
+    while (end < bytes.size() && bytes.at(end) != '\n' && bytes.at(end) != '\r')
+        ++end;
+    const bool ended = end < bytes.size() || f.atEnd();
+    bytes.truncate(end);
+    for (const char c : std::as_const(bytes)) {
+        if ((c >= 0 && c < 0x20 && c != '\t') || c == 0x7f) {
+            head.problem = QStringLiteral("o arquivo não é de texto");
+            return head;
+        }
+    }
+    const QString text = decode(bytes);
+    if (!ended || text.size() > maxChars) {
+        head.problem = QStringLiteral("a primeira linha passa de %1 caracteres").arg(maxChars);
+        return head;
+    }
+    head.text = text;
+    return head;
+}
+
 bool save(const QString &path, const QStringList &lines, QString *error)
 {
     QByteArray bytes;

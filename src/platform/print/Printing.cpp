@@ -1,7 +1,10 @@
 #include "print/Printing.h"
 
+#include "files/SafeFile.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QTextDocument>
 #include <memory>
@@ -24,42 +27,42 @@ QString printerLabel(const QPrinter &printer)
     return printer.printerName();
 }
 
+struct PageRange
+{
+    int first = 1;
+    int last = 0; // 0: to the end
+};
+
+PageRange rangeOf(const QPrinter &printer)
+{
+    PageRange r;
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        r.first = printer.fromPage();
+        r.last = printer.toPage();
+    }
+    return r;
 }
 
-bool printDocument(const QTextDocument &doc, QPrinter &printer, const QString &title, QString *error)
+// Lays doc out on the device's page (its resolution and page size) and
+// draws the pages of range; false when the device refused a page.
+bool paintPages(const QTextDocument &doc, QPagedPaintDevice &device, const PageRange &range, QPainter &painter)
 {
-    printer.setDocName(title);
-    if (!printer.isValid())
-        return fail(error, QStringLiteral("Impressora não disponível: %1").arg(printerLabel(printer)));
-
-    // Laid out again on a copy: the layout must measure with the printer's
+    // Laid out again on a copy: the layout must measure with the device's
     // own resolution, or the text comes out at screen size on the page.
     std::unique_ptr<QTextDocument> copy(doc.clone());
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return fail(error, QStringLiteral("Não foi possível iniciar a impressão em %1").arg(printerLabel(printer)));
-    copy->documentLayout()->setPaintDevice(&printer);
+    copy->documentLayout()->setPaintDevice(&device);
     copy->setDocumentMargin(0);
-    const QSizeF body(printer.width(), printer.height());
+    const QSizeF body(device.width(), device.height());
     copy->setPageSize(body);
 
     const int pages = copy->pageCount();
-    int first = 1;
-    int last = pages;
-    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-        first = printer.fromPage();
-        if (printer.toPage() > 0)
-            last = qMin(last, printer.toPage());
-    }
-
+    const int first = range.first;
+    const int last = range.last > 0 ? qMin(pages, range.last) : pages;
     QAbstractTextDocumentLayout::PaintContext context;
     context.palette.setColor(QPalette::Text, Qt::black);
-    bool ok = true;
-    for (int page = first; page <= last && ok; ++page) {
-        if (page > first && !printer.newPage()) {
-            ok = false;
-            break;
-        }
+    for (int page = first; page <= last; ++page) {
+        if (page > first && !device.newPage())
+            return false;
         const QRectF area(0, (page - 1) * body.height(), body.width(), body.height());
         painter.save();
         painter.translate(0, -area.top());
@@ -71,8 +74,41 @@ bool printDocument(const QTextDocument &doc, QPrinter &printer, const QString &t
         copy->documentLayout()->draw(&painter, context);
         painter.restore();
     }
+    return true;
+}
+
+}
+
+bool printDocument(const QTextDocument &doc, QPrinter &printer, const QString &title, QString *error)
+{
+    printer.setDocName(title);
+    const PageRange range = rangeOf(printer);
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        // Printed to a file: written whole or not at all. Through the
+        // printer a full disk leaves an empty file and says nothing.
+        return SafeFile::write(printer.outputFileName(), [&](QIODevice &device, QString *why) {
+            QPdfWriter writer(&device);
+            writer.setTitle(title);
+            writer.setCreator(QStringLiteral("Ziraroda Dravune"));
+            writer.setResolution(printer.resolution());
+            writer.setPageLayout(printer.pageLayout());
+            QPainter painter;
+            if (!painter.begin(&writer))
+                return fail(why, QStringLiteral("Não foi possível iniciar a impressão em %1").arg(printerLabel(printer)));
+            const bool drawn = paintPages(doc, writer, range, painter);
+            if (!painter.end() || !drawn)
+                return fail(why, QStringLiteral("Erro na impressão em %1").arg(printerLabel(printer)));
+            return true;
+        }, error);
+    }
+    if (!printer.isValid())
+        return fail(error, QStringLiteral("Impressora não disponível: %1").arg(printerLabel(printer)));
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return fail(error, QStringLiteral("Não foi possível iniciar a impressão em %1").arg(printerLabel(printer)));
+    const bool drawn = paintPages(doc, printer, range, painter);
     const bool ended = painter.end();
-    if (!ok || !ended || printer.printerState() == QPrinter::Error)
+    if (!drawn || !ended || printer.printerState() == QPrinter::Error)
         return fail(error, QStringLiteral("Erro na impressão em %1").arg(printerLabel(printer)));
     return true;
 }

@@ -262,8 +262,57 @@ private:
     std::vector<const ReportBand *> m_spent;
 };
 
+// A dataset the report reads that is not open would print as a report
+// without rows, or with blank columns, that looks like a real one: the run
+// fails instead, with the reason the dataset gave when it did not open.
+static QString closedDataset(const Dataset *ds, const QString &lookedUpFrom = QString())
+{
+    const QString head = QStringLiteral("O relatório não pôde ser feito. ");
+    if (lookedUpFrom.isEmpty())
+        return head + ds->closedReason();
+    return head + QStringLiteral("Colunas de %1: ").arg(lookedUpFrom) + ds->closedReason();
+}
+
+static QString unopenedData(Report &report)
+{
+    QList<ReportBand *> bands{report.pageHeader(), report.columnHeader(), report.summary(), report.pageFooter()};
+    for (const auto &section : report.sections()) {
+        if (Dataset *ds = section->dataset(); ds && !ds->active())
+            return closedDataset(ds);
+        bands << section->header() << section->detail() << section->footer();
+        for (const auto &group : section->groups())
+            bands << group->header() << group->footer();
+    }
+    for (const ReportBand *band : std::as_const(bands)) {
+        if (!band->enabled())
+            continue;
+        for (const auto &e : band->elements()) {
+            if (e->kind() != ReportElement::Kind::Text)
+                continue;
+            const auto &t = static_cast<const ReportText &>(*e);
+            const Dataset *ds = t.dataset();
+            if (!ds || t.field().isEmpty())
+                continue;
+            if (!ds->active())
+                return closedDataset(ds);
+            // A lookup column shows nothing while the dataset it looks into is closed.
+            for (const FieldDef &f : ds->fields()) {
+                if (f.name.compare(t.field(), Qt::CaseInsensitive) == 0 && f.kind == FieldDef::Kind::Lookup && f.lookupDataset
+                    && !f.lookupDataset->active())
+                    return closedDataset(f.lookupDataset, ds->name());
+            }
+        }
+    }
+    return QString();
+}
+
 bool ReportRunner::run(QString *error)
 {
+    if (const QString closed = unopenedData(m_report); !closed.isEmpty()) {
+        if (error)
+            *error = closed;
+        return false;
+    }
     m_info.title = m_report.title();
     m_info.page = m_report.page();
     for (const auto &section : m_report.m_sections) {
@@ -283,12 +332,14 @@ bool ReportRunner::run(QString *error)
         m_report.runStarted(m_run);
     newPage();
     for (const auto &section : m_report.m_sections) {
-        if (m_sinkFailed || !m_readFailure.isEmpty())
+        if (m_sinkFailed || !m_readFailure.isEmpty() || !m_run.m_failure.isEmpty())
             break;
         printBand(*section->header(), section.get());
         runSection(*section);
         printBand(*section->footer(), section.get());
     }
+    if (m_readFailure.isEmpty())
+        m_readFailure = m_run.m_failure;
     if (!m_readFailure.isEmpty()) {
         // Not finished, so that no file takes the place of the old one and
         // no printer gets the job.
@@ -418,7 +469,7 @@ void ReportRunner::keepWithDetail(ReportSection &section, int fromGroup)
 void ReportRunner::runSection(ReportSection &section)
 {
     Dataset *ds = section.dataset();
-    if (!ds || !ds->active())
+    if (!ds)
         return;
     const auto &groups = section.groups();
     const int levels = int(groups.size());
@@ -642,10 +693,11 @@ void ReportRunner::emitElement(const ReportElement &element, BandKind band, doub
     page().items.append(std::move(item));
 }
 
-ReportDocument Report::run()
+ReportDocument Report::run(QString *error)
 {
     ReportDocumentSink sink;
-    run(sink);
+    if (!run(sink, error))
+        return ReportDocument();
     return sink.take();
 }
 

@@ -314,11 +314,14 @@ public:
     std::function<void(ReportRun &)> runStarted;
 
     // A new run over the datasets as they stand, every page kept in memory:
-    // for short reports and tests.
-    ReportDocument run();
+    // for short reports and tests. A run that failed gives no pages, and
+    // error the reason.
+    ReportDocument run(QString *error = nullptr);
     // A new run whose pages go to sink as each is laid out, so memory stays
     // flat whatever the number of rows. False when the sink failed (a file
-    // that could not be written); error then says why. The rows of table
+    // that could not be written), when a dataset the report reads is not
+    // open (its rows would be missing), or when its rows could not all be
+    // read; error then says why. The rows of table
     // datasets are read in one transaction (see ReadScope): band handlers
     // write nothing.
     bool run(ReportPageSink &sink, QString *error = nullptr);
@@ -349,6 +352,15 @@ public:
     // Prints no more rows; the open group footers, the section footers and the summary still print.
     void stop() { m_stopped = true; }
     bool stopped() const { return m_stopped; }
+    // What the run shows could not be read (a figure a handler reads
+    // itself): the run ends as one whose rows could not all be read, with
+    // reason as its error, and no sink keeps its pages.
+    void fail(const QString &reason)
+    {
+        if (m_failure.isEmpty())
+            m_failure = reason;
+        m_stopped = true;
+    }
 
 private:
     friend class ReportRunner;
@@ -356,4 +368,5 @@ private:
     int m_detailCount = 0;
     const ReportBand *m_band = nullptr;
     bool m_stopped = false;
+    QString m_failure;
 };

@@ -31,7 +31,8 @@ ReportHeaderBlock ReportHeaderBlock::place(Report &report, const ReportHeaderSpe
     // Without a title the lines start at the top.
     const double firstLineTop = spec.title.isEmpty() ? 0 : FirstLineTop;
     if (!spec.title.isEmpty()) {
-        b.title = band->addText({0, top, right - 2, TitleHeight}, spec.title);
+        // The date block starts on the line under it: the title has the whole width.
+        b.title = band->addText({0, top, width, TitleHeight}, spec.title);
         QFont big = report.font();
         big.setPointSize(12);
         big.setBold(true);

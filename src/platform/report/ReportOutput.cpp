@@ -39,7 +39,7 @@ bool print(Report &report, QPrinter &printer, QString *error, int first, int las
     return report.run(sink, error);
 }
 
-bool printNow(Report &report, QString *error)
+bool printNow(Report &report, QString *error, const ReportPages *ran)
 {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull()) {
@@ -48,7 +48,10 @@ bool printNow(Report &report, QString *error)
         return false;
     }
     QPrinter printer(info, QPrinter::HighResolution);
-    return print(report, printer, error);
+    if (!ran)
+        return print(report, printer, error);
+    preparePrinter(report, printer);
+    return ReportPainter::paint(printer, *ran, error);
 }
 
 }

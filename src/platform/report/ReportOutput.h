@@ -11,8 +11,9 @@ namespace ReportOutput {
 bool exportTo(Report &report, ExportFormat format, const QString &path, QString *error);
 // On printer, which takes the report's paper; pages first to last from 0 (-1: to the end).
 bool print(Report &report, QPrinter &printer, QString *error, int first = 0, int last = -1);
-// At once on the system's default printer, without preview or dialog.
-bool printNow(Report &report, QString *error);
+// At once on the system's default printer, without preview or dialog;
+// ran, when given, are the pages of a run already made, printed as they are.
+bool printNow(Report &report, QString *error, const ReportPages *ran = nullptr);
 // Sets printer to the report's paper, full page, and names the job after
 // the report's file name (the print dialog makes its "print to file" name of
 // it, so a "/" in a title would point into a folder that does not exist).

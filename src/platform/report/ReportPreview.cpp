@@ -30,6 +30,18 @@ ReportPreview::ReportPreview(Report &report, QWidget *parent, const Options &opt
     m_ran = runInto(nullptr, &error);
     if (!m_ran)
         Messages::error(error);
+    build(options);
+}
+
+ReportPreview::ReportPreview(Report &report, std::unique_ptr<ReportPageStore> ran, QWidget *parent, const Options &options)
+    : QDialog(parent), m_report(report), m_ran(true), m_pages(std::move(ran)), m_zoom(options.zoom)
+{
+    build(options);
+}
+
+void ReportPreview::build(const Options &options)
+{
+    Report &report = m_report;
     setWindowTitle(report.title().isEmpty() ? QStringLiteral("Visualizar impressão") : report.title());
     setModal(true);
     if (options.stayOnTop)
@@ -92,6 +104,12 @@ void ReportPreview::preview(Report &report, QWidget *parent, const Options &opti
     ReportPreview dialog(report, parent, options);
     if (dialog.m_ran)
         dialog.exec();
+}
+
+void ReportPreview::preview(Report &report, std::unique_ptr<ReportPageStore> ran, QWidget *parent, const Options &options)
+{
+    ReportPreview dialog(report, std::move(ran), parent, options);
+    dialog.exec();
 }
 
 void ReportPreview::showPage(int index)

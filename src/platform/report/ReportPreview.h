@@ -31,11 +31,18 @@ public:
     using Options = PreviewOptions;
 
     explicit ReportPreview(Report &report, QWidget *parent = nullptr, const PreviewOptions &options = PreviewOptions());
+    // Over the pages of a run already made (one that had to read inside the
+    // transaction that wrote what it shows); printing and exporting run the
+    // report again, as from any preview.
+    ReportPreview(Report &report, std::unique_ptr<ReportPageStore> ran, QWidget *parent = nullptr,
+                  const PreviewOptions &options = PreviewOptions());
     ~ReportPreview() override;
 
     // Runs the report, shows it modally and returns when the operator closes
     // it. A run that failed (its rows could not all be read) is told and not shown.
     static void preview(Report &report, QWidget *parent = nullptr, const PreviewOptions &options = PreviewOptions());
+    static void preview(Report &report, std::unique_ptr<ReportPageStore> ran, QWidget *parent = nullptr,
+                        const PreviewOptions &options = PreviewOptions());
 
     const ReportPages &document() const { return *m_pages; }
     int currentPage() const { return m_page; } // from 0
@@ -52,6 +59,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void build(const PreviewOptions &options);
     void render();
     void printClicked();
     void exportClicked(ExportFormat format);

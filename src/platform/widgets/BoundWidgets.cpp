@@ -1,5 +1,6 @@
 #include "widgets/BoundWidgets.h"
 
+#include "base/Amount.h"
 #include "base/Format.h"
 #include "widgets/Input.h"
 
@@ -94,6 +95,10 @@ std::optional<QVariant> BoundField::fromText(const QString &text) const
     case QMetaType::Double: {
         if (text.trimmed().isEmpty())
             return nullOf(type);
+        if (m_money) {
+            const Amount::Reading reading = Amount::parse(text);
+            return reading.ok() ? std::optional<QVariant>(Amount::toDouble(reading.value)) : std::nullopt;
+        }
         bool ok = false;
         const double number = Format::parseNumber(text, &ok);
         return ok ? std::optional<QVariant>(number) : std::nullopt;

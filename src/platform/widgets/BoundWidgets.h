@@ -37,6 +37,12 @@ public:
     // Shows the current row's value again.
     void refresh();
 
+    // A money field: the text is read by the one amount rule (Amount::parse:
+    // cents, no sign, no exponent, at most Amount::MaxCents) and written as
+    // the double of those cents; any other text is no value of the field.
+    void setMoney(bool money = true) { m_money = money; }
+    bool isMoney() const { return m_money; }
+
 signals:
     void editRefused(const QString &error);    // the row could not be put into edit state
     void inputRejected(const QString &text);   // left holding a text that is no value of the field
@@ -67,6 +73,7 @@ private:
     QWidget *m_widget;
     bool m_showing = false;
     bool m_writing = false;
+    bool m_money = false;
 };
 
 // A line edit bound to a field: shows the field's display text, limits the

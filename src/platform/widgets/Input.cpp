@@ -228,20 +228,6 @@ void decimalComma(QLineEdit *edit)
     reapply(edit);
 }
 
-double amount(const QLineEdit *edit)
-{
-    bool ok = false;
-    const double v = Format::parseNumber(edit->text(), &ok);
-    return ok ? v : 0.0;
-}
-
-void rewriteAmount(QLineEdit *edit, const QString &pattern)
-{
-    edit->setText(Format::formatFloat(pattern, amount(edit)));
-    if (edit->hasFocus())
-        edit->selectAll();
-}
-
 void allowOnly(QLineEdit *edit, const QString &characters)
 {
     filterOf(edit)->allowed = characters;

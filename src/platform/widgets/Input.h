@@ -23,12 +23,6 @@ void decimalComma(QLineEdit *edit);         // a typed "." becomes ","
 void allowOnly(QLineEdit *edit, const QString &characters); // any other character is refused
 void digitsOnly(QLineEdit *edit);           // allowOnly("0123456789")
 
-// Amount boxes. The number a box holds, 0 when its text is no number; and
-// the box rewritten with that number in pattern (Format::formatFloat), its
-// text selected while it has the focus, so that typing replaces it.
-double amount(const QLineEdit *edit);
-void rewriteAmount(QLineEdit *edit, const QString &pattern);
-
 // The width a line edit needs to show characters characters of its own
 // font, frame and margins included. Capitals are counted, as names and
 // addresses are typed: a box bound to a 40-character name shows 40.

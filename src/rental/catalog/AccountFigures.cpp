@@ -1,9 +1,12 @@
 #include "catalog/AccountFigures.h"
 
+#include "base/Amount.h"
 #include "base/Format.h"
 #include "counter/RentalSql.h"
+#include "data/Transaction.h"
 #include "shell/UnitBiblioteca.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 
 namespace {
@@ -27,7 +30,7 @@ AccountBalance balanceFigure(double credits, double debits)
 {
     // Doubles summed on the server carry binary noise; the balance is in cents.
     const double value = Format::roundHalfAway(credits - debits, 2);
-    return {value, FormatFloatPadLeft(QStringLiteral("#0.00"), 10, value)};
+    return {value, FormatFloatPadLeft(QStringLiteral("#0.00"), 10, value), Amount::fromDouble(value)};
 }
 
 CopiesHeld copiesFigure(int count) { return {count, FormatFloatPadLeft(QStringLiteral("#0"), 10, count)}; }
@@ -47,6 +50,46 @@ std::optional<CopiesHeld> FilmesEmPoder(const QSqlDatabase &db, int customerCode
     if (!aggregate(q, QStringLiteral("SELECT COUNT(*) FROM LOCARFIC WHERE CLIENTE = ?"), QString::number(customerCode), error))
         return std::nullopt;
     return copiesFigure(q.value(0).toInt());
+}
+
+namespace CreditLimit {
+
+bool allows(qint64 limit, qint64 balance, qint64 debt) { return limit == 0 || debt - balance <= limit; }
+
+std::optional<bool> allows(const QSqlDatabase &db, int customerCode, qint64 debt, QString *error)
+{
+    // WITH LOCK takes the rows as an update would, so the lock lasts to the
+    // end of the booking's transaction; a debt another counter booked after
+    // this transaction began makes it an update conflict, and the booking
+    // starts over.
+    const bool lock = TransactionScope::isOpen(db);
+    QSqlQuery q(db);
+    if (!RentalSql::run(q, QStringLiteral("SELECT CAPITAL FROM CLIENTES WHERE CODIGO = ? ORDER BY ID") + (lock ? QStringLiteral(" WITH LOCK") : QString()),
+                        {customerCode}, error))
+        return std::nullopt;
+    // Every row of the code is locked; the first is the customer's.
+    bool first = true;
+    qint64 limit = 0;
+    while (q.next()) {
+        if (first)
+            limit = Amount::fromDouble(q.value(0).toDouble());
+        first = false;
+    }
+    if (q.lastError().isValid()) {
+        // The lock is taken as each row is fetched: a conflict met here
+        // starts the booking over as one met by a statement does.
+        TransactionScope::noteFailure(db, q.lastError());
+        RentalSql::failed(q, error);
+        return std::nullopt;
+    }
+    if (limit == 0)
+        return true;
+    const std::optional<AccountBalance> balance = SaldoContaCorrente(db, customerCode, error);
+    if (!balance)
+        return std::nullopt;
+    return allows(limit, balance->cents, debt);
+}
+
 }
 
 std::optional<AccountBalance> SaldoContaCorrente(const QSqlDatabase &db, const QString &customerCode, QString *error)

@@ -37,6 +37,11 @@ CodeTableEditor::CodeTableEditor(const Definition &definition, QWidget *parent)
     rows->setIndexFieldNames(m_def.order);
     if (!rows->open())
         Messages::error(rows->lastError());
+    // However the row is posted: "Confirmar", "Retornar", a move in the grid.
+    if (!m_def.required.isEmpty()) {
+        m_otherCheck = rows->beforePost;
+        rows->beforePost = [this](Dataset &d) { return (!m_otherCheck || m_otherCheck(d)) && complete(); };
+    }
 
     auto *boxSide = new QVBoxLayout;
     auto *form = new QFormLayout;
@@ -111,16 +116,18 @@ void CodeTableEditor::closeRows()
     // Whatever was not posted goes with the screen.
     RegistryBoxes::drop(*m_def.rows);
     m_def.rows->close();
+    if (!m_def.required.isEmpty()) {
+        m_def.rows->beforePost = m_otherCheck;
+        m_def.required.clear();
+    }
 }
 
 // A row without a value its table cannot do without (a day not charged
 // without its date) would be a lost entry: it is refused before it reaches
-// the database, the focus in the box to fill.
+// the database, with the reason and the focus in the box to fill.
 bool CodeTableEditor::complete()
 {
-    const Dataset &rows = *m_def.rows;
-    if (!RegistryBoxes::editing(rows))
-        return true;
+    Dataset &rows = *m_def.rows;
     for (const QString &field : std::as_const(m_def.required)) {
         const QVariant value = rows.value(field);
         if (!value.isNull() && !value.toString().trimmed().isEmpty()) // an invalid date reads as empty text
@@ -133,7 +140,7 @@ bool CodeTableEditor::complete()
             if (i < Boxes.size())
                 Boxes.at(i)->setFocus(Qt::OtherFocusReason);
         }
-        Messages::error(QStringLiteral("** O registro não foi gravado\nO campo \"%1\" precisa ser preenchido.").arg(label));
+        rows.setLastError(QStringLiteral("O campo \"%1\" precisa ser preenchido.").arg(label));
         return false;
     }
     return true;
@@ -155,7 +162,7 @@ void CodeTableEditor::AlterarClick()
     focusFirstBox();
 }
 
-bool CodeTableEditor::ConfirmarClick() { return complete() && RegistryBoxes::post(*m_def.rows); }
+bool CodeTableEditor::ConfirmarClick() { return RegistryBoxes::post(*m_def.rows); }
 
 void CodeTableEditor::ExcluirClick()
 {

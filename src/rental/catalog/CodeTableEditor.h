@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QList>
 #include <QStringList>
+#include <functional>
 
 class Dataset;
 class QLineEdit;
@@ -69,4 +70,5 @@ private:
     void closeRows();
 
     Definition m_def;
+    std::function<bool(Dataset &)> m_otherCheck; // the dataset's own check, given back on close
 };

@@ -207,7 +207,7 @@ QWidget *TFormCliente::makeRegistryTab()
     });
     right->addWidget(MemoMotivo);
     auto *more = new QFormLayout;
-    EditLimite = RegistryBoxes::add(more, rows, {{"Limite crédito", "CAPITAL"}}).first();
+    EditLimite = RegistryBoxes::add(more, rows, {RegistryBoxes::moneyBox("Limite crédito", "CAPITAL")}).first();
     EditOperador = RegistryBoxes::addDisplay(more, rows, {"Alterado por", "OPERADOR"});
     right->addLayout(more);
 

@@ -176,7 +176,7 @@ QWidget *TFormFilme::makeInformacao()
     ComboValor = lookupCombo(page, rows, QStringLiteral("VALOR"), 24);
     fillPriceTables(ComboValor, *Tabela()->TabLocarTab);
     first->addRow(QStringLiteral("Cod Tab Locação"), ComboValor);
-    const QList<QLineEdit *> bought = RegistryBoxes::add(first, rows, {{"Data da aquisição", "DATACOMPRA"}, {"Valor da Aquisição", "CUSTO"}});
+    const QList<QLineEdit *> bought = RegistryBoxes::add(first, rows, {{"Data da aquisição", "DATACOMPRA"}, RegistryBoxes::moneyBox("Valor da Aquisição", "CUSTO")});
     EditDataCompra = bought.at(0);
     EditCusto = bought.at(1);
     EditLocacoes = RegistryBoxes::display(page, rows, QStringLiteral("LOCACAO"));

@@ -1,6 +1,7 @@
 #include "catalog/UnitPesquisa.h"
 
 #include "widgets/BoundWidgets.h"
+#include "data/ConnectionLoss.h"
 #include "registry/RegistryBoxes.h"
 #include "catalog/TitleCopyView.h"
 #include "search/UnitFilmeBusca.h"
@@ -59,11 +60,15 @@ TFormPesquisa::TFormPesquisa(QWidget *parent)
 {
     setWindowTitle(QStringLiteral("Pesquisa de Filmes/Games/DVD/Cd"));
     TTabela *t = Tabela();
-    for (Dataset *ds : std::initializer_list<Dataset *>{rows, t->TabLocarTab, t->TabCliente, t->TabGenero, t->TabLocarTip, t->TabLocarFic})
-        ds->open();
     rows->setFiltered(false);
     rows->setIndexFieldNames(Nome);
-    rows->first();
+    // A copy shown without its holder would read as one on the shelf: the
+    // screen shows copies only when everything it reads could be read.
+    QList<Dataset *> opened;
+    readable = ConnectionLoss::openForScreen(windowTitle(),
+                                             {rows, t->TabLocarTab, t->TabCliente, t->TabGenero, t->TabLocarTip, t->TabLocarFic}, &opened);
+    if (readable)
+        rows->first();
 
     auto *layout = new QHBoxLayout(this);
     auto *left = new QVBoxLayout;
@@ -80,6 +85,9 @@ TFormPesquisa::TFormPesquisa(QWidget *parent)
     layout->addWidget(makeSide());
 
     connect(this, &QDialog::finished, this, &TFormPesquisa::closeTables);
+    // Unread, the screen only lets the operator leave.
+    for (QPushButton *b : {BtnPrimeiro, BtnAnterior, BtnProximo, BtnUltimo, BtnNome, BtnGenero, BtnReservar, BtnHistorico, BtnStatus})
+        b->setEnabled(readable);
     showCopy();
     BtnRetornar->setFocus();
 }
@@ -198,6 +206,8 @@ QWidget *TFormPesquisa::makeSide()
 
 void TFormPesquisa::showCopy()
 {
+    if (!readable)
+        return;
     const QString code = rows->active() ? rows->text(QStringLiteral("CODIGO")) : QString();
     Holder->showHolder(*Tabela()->TabLocarFic, *Tabela()->TabCliente, code);
     Cover->showCover(code);

@@ -60,4 +60,5 @@ private:
     void closeTables();
 
     TableDataset *rows = nullptr;
+    bool readable = false; // every dataset the screen reads is open
 };

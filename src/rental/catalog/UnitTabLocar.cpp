@@ -8,7 +8,7 @@ TFormTabLocar::TFormTabLocar(QWidget *parent)
                         {"Nome", "NOME"},
                         // A price below zero would pay the customer, days below zero
                         // would make the copy due before it leaves the shop.
-                        {"Valor", "VALOR", RegistryBoxes::Letters::Upper, false},
+                        RegistryBoxes::moneyBox("Valor", "VALOR"),
                         {"Dias", "DIA", RegistryBoxes::Letters::Upper, false}},
                        {QStringLiteral("Permanencia com o cliente / o cliente pode  ficar até")}},
                       parent)

@@ -1,6 +1,9 @@
 #include "counter/AccountPayment.h"
 
+#include "base/Amount.h"
 #include "base/Format.h"
+#include "data/Firebird.h"
+#include "data/LostCommit.h"
 #include "print/PrintBuffer.h"
 #include "counter/RentalRules.h"
 #include "counter/RentalSql.h"
@@ -21,12 +24,12 @@ bool bookAccountPayment(const QSqlDatabase &db, const AccountPayment &p, QString
     QString unitError;
     auto unit = [&] {
         unitError.clear();
-        return RentalSql::exec(db, QStringLiteral("INSERT INTO LOCARCC (ID, CODIGO, DATA, HISTORICO, CREDITO) "
-                                                  "VALUES (GEN_ID(LOCARCC, 1), ?, ?, ?, ?)"),
-                               {p.customer, p.date, p.description, p.amount}, &unitError)
+        return RentalSql::exec(db, QStringLiteral("INSERT INTO LOCARCC (ID, CODIGO, DATA, HISTORICO, CREDITO, LANCAMENTO) "
+                                                  "VALUES (GEN_ID(LOCARCC, 1), ?, ?, ?, ?, ?)"),
+                               {p.customer, p.date, p.description, Amount::toDouble(p.amount), tokenValue(p.token)}, &unitError)
             && RentalSql::exec(db, QStringLiteral("INSERT INTO LOCARCAIXA (ID, DATA, DEVOLUCAO, CLIENTE) "
                                                   "VALUES (GEN_ID(LOCARCAIXA, 1), ?, ?, ?)"),
-                               {p.date, p.amount, p.customer}, &unitError);
+                               {p.date, Amount::toDouble(p.amount), p.customer}, &unitError);
     };
     QString runError;
     if (TransactionScope::run(db, unit, &runError))
@@ -37,6 +40,13 @@ bool bookAccountPayment(const QSqlDatabase &db, const AccountPayment &p, QString
         *error = runError.isEmpty() ? unitError : runError;
     return false;
 }
+
+std::optional<bool> accountRowsWritten(const QSqlDatabase &db, qint64 token, QString *error)
+{
+    return RentalSql::exists(db, QStringLiteral("SELECT FIRST 1 1 FROM LOCARCC WHERE LANCAMENTO = ?"), {token}, error);
+}
+
+QVariant tokenValue(qint64 token) { return token ? QVariant(token) : QVariant(QMetaType::fromType<qint64>()); }
 
 QStringList paymentReceiptLines(const PaymentReceipt &r)
 {
@@ -49,7 +59,7 @@ QStringList paymentReceiptLines(const PaymentReceipt &r)
         r.companyCity + QStringLiteral(" - ") + r.companyState,
         QStringLiteral("Cliente : ") + r.customerName.left(20),
         QString(),
-        QStringLiteral("Valor R$ ") + Format::formatFloat(QStringLiteral("0.00"), r.amount),
+        QStringLiteral("Valor R$ ") + Amount::text(r.amount),
         QString(),
         QString(),
         QStringLiteral("RECEBEMOS O VALOR ACIMA, REFERENTE"),
@@ -89,9 +99,10 @@ void buildPaymentReceipt(PrintBuffer *buffer, const PaymentReceipt &receipt)
 
 QString AccountPaymentDesk::notFoundMessage() { return QStringLiteral("  Cliente não Localizado   "); }
 QString AccountPaymentDesk::fillErrorMessage() { return QStringLiteral("|     erro no preenchimento...     |"); }
+QString AccountPaymentDesk::amountBox() { return QStringLiteral("Valor Recebido"); }
 
-AccountPaymentDesk::AccountPaymentDesk(const QSqlDatabase &db)
-    : m_db(db)
+AccountPaymentDesk::AccountPaymentDesk(const QSqlDatabase &db, const QString &notFound)
+    : m_db(db), m_notFound(notFound)
 {
 }
 
@@ -103,7 +114,7 @@ AccountPaymentDesk::Lookup AccountPaymentDesk::lookUp(const QString &typed)
         return {};
     const std::optional<int> number = RentalRules::customerCode(code);
     if (!number)
-        return {Status::NotFound, notFoundMessage()};
+        return {Status::NotFound, m_notFound};
     QSqlQuery q(m_db);
     QString error;
     if (!RentalSql::run(q, QStringLiteral("SELECT FIRST 1 NOME FROM CLIENTES WHERE CODIGO = ? ORDER BY ID"), {*number}, &error))
@@ -113,7 +124,7 @@ AccountPaymentDesk::Lookup AccountPaymentDesk::lookUp(const QString &typed)
             RentalSql::failed(q, &error);
             return {Status::Failed, error};
         }
-        return {Status::NotFound, notFoundMessage()};
+        return {Status::NotFound, m_notFound};
     }
     m_customer = Customer{*number, q.value(0).toString()};
     return {Status::Found, QString()};
@@ -132,30 +143,51 @@ AccountPaymentDesk::Payment AccountPaymentDesk::pay(const QString &amountText, c
     // A payment belongs to a customer of the registry: booked for a code
     // that names nobody, it would be money no account shows.
     if (!m_customer) {
-        r.message = notFoundMessage();
+        r.message = m_notFound;
         return r;
     }
-    bool amountOk = false;
-    bool dateOk = false;
-    const double amount = Format::roundHalfAway(Format::parseNumber(amountText, &amountOk), 2);
-    const QDate date = Format::parseDate(dateText, &dateOk);
     // A negative amount would be a debit and money out of the till booked
-    // as a payment: it is no more readable than letters are.
-    if (!amountOk || amount < 0 || !dateOk || description.size() > DescriptionWidth) {
+    // as a payment; "1e308" twice would leave an account no sum can read.
+    Amount::Reading amount = Amount::parse(amountText);
+    if (amount.empty)
+        amount.problem = Amount::Problem::NotANumber;
+    if (!amount.ok()) {
+        r.message = Amount::message(amount, amountBox());
+        return r;
+    }
+    bool dateOk = false;
+    const QDate date = Format::parseDate(dateText, &dateOk);
+    if (!dateOk || description.size() > DescriptionWidth) {
         r.message = fillErrorMessage();
         return r;
     }
-    const AccountPayment payment{m_customer->code, date, amount, description};
+    const AccountPayment payment{m_customer->code, date, amount.value, description, LostCommit::newToken()};
+    r.receipt = paymentReceiptHeader();
+    r.receipt.customerName = m_customer->name;
+    r.receipt.amount = amount.value;
+    r.receipt.description = description;
+    r.receipt.dateText = dateText;
     QString error;
     if (!bookAccountPayment(m_db, payment, &error)) {
+        if (Firebird::isConnectionLost(error))
+            m_unsettled = Unsettled{payment.token, r.receipt};
         r.message = error;
         return r;
     }
     r.booked = true;
-    r.receipt = paymentReceiptHeader();
-    r.receipt.customerName = m_customer->name;
-    r.receipt.amount = amount;
-    r.receipt.description = description;
-    r.receipt.dateText = dateText;
     return r;
+}
+
+std::optional<bool> AccountPaymentDesk::findUnsettled(QString *error) const
+{
+    if (!m_unsettled)
+        return false;
+    return accountRowsWritten(m_db, m_unsettled->token, error);
+}
+
+PaymentReceipt AccountPaymentDesk::takeUnsettled()
+{
+    const PaymentReceipt receipt = m_unsettled ? m_unsettled->receipt : PaymentReceipt();
+    m_unsettled.reset();
+    return receipt;
 }

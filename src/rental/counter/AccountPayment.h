@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <optional>
 
 class PrintBuffer;
@@ -18,13 +19,20 @@ struct AccountPayment
 {
     int customer = 0;    // CLIENTES.CODIGO
     QDate date;
-    double amount = 0;
+    qint64 amount = 0;   // cents
     QString description; // HISTORICO, at most 20 characters
+    qint64 token = 0;    // written in LOCARCC.LANCAMENTO when not 0
 };
 
 // Both rows of the payment in one transaction: all of it or, with the
 // reason, nothing.
 bool bookAccountPayment(const QSqlDatabase &db, const AccountPayment &payment, QString *error = nullptr);
+
+// Whether the account rows of the write that carried token are in the
+// database; nothing when the look failed, with why.
+std::optional<bool> accountRowsWritten(const QSqlDatabase &db, qint64 token, QString *error = nullptr);
+// A token as LOCARCC.LANCAMENTO takes it: null for none.
+QVariant tokenValue(qint64 token);
 
 // What one copy of the receipt tells.
 struct PaymentReceipt
@@ -32,7 +40,7 @@ struct PaymentReceipt
     QString companyName, companyAddress, companyCity, companyState;
     QString storePhone;   // line 0 of telefone.INI, empty without it
     QString customerName; // the customer the payment was booked for
-    double amount = 0;
+    qint64 amount = 0;    // cents
     QString description;
     QString dateText;     // as the date field shows it
 };
@@ -67,15 +75,19 @@ public:
     {
         bool booked = false;
         QString message;         // why not, to show
-        PaymentReceipt receipt;  // once booked
+        PaymentReceipt receipt;  // of the payment taken, once its fields were read
     };
 
     // "  Cliente não Localizado   "
     static QString notFoundMessage();
     // "|     erro no preenchimento...     |"
     static QString fillErrorMessage();
+    // "Valor Recebido", the box of the amount, as its refusal names it.
+    static QString amountBox();
 
-    explicit AccountPaymentDesk(const QSqlDatabase &db);
+    // notFound: what a code that names nobody is told with; each screen
+    // that takes payments has its own wording.
+    explicit AccountPaymentDesk(const QSqlDatabase &db, const QString &notFound = notFoundMessage());
     const QSqlDatabase &database() const { return m_db; }
 
     // The code as typed: "0" or empty looks up nothing; a code that is no
@@ -88,12 +100,28 @@ public:
     void reset() { m_customer.reset(); }
 
     // Validates the fields and books the payment for the customer found.
-    // Without a customer found, or with an amount or date that cannot be
-    // read, a negative amount or a description too long for its column,
-    // nothing is written.
+    // Without a customer found, with an amount that is no amount (told by
+    // the amount rule, naming its box), a date that cannot be read or a
+    // description too long for its column, nothing is written.
     Payment pay(const QString &amountText, const QString &dateText, const QString &description);
 
+    // A payment whose connection was lost while it was booked may be written
+    // all the same: it is kept, with its receipt, until it is known whether
+    // it was, and looked for before another payment is booked.
+    bool unsettled() const { return m_unsettled.has_value(); }
+    std::optional<bool> findUnsettled(QString *error) const;
+    // Found: the receipt of the payment kept, which is kept no longer.
+    PaymentReceipt takeUnsettled();
+    void dropUnsettled() { m_unsettled.reset(); }
+
 private:
+    struct Unsettled
+    {
+        qint64 token = 0;
+        PaymentReceipt receipt;
+    };
     QSqlDatabase m_db;
+    QString m_notFound;
     std::optional<Customer> m_customer;
+    std::optional<Unsettled> m_unsettled;
 };

@@ -64,3 +64,14 @@ bool ReceiptOutput(PrintBuffer *Buffer, const QString &impressora, QWidget *pare
     ShowInViewer(Buffer->lines().join(QLatin1Char('\n')), parent);
     return false;
 }
+
+bool ReceiptOutput(PrintBuffer *Buffer, const QSqlDatabase &db, QWidget *parent, QPrinter *printer)
+{
+    QString impressora;
+    QString error;
+    if (!readReceiptSetting(db, &impressora, &error)) {
+        Messages::error(error);
+        impressora = QStringLiteral("0");
+    }
+    return ReceiptOutput(Buffer, impressora, parent, printer);
+}

@@ -37,3 +37,7 @@ extern QString ReceiptPortName;
 // output asked for (it was shown in the viewer instead).
 bool ReceiptOutput(PrintBuffer *Buffer, const QString &impressora, QWidget *parent = nullptr,
                    QPrinter *printer = nullptr);
+// The same by SETPROM.IMPRESSORA as db holds it now. A setting that cannot
+// be read is told and the receipt shown in the viewer: what it tells of is
+// booked already.
+bool ReceiptOutput(PrintBuffer *Buffer, const QSqlDatabase &db, QWidget *parent = nullptr, QPrinter *printer = nullptr);

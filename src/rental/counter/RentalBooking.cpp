@@ -1,5 +1,6 @@
 #include "counter/RentalBooking.h"
 
+#include "base/Amount.h"
 #include "data/Firebird.h"
 #include "counter/RentalCheckout.h"
 #include "counter/RentalRules.h"
@@ -47,7 +48,7 @@ bool writeCopies(const QSqlDatabase &db, const RentalOrder &order, QString *erro
             return false;
         }
         for (const QVariant &v : {QVariant(c.code), QVariant(order.control), QVariant(customer), QVariant(c.due),
-                                  QVariant(order.rentalDate), QVariant(c.price), QVariant(order.paymentForm)})
+                                  QVariant(order.rentalDate), QVariant(Amount::toDouble(c.price)), QVariant(order.paymentForm)})
             open.addBindValue(v);
         if (!TransactionScope::exec(open))
             return RentalSql::failed(open, error);
@@ -78,4 +79,14 @@ bool bookRental(const QSqlDatabase &db, const RentalOrder &order, RentalCheckout
     if (!ok && error)
         *error = runError.isEmpty() ? unitError : runError;
     return ok;
+}
+
+std::optional<bool> rentalWritten(const QSqlDatabase &db, int control, QString *error)
+{
+    // A rental writes its cash row whatever it holds, and a history row per
+    // copy; a return takes neither away.
+    return RentalSql::exists(db,
+                             QStringLiteral("SELECT 1 FROM RDB$DATABASE WHERE EXISTS (SELECT 1 FROM LOCARHIST WHERE CONTROLE = ?) "
+                                            "OR EXISTS (SELECT 1 FROM LOCARCAIXA WHERE CONTROLE = ?)"),
+                             {control, control}, error);
 }

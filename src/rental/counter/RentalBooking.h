@@ -4,6 +4,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 class RentalCheckout;
 
@@ -16,7 +17,7 @@ struct BookedCopy
     QVariant statusSeen;  // STATUS then
     QVariant timesSeen;   // LOCACAO (times rented) then
     QDate due;
-    double price = 0;
+    qint64 price = 0; // cents
 };
 
 struct RentalOrder
@@ -38,3 +39,7 @@ QString copyChangedMessage(const QString &code);
 // was looked up refuses the whole rental. False with the reason, and then
 // nothing of it is written; an open transaction scope on db is joined.
 bool bookRental(const QSqlDatabase &db, const RentalOrder &order, RentalCheckout &checkout, QString *error);
+
+// Whether the rental numbered control is in the database: its history rows
+// or its cash row carry the number. Nothing when the look failed, with why.
+std::optional<bool> rentalWritten(const QSqlDatabase &db, int control, QString *error = nullptr);

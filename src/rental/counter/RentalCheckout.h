@@ -19,10 +19,10 @@ struct RentalSummary
     QString customerName;
     QString dependent;        // "Dep.:" and the name, or empty
     QString balanceText;      // as the balance label shows it
-    double balance = 0;       // credit-positive
+    qint64 balance = 0;       // credit-positive, cents
     QDate rentalDate;
     QString rentalDateText;
-    double total = 0;
+    qint64 total = 0;         // cents
     QString totalText;        // as the total label shows it
     Dataset *cart = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "counter/RentalDesk.h"
 
+#include "base/Amount.h"
 #include "base/Clock.h"
 #include "data/Firebird.h"
 #include "base/Format.h"
@@ -70,19 +71,7 @@ QString RentalDesk::customerLockedMessage()
 {
     return QStringLiteral("|    Retire os filmes da locação antes de trocar o cliente    |");
 }
-QString RentalDesk::invalidPriceMessage()
-{
-    return QStringLiteral("|    Valor da locação inválido: digite o valor com vírgula, como 3,50    |");
-}
-
-std::optional<double> RentalDesk::typedPrice(const QString &typed)
-{
-    bool ok = false;
-    const double price = Format::parseNumber(typed, &ok);
-    if (!ok || price < 0)
-        return std::nullopt;
-    return Format::roundHalfAway(price, 2);
-}
+QString RentalDesk::priceBoxName() { return QStringLiteral("Valor da locação"); }
 
 QString RentalDesk::leavingHeader() { return QStringLiteral("Locação     P/Dev. em     Filme"); }
 QString RentalDesk::searchHeader() { return QStringLiteral("Locação        P/Dev. em        Filme"); }
@@ -120,7 +109,7 @@ bool RentalDesk::readSettings(QString *error)
         return false;
     }
     s.first();
-    m_price = {s.text(QStringLiteral("ATIVAR")), s.text(QStringLiteral("TODOS")), s.asDouble(QStringLiteral("VALOR"))};
+    m_price = {s.text(QStringLiteral("ATIVAR")), s.text(QStringLiteral("TODOS")), Amount::fromDouble(s.asDouble(QStringLiteral("VALOR")))};
     for (int n = 0; n < 3; ++n) {
         const QString k = QString::number(n + 1);
         m_promotions[n] = {isYes(s.value(QStringLiteral("PSN") + k)), s.text(QStringLiteral("PDS") + k), s.asInt(QStringLiteral("PN") + k)};
@@ -218,11 +207,10 @@ QStringList RentalDesk::heldCopies(const QString &header, QString *error) const
 
 bool RentalDesk::exists(const QString &sql, const QVariantList &values, bool *found, QString *error) const
 {
-    QSqlQuery q(m_db);
-    if (!RentalSql::run(q, sql, values, error))
-        return false;
-    *found = q.next();
-    return !q.lastError().isValid() || RentalSql::failed(q, error);
+    const std::optional<bool> there = RentalSql::exists(m_db, sql, values, error);
+    if (there)
+        *found = *there;
+    return there.has_value();
 }
 
 bool RentalDesk::cartHolds(const QString &code) const { return m_rows.contains(code); }
@@ -290,7 +278,14 @@ RentalDesk::CopyCheck RentalDesk::lookupCopy(const QString &typed)
             if (!exists(QStringLiteral("SELECT FIRST 1 1 FROM PROMOCAO WHERE CODIGO = ?"), {*key}, &listed, &error))
                 return fail(error);
     }
-    c.price = rentalPrice(tables.asDouble(QStringLiteral("VALOR")), m_price, listed);
+    const qint64 tablePrice = Amount::fromDouble(tables.asDouble(QStringLiteral("VALOR")));
+    c.price = rentalPrice(tablePrice, m_price, listed);
+    // A price stored before prices were read as amounts: a copy is never
+    // rented for one that would pay the customer or pass what a total holds.
+    if (const Amount::Reading price = Amount::check(c.price); !price.ok()) {
+        return fail(Amount::message(price, c.price == tablePrice ? QStringLiteral("Valor (Tabela preços para Locação)")
+                                                               : QStringLiteral("Custo da locação (Promoção)")));
+    }
     bool readFailed = false;
     c.due = dueDate(Clock::today(), tables.asInt(QStringLiteral("DIA")), [&](const QDate &day) {
         bool listedDay = false;
@@ -304,10 +299,10 @@ RentalDesk::CopyCheck RentalDesk::lookupCopy(const QString &typed)
     return r;
 }
 
-void RentalDesk::setPrice(double price)
+void RentalDesk::setPrice(qint64 price)
 {
     if (m_copy)
-        m_copy->price = Format::roundHalfAway(price, 2);
+        m_copy->price = price;
 }
 
 bool RentalDesk::moveCounters(const Counters &delta, Counters *after, QString *error)
@@ -339,7 +334,13 @@ bool RentalDesk::moveCounters(const Counters &delta, Counters *after, QString *e
     return false;
 }
 
-RentalDesk::Step RentalDesk::add(const QString &codeText, const QString &dueText, const PromotionAsk &ask)
+QString RentalDesk::dueBeforeRentalMessage(const QDate &due, const QDate &rentalDate)
+{
+    return QStringLiteral("|    Data para devolução %1 anterior à data da locação %2    |")
+        .arg(Format::formatDate(due), Format::formatDate(rentalDate));
+}
+
+RentalDesk::Step RentalDesk::add(const QString &codeText, const QString &dueText, const PromotionAsk &ask, const QDate &rentalDate)
 {
     if (!m_customer)
         return {false, chooseCustomerFirstMessage()};
@@ -347,8 +348,13 @@ RentalDesk::Step RentalDesk::add(const QString &codeText, const QString &dueText
     const QDate due = Format::parseDate(dueText, &dateOk);
     if (!m_copy || m_copy->code != codeText.trimmed() || !dateOk)
         return {false, fillErrorMessage()};
+    const QDate rented = rentalDate.isValid() ? rentalDate : Clock::today();
+    if (due < rented)
+        return {false, dueBeforeRentalMessage(due, rented)};
     if (cartHolds(m_copy->code))
         return {false, alreadySelectedMessage()};
+    if (const Amount::Reading sum = Amount::check(total() + m_copy->price); !sum.ok())
+        return {false, Amount::message(sum, QStringLiteral("Total a Pagar"))};
 
     // The counters rise as soon as the row is sure to enter the cart, in one
     // statement, so the dialogs see what this copy makes of them.
@@ -366,14 +372,14 @@ RentalDesk::Step RentalDesk::add(const QString &codeText, const QString &dueText
         return {false, error};
     }
 
-    const double price = outcome.freeCopy ? 0.0 : m_copy->price;
+    const qint64 price = outcome.freeCopy ? 0 : m_copy->price;
     MemDataset &cart = *m_t.TabLocPedido;
     bool added = cart.insert();
     if (added) {
         cart.setValue(Codigo, m_copy->code);
         cart.setValue(QStringLiteral("DEVOLUCAO"), due);
         cart.setValue(QStringLiteral("FILME"), m_copy->title.left(20));
-        cart.setValue(QStringLiteral("TABELA"), price);
+        cart.setValue(QStringLiteral("TABELA"), Amount::toDouble(price));
         added = cart.post();
     }
     if (!added) {
@@ -410,19 +416,32 @@ int RentalDesk::cartSize() const
     return cart.active() ? cart.recordCount() : 0;
 }
 
-double RentalDesk::total() const
+qint64 RentalDesk::total() const
 {
-    double sum = 0;
+    qint64 sum = 0;
     const int rows = cartSize();
     for (int i = 0; i < rows; ++i)
-        sum += m_t.TabLocPedido->valueAt(i, QStringLiteral("TABELA")).toDouble();
-    return Format::roundHalfAway(sum, 2);
+        sum += Amount::fromDouble(m_t.TabLocPedido->valueAt(i, QStringLiteral("TABELA")).toDouble());
+    return sum;
+}
+
+QString RentalDesk::dueBeforeRental(const QDate &rentalDate) const
+{
+    const int rows = cartSize();
+    for (int i = 0; i < rows; ++i) {
+        const QDate due = m_t.TabLocPedido->valueAt(i, QStringLiteral("DEVOLUCAO")).toDate();
+        if (due < rentalDate)
+            return dueBeforeRentalMessage(due, rentalDate);
+    }
+    return QString();
 }
 
 RentalDesk::Step RentalDesk::confirm(int control, const QDate &rentalDate, int paymentForm, RentalCheckout &checkout)
 {
     if (!m_customer)
         return {false, chooseCustomerFirstMessage()};
+    if (const QString late = dueBeforeRental(rentalDate); !late.isEmpty())
+        return {false, late};
     RentalOrder order{control, m_customer->code, rentalDate, paymentForm, {}};
     MemDataset &cart = *m_t.TabLocPedido;
     const int rows = cartSize();
@@ -432,13 +451,20 @@ RentalDesk::Step RentalDesk::confirm(int control, const QDate &rentalDate, int p
         // The cart row as shown is what is booked.
         c.code = code;
         c.due = cart.valueAt(i, QStringLiteral("DEVOLUCAO")).toDate();
-        c.price = cart.valueAt(i, QStringLiteral("TABELA")).toDouble();
+        c.price = Amount::fromDouble(cart.valueAt(i, QStringLiteral("TABELA")).toDouble());
         order.copies << c;
     }
     QString error;
     if (!bookRental(m_db, order, checkout, &error))
         return {false, error};
-    cart.emptyDataset();
-    m_rows.clear();
+    bookedAfterAll();
     return {true, QString()};
+}
+
+std::optional<bool> RentalDesk::isBooked(int control, QString *error) const { return rentalWritten(m_db, control, error); }
+
+void RentalDesk::bookedAfterAll()
+{
+    m_t.TabLocPedido->emptyDataset();
+    m_rows.clear();
 }

@@ -43,7 +43,7 @@ public:
         QString title;
         QVariant status;      // as read, for the confirmation's check
         QVariant timesRented; // likewise
-        double price = 0;
+        qint64 price = 0;     // cents
         QDate due;
     };
 
@@ -83,12 +83,8 @@ public:
     static QString noPriceTableMessage();
     static QString fillErrorMessage();
     static QString customerLockedMessage();
-    static QString invalidPriceMessage();
-
-    // The price a supervisor typed after "[F4] Alterar valor", to the cent;
-    // nothing for a text that is no amount or is below zero, which would
-    // rent the copy for nothing or pay the customer to take it.
-    static std::optional<double> typedPrice(const QString &typed);
+    // The box of the price a supervisor types after "[F4] Alterar valor".
+    static QString priceBoxName();
 
     RentalDesk(TTabela &tables, const QSqlDatabase &db);
 
@@ -122,25 +118,37 @@ public:
     CopyCheck lookupCopy(const QString &typed);
     const std::optional<Copy> &copy() const { return m_copy; }
     void clearCopy() { m_copy.reset(); }
-    // The price a supervisor typed for the copy on screen.
-    void setPrice(double price);
+    // The price in cents a supervisor typed for the copy on screen.
+    void setPrice(qint64 price);
 
     // Cart
 
     // "[F3] Incluir": the copy on screen, which must be the one whose code
     // the code field holds, with the due date typed; the customer's
     // promotion counters move once the row is sure to enter the cart; ask
-    // shows the promotion dialogs.
-    Step add(const QString &codeText, const QString &dueText, const RentalRules::PromotionAsk &ask);
+    // shows the promotion dialogs. A due date before the rental date
+    // (today when rentalDate is not a date) is refused.
+    Step add(const QString &codeText, const QString &dueText, const RentalRules::PromotionAsk &ask,
+             const QDate &rentalDate = QDate());
     // "[F7]": the cart's current row leaves it and takes back what it did
     // to the counters. False when the cart is empty.
     bool removeCurrent();
-    double total() const;
+    qint64 total() const; // cents
     int cartSize() const;
+
+    // Why the cart cannot be rented on rentalDate: a copy due before it
+    // (the rental date changed after the copy was added); empty when it can.
+    QString dueBeforeRental(const QDate &rentalDate) const;
+    static QString dueBeforeRentalMessage(const QDate &due, const QDate &rentalDate);
 
     // "[F5]", after the checkout said yes: the whole rental in one
     // transaction; the cart is emptied only when it was committed.
     Step confirm(int control, const QDate &rentalDate, int paymentForm, RentalCheckout &checkout);
+    // A confirmation whose connection was lost may have been written all
+    // the same: whether the rental numbered control is in the database, and,
+    // when it is, the cart emptied as a committed confirmation empties it.
+    std::optional<bool> isBooked(int control, QString *error) const;
+    void bookedAfterAll();
 
 private:
     struct CartRow

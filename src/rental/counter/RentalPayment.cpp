@@ -28,11 +28,10 @@ QString ticketText(int item)
 
 namespace {
 
-const QString Cents = QStringLiteral("0.00");
-const QString TicketAmount = QStringLiteral("##0.00");
 constexpr int TicketWidth = 39;
 
-QString amountColumn(double value) { return QString(26, u' ') + FormatFloatPadLeft(TicketAmount, 12, value); }
+// "##0.00" right-aligned in 12, after 26 spaces.
+QString amountColumn(qint64 cents) { return QString(26, u' ') + Amount::text(cents).rightJustified(12); }
 
 }
 
@@ -51,7 +50,7 @@ QStringList rentalTicketLines(const RentalTicket &t)
         QStringLiteral("Locacao : ") + t.rentalDateText.trimmed() + QStringLiteral("  Hora:") + Format::formatTime(t.time),
         rule,
     };
-    double total = 0;
+    qint64 total = 0;
     for (const RentalTicketCopy &c : t.copies) {
         lines << (c.code + QStringLiteral(" - ") + c.title).left(TicketWidth)
               << QStringLiteral("Data p/Devolucao ") + Format::formatDate(c.due) << amountColumn(c.price);
@@ -76,65 +75,78 @@ RentalPayment::RentalPayment(const RentalSummary &rental)
             m_copies.append({cart->valueAt(row, QStringLiteral("CODIGO")).toString().trimmed(),
                              cart->valueAt(row, QStringLiteral("FILME")).toString(),
                              cart->valueAt(row, QStringLiteral("DEVOLUCAO")).toDate(),
-                             cart->valueAt(row, QStringLiteral("TABELA")).toDouble()});
+                             Amount::fromDouble(cart->valueAt(row, QStringLiteral("TABELA")).toDouble())});
     }
     m_rental.cart = nullptr;
     m_balanceAfter = rental.balanceText;
 }
 
-double RentalPayment::received() const { return Format::roundHalfAway(value() - m_discount + m_other, 2); }
+QString RentalPayment::discountBox() { return QStringLiteral("Descontos"); }
+QString RentalPayment::otherReceiptsBox() { return QStringLiteral("Outros Recebimentos"); }
+
+bool RentalPayment::setDiscount(qint64 discount)
+{
+    if (discount < 0 || discount > maxDiscount())
+        return false;
+    m_discount = discount;
+    return true;
+}
+
+bool RentalPayment::setOther(qint64 other)
+{
+    if (other < 0 || other > maxOther())
+        return false;
+    m_other = other;
+    return true;
+}
 
 QString RentalPayment::adjustmentText() const
 {
-    if (Format::roundHalfAway(m_discount + m_other, 2) == 0)
+    if (m_discount + m_other == 0)
         return QString();
-    return QStringLiteral("Desc(-) ") + Format::formatFloat(Cents, m_discount) + QStringLiteral(" cres(+) ")
-        + Format::formatFloat(Cents, m_other) + QStringLiteral(" Rec ") + Format::formatFloat(Cents, received());
+    return QStringLiteral("Desc(-) ") + Amount::text(m_discount) + QStringLiteral(" cres(+) ") + Amount::text(m_other)
+        + QStringLiteral(" Rec ") + Amount::text(received());
 }
 
 QString RentalPayment::creditLimitMessage() { return QStringLiteral("limite de credito ultrapassado...  "); }
-
-bool RentalPayment::withinCreditLimit(double capital, double balance, double value)
-{
-    if (capital == 0)
-        return true;
-    return Format::roundHalfAway(value - balance, 2) <= Format::roundHalfAway(capital, 2);
-}
 
 std::optional<bool> RentalPayment::allowed(const QSqlDatabase &db, QString *error) const
 {
     if (m_kind != RentalPaymentKind::OnAccount)
         return true;
-    QSqlQuery q(db);
-    if (!RentalSql::run(q, QStringLiteral("SELECT FIRST 1 CAPITAL FROM CLIENTES WHERE CODIGO = ? ORDER BY ID"),
-                        {m_rental.customerCode}, error))
-        return std::nullopt;
-    const double capital = q.next() ? q.value(0).toDouble() : 0.0;
-    if (capital == 0)
-        return true;
-    // The balance the account holds now, not the one shown when the customer
-    // was taken: another counter may have booked on it since.
-    const std::optional<AccountBalance> balance = SaldoContaCorrente(db, m_rental.customerCode, error);
-    if (!balance)
-        return std::nullopt;
-    return withinCreditLimit(capital, balance->value, value());
+    return CreditLimit::allows(db, m_rental.customerCode, value(), error);
 }
 
 bool RentalPayment::writeRows(const QSqlDatabase &db, QString *error)
 {
+    // The limit is checked again here, on the customer's locked row: the
+    // checkout's look was outside the booking, and another counter may have
+    // put a rental on the same account since.
+    if (m_kind == RentalPaymentKind::OnAccount) {
+        const std::optional<bool> within = allowed(db, error);
+        if (!within)
+            return false;
+        if (!*within) {
+            if (error)
+                *error = creditLimitMessage();
+            return false;
+        }
+    }
     const QVariant customer = m_rental.customerCode;
     const QVariant date = m_rental.rentalDate;
+    const QVariant other = Amount::toDouble(m_other);
+    const QVariant received = Amount::toDouble(this->received());
     const QString account = QStringLiteral("INSERT INTO LOCARCC (ID, CODIGO, DATA, %1, HISTORICO) VALUES (GEN_ID(LOCARCC, 1), ?, ?, ?, ?)");
     if (m_other != 0
-        && !RentalSql::exec(db, account.arg(QLatin1String("CREDITO")), {customer, date, m_other, QStringLiteral("Cred C/Corrente")}, error))
+        && !RentalSql::exec(db, account.arg(QLatin1String("CREDITO")), {customer, date, other, QStringLiteral("Cred C/Corrente")}, error))
         return false;
     if (m_kind == RentalPaymentKind::OnAccount
-        && !RentalSql::exec(db, account.arg(QLatin1String("DEBITO")), {customer, date, received(), QStringLiteral("Debito")}, error))
+        && !RentalSql::exec(db, account.arg(QLatin1String("DEBITO")), {customer, date, received, QStringLiteral("Debito")}, error))
         return false;
     const QString cash = QStringLiteral("INSERT INTO LOCARCAIXA (ID, DATA, %1, DESCONTO, ACRESCIMO, CLIENTE, CONTROLE) "
                                         "VALUES (GEN_ID(LOCARCAIXA, 1), ?, ?, ?, ?, ?, ?)")
                              .arg(RentalPaymentKind::column(m_kind));
-    if (!RentalSql::exec(db, cash, {date, received(), m_discount, m_other, customer, m_rental.control}, error))
+    if (!RentalSql::exec(db, cash, {date, received, Amount::toDouble(m_discount), other, customer, m_rental.control}, error))
         return false;
 
     // What the ticket tells, read in the same transaction.

@@ -1,4 +1,5 @@
 #pragma once
+#include "base/Amount.h"
 #include "counter/RentalCheckout.h"
 
 #include <QDate>
@@ -29,7 +30,7 @@ struct RentalTicketCopy
     QString code;
     QString title; // LOCACAO.NOME, the cart's shortened title when the copy is gone
     QDate due;
-    double price = 0;
+    qint64 price = 0; // cents
 };
 
 struct RentalTicket
@@ -59,34 +60,45 @@ public:
     explicit RentalPayment(const RentalSummary &rental);
 
     const RentalSummary &rental() const { return m_rental; }
-    double value() const { return m_rental.total; }
+    qint64 value() const { return m_rental.total; } // cents, as every amount here
 
-    void setDiscount(double discount) { m_discount = discount; }
-    void setOther(double other) { m_other = other; }
+    // The boxes' names, as the refusals name them.
+    static QString discountBox();       // "Descontos"
+    static QString otherReceiptsBox();  // "Outros Recebimentos"
+    // The most each box may take: a discount never above the rental value,
+    // other receipts no more than keeps "Total Recebido" an amount.
+    qint64 maxDiscount() const { return value(); }
+    qint64 maxOther() const { return qMax<qint64>(0, Amount::MaxCents - value()); }
+    // The figures as typed; false (nothing changed) for one past its most or
+    // below zero.
+    bool setDiscount(qint64 discount);
+    bool setOther(qint64 other);
     void setKind(int item) { m_kind = qBound(0, item, RentalPaymentKind::Count - 1); }
-    double discount() const { return m_discount; }
-    double other() const { return m_other; }
+    qint64 discount() const { return m_discount; }
+    qint64 other() const { return m_other; }
     int kind() const { return m_kind; }
-    // "Total Recebido": value - discount + other receipts, in cents.
-    double received() const;
+    // "Total Recebido": value - discount + other receipts.
+    qint64 received() const { return value() - m_discount + m_other; }
     // "Desc(-) 2,00 cres(+) 5,00 Rec 13,00"; empty when discount and other
     // receipts add up to nothing.
     QString adjustmentText() const;
 
     // "limite de credito ultrapassado...  "
     static QString creditLimitMessage();
-    // A limit of 0 is none; otherwise the debt after the rental, the value
-    // less the credit-positive balance, may reach the limit but not pass it.
-    static bool withinCreditLimit(double capital, double balance, double value);
     // Whether the rental may go ahead as paid: always, but on account only
     // within the customer's CAPITAL against the balance the account holds
-    // now. Nothing when the figures cannot be read, and error says why.
+    // now (CreditLimit: the value less the credit-positive balance). The
+    // checkout asks before it closes; the booking asks again on the
+    // customer's locked row. Nothing when the figures cannot be read, and
+    // error says why.
     std::optional<bool> allowed(const QSqlDatabase &db, QString *error) const;
 
-    // The rows of the payment, inside the rental's transaction on db: the
-    // credit of the other receipts, the debit of a rental on account and the
-    // cash row; then what the ticket reads of the database. It may run again
-    // in a fresh transaction.
+    // The rows of the payment, inside the rental's transaction on db: on
+    // account, the credit limit checked on the customer's locked row (past
+    // it nothing is written and error is creditLimitMessage()); the credit
+    // of the other receipts, the debit of a rental on account and the cash
+    // row; then what the ticket reads of the database. It may run again in
+    // a fresh transaction.
     bool writeRows(const QSqlDatabase &db, QString *error);
 
     // The ticket of the payment written; time and phone from the confirmation.
@@ -95,8 +107,8 @@ public:
 private:
     RentalSummary m_rental;
     QList<RentalTicketCopy> m_copies;
-    double m_discount = 0;
-    double m_other = 0;
+    qint64 m_discount = 0;
+    qint64 m_other = 0;
     int m_kind = RentalPaymentKind::Cash;
     QString m_balanceAfter;
 };

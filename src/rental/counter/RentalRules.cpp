@@ -1,5 +1,6 @@
 #include "counter/RentalRules.h"
 
+#include "base/Amount.h"
 #include "base/Format.h"
 #include "shell/UnitBiblioteca.h"
 
@@ -18,7 +19,7 @@ QString openRentalCustomer(int code) { return QString::number(code); }
 
 bool listDecides(const PriceSettings &settings) { return settings.todos.trimmed() == QLatin1String("S"); }
 
-double rentalPrice(double tablePrice, const PriceSettings &settings, bool listed)
+qint64 rentalPrice(qint64 tablePrice, const PriceSettings &settings, bool listed)
 {
     const bool everyCopy = settings.ativar.trimmed() == QLatin1String("S") && settings.todos.trimmed() == QLatin1String("N");
     if (everyCopy || (listDecides(settings) && listed))
@@ -26,9 +27,9 @@ double rentalPrice(double tablePrice, const PriceSettings &settings, bool listed
     return tablePrice;
 }
 
-QString priceText(double price) { return FormatFloatPadLeft(QStringLiteral("#0.00"), 12, price).trimmed(); }
+QString priceText(qint64 price) { return Amount::text(price); }
 
-QString totalText(double total) { return FormatFloatPadLeft(QStringLiteral("#0.00"), 12, total); }
+QString totalText(qint64 total) { return Amount::text(total).rightJustified(12); }
 
 std::optional<double> promotionListKey(const QString &copyCode)
 {

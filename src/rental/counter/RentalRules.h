@@ -22,12 +22,12 @@ QString openRentalCustomer(int code);
 
 // Price
 
-// The promotion price of the settings row: ATIVAR, TODOS and VALOR.
+// The promotion price of the settings row: ATIVAR, TODOS and VALOR (cents).
 struct PriceSettings
 {
     QString ativar;
     QString todos;
-    double valor = 0;
+    qint64 valor = 0;
 };
 
 // Whether the copy's listing in PROMOCAO decides its price (TODOS "S").
@@ -35,11 +35,12 @@ bool listDecides(const PriceSettings &settings);
 // The price of a copy: its price table's value, or the promotion price when
 // ATIVAR is "S" and TODOS "N" (every copy), or when TODOS is "S" and the
 // copy is listed (whatever ATIVAR holds).
-double rentalPrice(double tablePrice, const PriceSettings &settings, bool listed);
-// A price as its field shows it ("3,50").
-QString priceText(double price);
-// A total as its label shows it: "#0.00" right-aligned in 12.
-QString totalText(double total);
+// Prices in cents.
+qint64 rentalPrice(qint64 tablePrice, const PriceSettings &settings, bool listed);
+// A price in cents as its field shows it ("3,50").
+QString priceText(qint64 price);
+// A total in cents as its label shows it: "#0.00" right-aligned in 12.
+QString totalText(qint64 total);
 // The number a listed copy's code stands for in PROMOCAO.CODIGO, which is
 // numeric; codes with anything but digits cannot be listed.
 std::optional<double> promotionListKey(const QString &copyCode);

@@ -41,6 +41,19 @@ bool exec(const QSqlDatabase &db, const QString &sql, const QVariantList &values
     return true;
 }
 
+std::optional<bool> exists(const QSqlDatabase &db, const QString &sql, const QVariantList &values, QString *error)
+{
+    QSqlQuery q(db);
+    if (!run(q, sql, values, error))
+        return std::nullopt;
+    const bool found = q.next();
+    if (!found && q.lastError().isValid()) {
+        failed(q, error);
+        return std::nullopt;
+    }
+    return found;
+}
+
 QString firstText(const QSqlDatabase &db, const QString &sql, const QVariant &key)
 {
     QSqlQuery q(db);

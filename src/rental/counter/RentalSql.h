@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <optional>
 
 // The statement steps the rental counter's writes and reads share: each
 // prepared with bound values, run through the transaction scope (so that an
@@ -18,6 +19,8 @@ bool run(QSqlQuery &query, const QString &sql, const QVariantList &values, QStri
 // The same on a query of its own; affected gets the rows it changed.
 bool exec(const QSqlDatabase &db, const QString &sql, const QVariantList &values, QString *error = nullptr,
           int *affected = nullptr);
+// Whether the query gives a row; nothing when it failed, with why.
+std::optional<bool> exists(const QSqlDatabase &db, const QString &sql, const QVariantList &values, QString *error = nullptr);
 // Column 0 of the first row; empty when there is none or the read fails.
 QString firstText(const QSqlDatabase &db, const QString &sql, const QVariant &key);
 

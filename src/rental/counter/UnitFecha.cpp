@@ -2,7 +2,9 @@
 
 #include "base/Clock.h"
 #include "base/Format.h"
+#include "data/ConnectionLoss.h"
 #include "widgets/Input.h"
+#include "registry/AmountBox.h"
 #include "widgets/Messages.h"
 #include "print/PrintBuffer.h"
 #include "shell/SharedState.h"
@@ -23,8 +25,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QString Cents = QStringLiteral("0.00");
 
 QLabel *figure(QWidget *parent, const QFont &font)
 {
@@ -111,7 +111,7 @@ TFormFecha::TFormFecha(const RentalSummary &rental, QWidget *parent)
     layout->addLayout(buttons);
 
     Label5->setText(rental.totalText.trimmed());
-    Label12->setText(Format::formatFloat(Cents, m_payment.received()));
+    Label12->setText(Amount::text(m_payment.received()));
     Label13->setText(rental.balanceText);
 
     Input::enterChain({Edit2, Edit3, BitBtn3});
@@ -128,28 +128,35 @@ TFormFecha::TFormFecha(const RentalSummary &rental, QWidget *parent)
 }
 
 // Both boxes are read each time, so the order they are typed in does not
-// change the total.
-void TFormFecha::amountsLeft()
+// change the total. A box that does not hold an amount it may take (above
+// all a discount past the rental value) is refused, naming it, and keeps
+// the operator; the total shows what the other boxes make.
+bool TFormFecha::amountsLeft()
 {
-    for (QLineEdit *e : {Edit2, Edit3})
-        Input::rewriteAmount(e, Cents);
-    m_payment.setDiscount(Input::amount(Edit2));
-    m_payment.setOther(Input::amount(Edit3));
-    Label12->setText(Format::formatFloat(Cents, m_payment.received()));
+    const std::optional<qint64> discount = AmountBox::take(Edit2, RentalPayment::discountBox(), m_payment.maxDiscount());
+    if (discount)
+        m_payment.setDiscount(*discount);
+    const std::optional<qint64> other = discount ? AmountBox::take(Edit3, RentalPayment::otherReceiptsBox(), m_payment.maxOther())
+                                                 : std::nullopt;
+    if (other)
+        m_payment.setOther(*other);
+    Label12->setText(Amount::text(m_payment.received()));
+    return discount && other;
 }
 
 void TFormFecha::BitBtn3Click()
 {
     if (!BitBtn3->isEnabled())
         return;
-    amountsLeft();
-    m_payment.setKind(qMax(0, RadioGroup2->checkedId()));
-    QString error;
-    const std::optional<bool> allowed = m_payment.allowed(TLOGON::instance()->Logon(), &error);
-    if (!allowed) {
-        Messages::error(error);
+    if (!amountsLeft())
         return;
-    }
+    m_payment.setKind(qMax(0, RadioGroup2->checkedId()));
+    std::optional<bool> allowed;
+    if (!ConnectionLoss::retry(windowTitle(), [this, &allowed](QString *error) {
+            allowed = m_payment.allowed(TLOGON::instance()->Logon(), error);
+            return allowed.has_value();
+        }))
+        return;
     if (!*allowed) {
         // Another payment kind may still be chosen, or the rental left.
         Messages::show(RentalPayment::creditLimitMessage());

@@ -45,7 +45,7 @@ public:
     void reject() override; // the close box and Esc count as "Retornar/Cancelar"
 
 private:
-    void amountsLeft();
+    bool amountsLeft();
 
     RentalPayment m_payment;
     std::optional<RentalPayment> m_confirmed;

@@ -1,10 +1,14 @@
 #include "counter/UnitLocar.h"
 
+#include "catalog/TitleCopy.h"
+#include "base/Amount.h"
 #include "base/Clock.h"
 #include "files/DataFolder.h"
+#include "data/ConnectionLoss.h"
 #include "data/DatasetModel.h"
 #include "base/Format.h"
 #include "widgets/Input.h"
+#include "data/LostCommit.h"
 #include "data/MemDataset.h"
 #include "widgets/Messages.h"
 #include "files/Picture.h"
@@ -49,6 +53,7 @@ using CopyStatus = RentalDesk::CopyStatus;
 namespace {
 
 const QString NoName = QStringLiteral("[]");
+const QString Caption = QStringLiteral(":. Locação de Filmes :.");
 
 QPushButton *button(const QString &caption, QWidget *parent)
 {
@@ -68,12 +73,12 @@ QLabel *picture(int width, int height, QWidget *parent)
 
 // A picture file of the images folder shown in label with its proportions;
 // a missing or unreadable file leaves the label empty.
-void showPicture(QLabel *label, const QString &fileName)
+// path: a file of the pictures folder, empty for none.
+void showPicture(QLabel *label, const QString &path)
 {
     label->clear();
-    if (fileName.isEmpty())
+    if (path.isEmpty())
         return;
-    const QString path = DataFolder::image(fileName);
     if (!QFile::exists(path))
         return;
     const Picture p = Picture::load(path);
@@ -90,15 +95,24 @@ void backTo(QLineEdit *edit)
     edit->selectAll();
 }
 
+// A failure of the database is told with the offer to connect again when
+// the connection was lost.
 void tell(const QString &message, bool failure = false)
 {
     if (message.isEmpty())
         return;
     if (failure)
-        Messages::error(message);
+        ConnectionLoss::report(Caption, message);
     else
         Messages::show(message);
 }
+
+QString rentalWhat(int control)
+{
+    return QStringLiteral("locação %1").arg(control);
+}
+
+const QString PaymentWhat = QStringLiteral("pagamento em C/Corrente");
 
 }
 
@@ -114,7 +128,7 @@ TFormLocar::TFormLocar(TTabela &tables, QWidget *parent)
     , m_account(std::make_unique<AccountPaymentDesk>(TLOGON::instance() ? TLOGON::instance()->Logon() : QSqlDatabase()))
 {
     setObjectName(QStringLiteral("FormLocar"));
-    setWindowTitle(QStringLiteral(":. Locação de Filmes :."));
+    setWindowTitle(Caption);
     build();
     wire();
     opening();
@@ -452,9 +466,7 @@ void TFormLocar::wire()
 
 void TFormLocar::opening()
 {
-    QString error;
-    if (!m_desk->open(&error)) {
-        Messages::error(error);
+    if (!ConnectionLoss::retry(Caption, [this](QString *error) { return m_desk->open(error); })) {
         // Without its datasets the screen can do nothing: it closes as soon as it shows.
         QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
     }
@@ -604,14 +616,14 @@ void TFormLocar::showTotal() { Label11->setText(totalText(m_desk->total())); }
 
 void TFormLocar::refreshCover()
 {
-    const QString code = Edit2->text().trimmed();
-    showPicture(Image1, code.isEmpty() ? QString() : code + QStringLiteral(".jpg"));
+    // A typed code names a file only as the title registry lets it ("../x" none).
+    showPicture(Image1, TitleCopy::coverFile(Edit2->text()));
 }
 
 void TFormLocar::refreshPhoto()
 {
     const auto &c = m_desk->customer();
-    showPicture(Image3, c ? QStringLiteral("C") + customerCodeText(c->code) + QStringLiteral(".jpg") : QString());
+    showPicture(Image3, c ? DataFolder::image(QStringLiteral("C") + customerCodeText(c->code) + QStringLiteral(".jpg")) : QString());
 }
 
 void TFormLocar::lockCustomer()
@@ -712,18 +724,21 @@ bool TFormLocar::ask(const PromotionPrompt &prompt)
 
 bool TFormLocar::takeTypedPrice()
 {
-    // A text that is no amount (or is below zero) is told, and the copy
-    // keeps the price it had: a slip of the key never rents it for nothing.
-    const std::optional<double> price = RentalDesk::typedPrice(Edit3->text());
-    if (price)
-        m_desk->setPrice(*price);
-    Edit3->setText(priceText(price ? *price : m_desk->copy() ? m_desk->copy()->price : 0));
+    // A text that is no amount (or is below zero, or emptied) is told, and
+    // the copy keeps the price it had: a slip of the key never rents it for
+    // nothing.
+    Amount::Reading price = Amount::parse(Edit3->text());
+    if (price.empty)
+        price.problem = Amount::Problem::NotANumber;
+    if (price.ok())
+        m_desk->setPrice(price.value);
+    Edit3->setText(priceText(price.ok() ? price.value : m_desk->copy() ? m_desk->copy()->price : 0));
     // Disabling moves the focus, which leaves the field again: by then it
     // holds an amount, so that second pass changes nothing.
     Edit3->setEnabled(false);
-    if (!price)
-        tell(RentalDesk::invalidPriceMessage());
-    return price.has_value();
+    if (!price.ok())
+        tell(Amount::message(price, RentalDesk::priceBoxName()));
+    return price.ok();
 }
 
 void TFormLocar::BitBtn2Click()
@@ -742,7 +757,8 @@ void TFormLocar::BitBtn2Click()
         Edit2->setFocus();
         return;
     }
-    const RentalDesk::Step step = m_desk->add(Edit2->text(), MaskEdit3->text(), [this](const PromotionPrompt &p) { return ask(p); });
+    const RentalDesk::Step step = m_desk->add(Edit2->text(), MaskEdit3->text(), [this](const PromotionPrompt &p) { return ask(p); },
+                                              Format::parseDate(MaskEdit2->text()));
     if (!step.ok) {
         tell(step.message);
         (m_desk->customer() ? Edit2 : Edit1)->setFocus();
@@ -775,12 +791,13 @@ void TFormLocar::BitBtn5Click()
         Edit1Exit();
         return;
     }
-    QString error;
-    RentalControl = NextGeneratorValue(QStringLiteral("FOTOS"), &error);
-    if (!error.isEmpty()) {
-        Messages::error(error);
+    if (m_unsettledCheckout && !settleUnsettledRental())
         return;
-    }
+    if (!ConnectionLoss::retry(Caption, [](QString *error) {
+            RentalControl = NextGeneratorValue(QStringLiteral("FOTOS"), error);
+            return error->isEmpty();
+        }))
+        return;
     if (!m_desk->customer()) {
         Messages::show(RentalDesk::chooseCustomerFirstMessage());
         return;
@@ -793,10 +810,15 @@ void TFormLocar::BitBtn5Click()
         MaskEdit2->setFocus();
         return;
     }
+    if (const QString late = m_desk->dueBeforeRental(rentalDate); !late.isEmpty()) {
+        Messages::show(late);
+        MaskEdit2->setFocus();
+        return;
+    }
     const auto &c = *m_desk->customer();
-    const double total = m_desk->total();
+    const qint64 total = m_desk->total();
     const RentalSummary summary{RentalControl, c.code, customerCodeText(c.code), c.name, SelectedDependent,
-                                Label26->text(), m_desk->balance().value, rentalDate, MaskEdit2->text(),
+                                Label26->text(), m_desk->balance().cents, rentalDate, MaskEdit2->text(),
                                 total, totalText(total), m_t.TabLocPedido};
     RentalConfirmed = QStringLiteral("S");
     RentalPaymentForm = 0;
@@ -809,12 +831,45 @@ void TFormLocar::BitBtn5Click()
         Messages::show(QStringLiteral("  Locação não Realizada  "));
         return;
     }
-    const RentalDesk::Step step = m_desk->confirm(RentalControl, rentalDate, RentalPaymentForm, *checkout);
+    const int control = RentalControl;
+    const RentalDesk::Step step = m_desk->confirm(control, rentalDate, RentalPaymentForm, *checkout);
     if (!step.ok) {
-        Messages::error(step.message);
-        return;
+        const LostCommit::Settled settled = LostCommit::settle(Caption, rentalWhat(control), step.message,
+                                                               [this, control](QString *e) { return m_desk->isBooked(control, e); });
+        if (settled.outcome != LostCommit::Outcome::Written) {
+            Messages::error(settled.message);
+            if (settled.outcome == LostCommit::Outcome::Unsettled) {
+                m_unsettledCheckout = std::move(checkout);
+                m_unsettledControl = control;
+            }
+            return;
+        }
+        Messages::show(settled.message);
+        m_desk->bookedAfterAll();
     }
-    checkout->committed(this);
+    rented(*checkout);
+}
+
+bool TFormLocar::settleUnsettledRental()
+{
+    const int control = m_unsettledControl;
+    // Found, that rental is the one written: its ticket goes out and the
+    // screen closes, as after any rental.
+    const bool goOn = LostCommit::settleBeforeRetry(Caption, rentalWhat(control),
+                                                    [this, control](QString *e) { return m_desk->isBooked(control, e); },
+                                                    [this] {
+                                                        m_desk->bookedAfterAll();
+                                                        const std::unique_ptr<RentalCheckout> checkout = std::move(m_unsettledCheckout);
+                                                        rented(*checkout);
+                                                    });
+    if (goOn)
+        m_unsettledCheckout.reset();
+    return goOn;
+}
+
+void TFormLocar::rented(RentalCheckout &checkout)
+{
+    checkout.committed(this);
     ListBox1->clear();
     accept();
 }
@@ -905,6 +960,13 @@ void TFormLocar::SpeedButton4Click()
 
 void TFormLocar::BitBtn17Click()
 {
+    // A payment whose answer was lost is looked for before another is booked.
+    if (m_account->unsettled()) {
+        if (!LostCommit::settleBeforeRetry(Caption, PaymentWhat, [this](QString *e) { return m_account->findUnsettled(e); },
+                                           [this] { accountPaid(m_account->takeUnsettled()); }))
+            return;
+        m_account->dropUnsettled();
+    }
     if (Edit7->text().trimmed() != m_checkedAccount) {
         // A code typed but not yet looked up is taken first, with its message.
         takeAccountCustomer();
@@ -915,13 +977,27 @@ void TFormLocar::BitBtn17Click()
     }
     const AccountPaymentDesk::Payment payment = m_account->pay(Edit8->text(), MaskEdit4->text(), Edit9->text());
     if (!payment.booked) {
-        tell(payment.message, true);
+        const LostCommit::Settled settled =
+            LostCommit::settle(Caption, PaymentWhat, payment.message, [this](QString *e) { return m_account->findUnsettled(e); });
+        if (settled.outcome == LostCommit::Outcome::Written) {
+            Messages::show(settled.message);
+            accountPaid(m_account->takeUnsettled());
+            return;
+        }
+        if (settled.outcome == LostCommit::Outcome::NotWritten)
+            m_account->dropUnsettled();
+        Messages::error(settled.message);
         if (m_account->customer())
             Edit8->setFocus();
         else
             backToAccountCode();
         return;
     }
+    accountPaid(payment.receipt);
+}
+
+void TFormLocar::accountPaid(const PaymentReceipt &receipt)
+{
     // Booked and committed: the fields are emptied before anything is
     // printed, so whatever the printer does the payment cannot be taken twice.
     m_account->reset();
@@ -932,19 +1008,12 @@ void TFormLocar::BitBtn17Click()
     Edit9->clear();
     showAccountCustomer();
     if (Messages::askYesNo(QStringLiteral("Imprimir Recibo ?"), QStringLiteral("Confirme"), false))
-        printReceipt(payment.receipt);
+        printReceipt(receipt);
     Edit7->setFocus();
 }
 
 void TFormLocar::printReceipt(const PaymentReceipt &receipt)
 {
     buildPaymentReceipt(impvorim, receipt);
-    QString impressora;
-    QString error;
-    if (!readReceiptSetting(m_account->database(), &impressora, &error)) {
-        // The payment is written; its receipt is shown rather than lost.
-        Messages::error(error);
-        impressora = QStringLiteral("0");
-    }
-    ReceiptOutput(impvorim, impressora, this, receiptPrinter);
+    ReceiptOutput(impvorim, m_account->database(), this, receiptPrinter);
 }

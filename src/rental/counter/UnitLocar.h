@@ -19,6 +19,7 @@ class QPushButton;
 class QTabWidget;
 class ReportForm;
 class QTableView;
+class RentalCheckout;
 class TTabela;
 
 // ":. Locação de Filmes :.": the rental counter. The operator picks the
@@ -140,6 +141,12 @@ private:
     void takeAccountCustomer();
     void showAccountCustomer();
     void printReceipt(const PaymentReceipt &receipt);
+    // A payment on account booked: the fields emptied, the receipt offered.
+    void accountPaid(const PaymentReceipt &receipt);
+    // A rental booked: its ticket out, the screen closed.
+    void rented(RentalCheckout &checkout);
+    // Looks for the rental left unsettled; true when a new one may go ahead.
+    bool settleUnsettledRental();
     void backToAccountCode();
 
     TTabela &m_t;
@@ -148,6 +155,10 @@ private:
     DatasetModel *m_cartModel = nullptr;
     KeyHandlers::Registration m_keys;
     bool m_confirming = false;
+    // A rental whose connection was lost while it was booked and that could
+    // not be looked for: its checkout, to print it once it is found.
+    std::unique_ptr<RentalCheckout> m_unsettledCheckout;
+    int m_unsettledControl = 0;
     bool m_placed = false;
     QString m_checkedCustomer; // the code texts last looked up
     QString m_checkedCopy;

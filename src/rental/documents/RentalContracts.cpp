@@ -2,6 +2,7 @@
 
 #include "catalog/CustomerRegistry.h"
 
+#include "data/ConnectionLoss.h"
 #include "files/DataFolder.h"
 #include "data/Dataset.h"
 #include "files/LineFile.h"
@@ -145,6 +146,32 @@ RentalContracts::Customer40 customerOf(Dataset &clientes)
     return c;
 }
 
+// Makes the customer's row current in clientes, opening it when closed; a
+// contract printed without its customer's data would look like one made
+// out to nobody, so false, after telling why, when the row cannot be read.
+bool currentCustomer(Dataset &clientes, int code, QWidget *parent)
+{
+    const QString where = parent ? parent->window()->windowTitle() : QStringLiteral("Contrato");
+    QString why;
+    for (;;) {
+        if (clientes.active() || clientes.open()) {
+            if (clientes.locate(CodeField, code))
+                return true;
+            why = clientes.readError().isEmpty() ? clientes.lastError() : clientes.readError();
+            if (why.isEmpty()) {
+                Messages::error(QStringLiteral("** O contrato não foi impresso: o cliente %1 não foi encontrado.").arg(code, 6, 10, QLatin1Char('0')));
+                return false;
+            }
+        } else {
+            why = clientes.lastError();
+        }
+        if (!ConnectionLoss::offerReconnect(where, why))
+            break;
+    }
+    Messages::error(QStringLiteral("** O contrato não foi impresso: os dados do cliente não puderam ser lidos.\n** %1").arg(why));
+    return false;
+}
+
 }
 
 bool PrintContract40(int customerCode, QWidget *parent, QAbstractButton *button)
@@ -157,14 +184,11 @@ bool PrintContract40(int customerCode, QWidget *parent, QAbstractButton *button)
                             .arg(QDir::toNativeSeparators(RentalContracts::contract40Path())));
         return false;
     }
-    RentalContracts::Customer40 customer;
-    if (TTabela *t = Tabela()) {
-        Dataset *clientes = t->TabCliente;
-        clientes->open();
-        // Another customer's data must never print under this one's contract.
-        if (clientes->locate(CodeField, customerCode))
-            customer = customerOf(*clientes);
-    }
+    TTabela *t = Tabela();
+    // Another customer's data, or none, must never print under this one's contract.
+    if (!t || !currentCustomer(*t->TabCliente, customerCode, parent))
+        return false;
+    const RentalContracts::Customer40 customer = customerOf(*t->TabCliente);
     PrintBuffer impvorim;
     PrepareBuffer(&impvorim);
     for (const QString &line : RentalContracts::contract40Lines(customer, document))
@@ -180,8 +204,9 @@ bool PrintContractA4(int customerCode, QWidget *parent, QAbstractButton *button)
     if (!t)
         return false;
     Dataset *clientes = t->TabCliente;
-    clientes->open();
     clientes->setFiltered(false);
+    if (!currentCustomer(*clientes, customerCode, parent))
+        return false;
     clientes->setFilter(Predicate::equal(CodeField, customerCode));
     clientes->setFiltered(true);
     {

@@ -55,6 +55,9 @@ bool saveContractA4(const QTextDocument &document, QString *error = nullptr);
 // TabCliente. While a printout runs its button (when given) is disabled;
 // it is enabled again on every way out.
 //
+// Neither prints without the customer's row: a customer that is not found,
+// or customers that cannot be read, are reported and nothing is shown (false).
+//
 // 40 columns: contrato40.doc with the customer's data in the text viewer. A
 // missing or unreadable document is reported and nothing is shown (false).
 bool PrintContract40(int customerCode, QWidget *parent = nullptr, QAbstractButton *button = nullptr);

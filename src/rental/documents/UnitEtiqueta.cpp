@@ -1,5 +1,6 @@
 #include "documents/UnitEtiqueta.h"
 
+#include "data/ConnectionLoss.h"
 #include "data/Dataset.h"
 #include "base/Format.h"
 #include "widgets/Input.h"
@@ -38,6 +39,16 @@ Copy current(const Dataset &locacao)
 {
     return {locacao.text(QStringLiteral("CODIGO")), locacao.text(QStringLiteral("NOME")).left(NameSize)};
 }
+
+// Labels of some copies only, printed as if they were all, would be a sheet
+// short without a word.
+bool unread(const Dataset &locacao, QString *error)
+{
+    const QString why = locacao.active() ? locacao.readError() : locacao.closedReason();
+    if (error)
+        *error = why;
+    return !why.isEmpty();
+}
 }
 
 void declareLines(MemDataset &table1)
@@ -53,9 +64,11 @@ int countTyped(const QString &typed, bool *ok)
     return Format::parseInt(typed, ok);
 }
 
-QList<Copy> newest(Dataset &locacao, int count)
+QList<Copy> newest(Dataset &locacao, int count, QString *error)
 {
     QList<Copy> copies;
+    if (unread(locacao, error))
+        return copies;
     locacao.setFiltered(false);
     locacao.setIndexFieldNames(QStringLiteral("ID"));
     locacao.last();
@@ -66,17 +79,23 @@ QList<Copy> newest(Dataset &locacao, int count)
         if (locacao.bof())
             break;
     }
+    if (unread(locacao, error))
+        copies.clear();
     return copies;
 }
 
-QList<Copy> inRange(Dataset &locacao, const QString &from, const QString &to)
+QList<Copy> inRange(Dataset &locacao, const QString &from, const QString &to, QString *error)
 {
     QList<Copy> copies;
+    if (unread(locacao, error))
+        return copies;
     locacao.setIndexFieldNames(QStringLiteral("CODIGO"));
     locacao.setFilter(Predicate::between(QStringLiteral("CODIGO"), from, to));
     locacao.setFiltered(true);
     for (locacao.first(); !locacao.eof(); locacao.next())
         copies.append(current(locacao));
+    if (unread(locacao, error))
+        copies.clear();
     locacao.setFiltered(false);
     return copies;
 }
@@ -162,15 +181,20 @@ TFormEtiqueta::TFormEtiqueta(QWidget *parent) : ReportDialog(QStringLiteral("Eti
     fields()->addWidget(buildCodes());
     fields()->addWidget(buildOptions());
 
+    QList<Dataset *> opened;
     if (TTabela *t = Tabela()) {
         Dataset *locacao = t->TabLocacao;
-        locacao->open();
         locacao->setIndexFieldNames(QStringLiteral("CODIGO"));
-        locacao->first();
-        Edit1->setText(locacao->text(QStringLiteral("CODIGO")));
-        locacao->last();
-        Edit2->setText(locacao->text(QStringLiteral("CODIGO")));
-        locacao->first();
+        // Unread, the dialog says why and prints nothing; it still closes as usual.
+        if (ConnectionLoss::openForScreen(windowTitle(), {locacao}, &opened)) {
+            locacao->first();
+            Edit1->setText(locacao->text(QStringLiteral("CODIGO")));
+            locacao->last();
+            Edit2->setText(locacao->text(QStringLiteral("CODIGO")));
+            locacao->first();
+        } else {
+            BitBtn1->setEnabled(false);
+        }
     }
     Input::enterChain({Edit1, Edit2, Edit3, BitBtn1});
     buttonsAfterFields(Edit1, RadioGroup1.last());
@@ -263,9 +287,15 @@ void TFormEtiqueta::BitBtn1Click()
         Edit3->setText(QStringLiteral("0"));
     BitBtn1->setEnabled(false);
     Table1->emptyDataset();
-    const QList<TitleLabels::Copy> copies = ok && count >= 1 ? TitleLabels::newest(*t->TabLocacao, count)
-                                                             : TitleLabels::inRange(*t->TabLocacao, Edit1->text(), Edit2->text());
     QString error;
+    const QList<TitleLabels::Copy> copies = ok && count >= 1 ? TitleLabels::newest(*t->TabLocacao, count, &error)
+                                                             : TitleLabels::inRange(*t->TabLocacao, Edit1->text(), Edit2->text(), &error);
+    if (!error.isEmpty()) {
+        Messages::error(QStringLiteral("  Os filmes não puderam ser lidos; nenhuma etiqueta foi impressa.  \n") + error);
+        t->TabLocacao->setFiltered(false);
+        BitBtn1->setEnabled(true);
+        return;
+    }
     const int position = labelsPerLinePosition();
     if (!TitleLabels::fillLines(*Table1, copies, TitleLabels::labelsOfEach(ComboBox1->currentIndex()), position + 1, &error)) {
         Messages::error(QStringLiteral("  Não foi possível montar as etiquetas: %1  ").arg(error));

@@ -25,10 +25,11 @@ void declareLines(MemDataset &table1);
 // "Ou Imprimir os ultimos filmes cadastrados": its whole number, or nothing (ok false).
 int countTyped(const QString &typed, bool *ok);
 // The count copies registered last (by ID), oldest first; every copy when there are fewer.
-QList<Copy> newest(Dataset &locacao, int count);
+// error, when given, gets why the copies could not all be read (empty when they were).
+QList<Copy> newest(Dataset &locacao, int count, QString *error = nullptr);
 // The copies whose code lies between from and to, both included, compared
 // as text, in code order. The dataset's filter is off again afterwards.
-QList<Copy> inRange(Dataset &locacao, const QString &from, const QString &to);
+QList<Copy> inRange(Dataset &locacao, const QString &from, const QString &to, QString *error = nullptr);
 // How many labels of each copy the entry at position index of "Opção de
 // impressão" prints: 1 for "01 de cada" (and for no entry), 3 x index for the others.
 int labelsOfEach(int index);

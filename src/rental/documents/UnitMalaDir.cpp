@@ -1,5 +1,6 @@
 #include "documents/UnitMalaDir.h"
 
+#include "data/ConnectionLoss.h"
 #include "files/DataFolder.h"
 #include "data/Dataset.h"
 #include "base/Format.h"
@@ -101,6 +102,11 @@ void declareRows(MemDataset &rows)
 bool fill(Dataset &clientes, MemDataset &rows, Filter filter, int value, const std::function<void(int, int)> &progress,
           QString *error)
 {
+    if (!clientes.active()) {
+        if (error)
+            *error = clientes.closedReason();
+        return false;
+    }
     clientes.setIndexFieldNames(QStringLiteral("CODIGO"));
     // One customer is read by its code rather than by walking them all.
     clientes.setFilter(filter == Filter::Customer ? Predicate::equal(QStringLiteral("CODIGO"), value) : Predicate());
@@ -113,6 +119,12 @@ bool fill(Dataset &clientes, MemDataset &rows, Filter filter, int value, const s
             ok = append(clientes, rows, error);
         if (progress)
             progress(++walked, total);
+    }
+    // Customers left out by a read cut short would be labels missing without a word.
+    if (ok && !clientes.readError().isEmpty()) {
+        if (error)
+            *error = clientes.readError();
+        ok = false;
     }
     clientes.setFiltered(false);
     return ok;
@@ -148,8 +160,10 @@ TFormMalaDir::TFormMalaDir(QWidget *parent)
     fields()->addLayout(filter);
     fields()->addWidget(ProgressBar1);
 
-    if (Tabela())
-        Tabela()->TabCliente->open();
+    // Unread, the dialog says why and prints nothing; it still closes as usual.
+    QList<Dataset *> opened;
+    if (Tabela() && !ConnectionLoss::openForScreen(windowTitle(), {Tabela()->TabCliente}, &opened))
+        BitBtn1->setEnabled(false);
     Input::enterChain({Edit1, Edit2, ComboBox1});
     Input::onEnter(ComboBox1, [this] { ComboBox1Enter(); });
     Input::onLeave(ComboBox1, [this] { ComboBox1Exit(); });

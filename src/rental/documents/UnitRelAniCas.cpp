@@ -27,6 +27,12 @@ QString dayAndMonth(const QDate &date)
 bool FillBirthdays(Dataset &clientes, MemDataset &balancete, int month, QString *error)
 {
     balancete.createDataset();
+    // Unread customers are no "no birthday".
+    if (!clientes.active()) {
+        if (error)
+            *error = clientes.closedReason();
+        return false;
+    }
     clientes.setFiltered(false);
     // The text "Dia:dd Mes: mm" sorts by the day within the one month.
     balancete.setIndexFieldNames(QStringLiteral("Historico"));
@@ -49,6 +55,11 @@ bool FillBirthdays(Dataset &clientes, MemDataset &balancete, int month, QString 
             balancete.cancel();
             return false;
         }
+    }
+    if (!clientes.readError().isEmpty()) {
+        if (error)
+            *error = clientes.readError();
+        return false;
     }
     return true;
 }

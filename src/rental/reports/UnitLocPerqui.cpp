@@ -81,6 +81,10 @@ bool BuildPeriodRows(const PeriodSources &s, const QDate &first, const QDate &la
         reads = std::make_unique<ReadScope>(table->connectionName());
     out.createDataset();
     out.setIndexFieldNames(QStringLiteral("Codigo"));
+    // A source that is not open would count as no rentals, no copies or no prices.
+    for (const Dataset *source : {s.hist, s.copies, s.prices})
+        if (!source->active())
+            return fail(source->closedReason());
     const QString chosen = type.trimmed();
     const bool everyType = chosen == QStringLiteral("TODOS");
 

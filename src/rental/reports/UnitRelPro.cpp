@@ -32,6 +32,19 @@ QString TypeEntry(int code, const QString &name)
     return FormatFloatPadLeft(QStringLiteral("000"), 3, code) + QStringLiteral(" - ") + name;
 }
 
+std::optional<int> ChosenType(const QString &text, const QVariant &entryCode)
+{
+    // An entry of the list carries its type's code: "1000 - NAME" is type
+    // 1000, not the 100 its first three characters would say.
+    if (entryCode.isValid())
+        return entryCode.toInt();
+    if (text.startsWith(QStringLiteral("Tod")))
+        return std::nullopt;
+    // Typed by hand: the code before " - ", or the whole text.
+    const qsizetype dash = text.indexOf(QStringLiteral(" - "));
+    return Format::toInt((dash >= 0 ? text.left(dash) : text).trimmed());
+}
+
 TFormRelPro::TFormRelPro(QWidget *parent) : ReportDialog(QStringLiteral("Relação dos produtos"), QStringLiteral("Imprimir"), parent)
 {
     auto *panel = new QGroupBox(QStringLiteral("Listagem dos produtos"), this);
@@ -57,8 +70,10 @@ TFormRelPro::TFormRelPro(QWidget *parent) : ReportDialog(QStringLiteral("Relaç�
         ds->open();
     ComboBox1->addItem(AllCopies);
     if (TTabela *t = Tabela()) {
-        for (t->TabLocarTip->first(); !t->TabLocarTip->eof(); t->TabLocarTip->next())
-            ComboBox1->addItem(TypeEntry(t->TabLocarTip->asInt(QStringLiteral("CODIGO")), t->TabLocarTip->text(QStringLiteral("NOME"))));
+        for (t->TabLocarTip->first(); !t->TabLocarTip->eof(); t->TabLocarTip->next()) {
+            const int code = t->TabLocarTip->asInt(QStringLiteral("CODIGO"));
+            ComboBox1->addItem(TypeEntry(code, t->TabLocarTip->text(QStringLiteral("NOME"))), code);
+        }
         t->TabLocarTip->first();
     }
     ComboBox1->setCurrentIndex(0);
@@ -76,19 +91,20 @@ void TFormRelPro::BitBtn1Click()
     TTabela *t = Tabela();
     if (!t)
         return;
-    const QString chosen = ComboBox1->currentText().left(3);
+    const QString text = ComboBox1->currentText();
+    const int entry = ComboBox1->findText(text);
+    std::optional<int> type;
+    try {
+        type = ChosenType(text, entry >= 0 ? ComboBox1->itemData(entry) : QVariant());
+    } catch (const ConversionError &e) {
+        // Typed text that is not a type code: no filter is built from it.
+        Messages::error(e.message());
+        return;
+    }
     Dataset *copies = t->TabLocacao;
     copies->setFiltered(false);
-    if (chosen != QStringLiteral("Tod")) {
-        int type = 0;
-        try {
-            type = Format::toInt(chosen.trimmed());
-        } catch (const ConversionError &e) {
-            // Typed text that is not a type code: no filter is built from it.
-            Messages::error(e.message());
-            return;
-        }
-        copies->setFilter(Predicate::equal(QStringLiteral("TIPO"), type));
+    if (type) {
+        copies->setFilter(Predicate::equal(QStringLiteral("TIPO"), *type));
         copies->setFiltered(true);
     }
     BitBtn1->setEnabled(false);

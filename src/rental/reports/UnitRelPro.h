@@ -1,6 +1,9 @@
 #pragma once
 #include "printing/ReportForm.h"
 
+#include <QVariant>
+#include <optional>
+
 class QComboBox;
 class QRadioButton;
 
@@ -21,3 +24,7 @@ public:
 
 // The type entry of the list: the code in three digits, " - " and the name.
 QString TypeEntry(int code, const QString &name);
+// The type the listing is filtered on: entryCode, the code an entry of the
+// list carries, when the text is one of them; none for "Todos os produtos";
+// else the code typed before " - " (ConversionError when it is no number).
+std::optional<int> ChosenType(const QString &text, const QVariant &entryCode);

@@ -33,6 +33,12 @@ std::unique_ptr<MemDataset> NewMostRentedTable()
 bool FillMostRented(Dataset &tabLocacao, MemDataset &tabRela, QString *error)
 {
     tabRela.createDataset();
+    // Copies that could not be read are no copies never rented.
+    if (!tabLocacao.active()) {
+        if (error)
+            *error = tabLocacao.closedReason();
+        return false;
+    }
     for (tabLocacao.first(); !tabLocacao.eof(); tabLocacao.next()) {
         const double times = tabLocacao.asDouble(QStringLiteral("LOCACAO"));
         if (!(times > 0))

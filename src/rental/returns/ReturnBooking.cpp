@@ -1,7 +1,9 @@
 #include "returns/ReturnBooking.h"
 
 #include "catalog/AccountFigures.h"
+#include "base/Amount.h"
 #include "base/Format.h"
+#include "counter/AccountPayment.h"
 #include "counter/RentalSql.h"
 #include "returns/ReturnDesk.h"
 #include "data/Transaction.h"
@@ -34,15 +36,13 @@ QString ticketText(int kind) { return QString::fromLatin1(of(kind).ticket); }
 
 namespace {
 
-const QString Cents = QStringLiteral("0.00");
-
-bool account(const QSqlDatabase &db, const ReturnPayment &p, const char *column, double amount, const QString &history,
+bool account(const QSqlDatabase &db, const ReturnPayment &p, const char *column, qint64 amount, const QString &history,
              QString *error)
 {
-    const QString sql =
-        QStringLiteral("INSERT INTO LOCARCC (ID, CODIGO, DATA, %1, HISTORICO) VALUES (GEN_ID(LOCARCC, 1), ?, ?, ?, ?)")
-            .arg(QLatin1String(column));
-    return RentalSql::exec(db, sql, {p.customer, p.date, amount, history}, error);
+    const QString sql = QStringLiteral("INSERT INTO LOCARCC (ID, CODIGO, DATA, %1, HISTORICO, LANCAMENTO) "
+                                       "VALUES (GEN_ID(LOCARCC, 1), ?, ?, ?, ?, ?)")
+                            .arg(QLatin1String(column));
+    return RentalSql::exec(db, sql, {p.customer, p.date, Amount::toDouble(amount), history, tokenValue(p.token)}, error);
 }
 
 struct Unit {
@@ -56,15 +56,15 @@ struct Unit {
     {
         error.clear();
         copyGone = false;
-        const double L = p.lateTotal;
-        const double D = p.discount;
-        const double R = p.received;
+        const qint64 L = p.lateTotal;
+        const qint64 D = p.discount;
+        const qint64 R = p.received;
         if (L != 0 && !account(db, p, "DEBITO", L, QStringLiteral("Atrasos"), &error))
             return false;
         const QString cashRow = QStringLiteral("INSERT INTO LOCARCAIXA (ID, DATA, %1, DESCONTO, CLIENTE) "
                                                "VALUES (GEN_ID(LOCARCAIXA, 1), ?, ?, ?, ?)")
                                     .arg(ReturnPaymentKind::column(p.kind));
-        if (R != 0 && !RentalSql::exec(db, cashRow, {p.date, R, D, p.customer}, &error))
+        if (R != 0 && !RentalSql::exec(db, cashRow, {p.date, Amount::toDouble(R), Amount::toDouble(D), p.customer}, &error))
             return false;
         if (D > 0 && !account(db, p, "CREDITO", D, QStringLiteral("Cred Ref Desconto"), &error))
             return false;
@@ -105,26 +105,52 @@ struct Unit {
 
 }
 
-QString returnPaymentText(int kind, double lateTotal, double received)
+std::optional<bool> returnWritten(const QSqlDatabase &db, const ReturnPayment &payment, QString *error)
+{
+    // Any money of the return (late fees, a discount, an amount received)
+    // comes with an account row, and those rows carry the token.
+    if (payment.lateTotal != 0 || payment.discount > 0 || payment.received > 0)
+        return accountRowsWritten(db, payment.token, error);
+    // Otherwise it only deletes the open-rental rows of its copies.
+    for (const ReturnedCopy &c : payment.copies) {
+        const std::optional<bool> open =
+            RentalSql::exists(db, QStringLiteral("SELECT 1 FROM LOCARFIC WHERE ID = ?"), {c.openRentalId}, error);
+        if (!open)
+            return std::nullopt;
+        if (*open)
+            return false;
+    }
+    return true;
+}
+
+QString returnPaymentText(int kind, qint64 lateTotal, qint64 received)
 {
     if (received < lateTotal)
-        return QStringLiteral("Deb em C/C R$ ") + Format::formatFloat(Cents, lateTotal - received);
+        return QStringLiteral("Deb em C/C R$ ") + Amount::text(lateTotal - received);
     return ReturnPaymentKind::ticketText(kind);
 }
 
-QString negativeReturnAmountMessage()
+QString returnDiscountBox() { return QStringLiteral("Desconto"); }
+QString returnReceivedBox() { return QStringLiteral("Valor Recebido"); }
+
+QString returnAmountsProblem(const ReturnPayment &p)
 {
-    return QStringLiteral("|    Valor negativo em Desconto ou Valor Recebido: nada foi gravado.    |");
+    // A negative amount received would take money out of the till with no
+    // row on the customer's account, a negative discount would debit it
+    // unseen, and a discount past the fees would turn them into a credit.
+    const auto past = [](qint64 value, qint64 max, const QString &box) {
+        return Amount::message(Amount::check(value, max), box, 2, max);
+    };
+    const QString discount = past(p.discount, qMax<qint64>(0, p.lateTotal), returnDiscountBox());
+    return discount.isEmpty() ? past(p.received, Amount::MaxCents, returnReceivedBox()) : discount;
 }
 
 ReturnOutcome bookReturn(const QSqlDatabase &db, const ReturnPayment &payment, ReturnBooked *booked, QString *error)
 {
-    // A negative amount received would take money out of the till with no
-    // row on the customer's account, a negative discount would debit it
-    // unseen: neither is a return's payment.
-    if (payment.discount < 0 || payment.received < 0) {
+    const QString refused = returnAmountsProblem(payment);
+    if (!refused.isEmpty()) {
         if (error)
-            *error = negativeReturnAmountMessage();
+            *error = refused;
         return ReturnOutcome::Failed;
     }
     QString numberError;

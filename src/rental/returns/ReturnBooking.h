@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // The return payment's writes and its ticket, apart from the payment window.
 
@@ -22,15 +23,17 @@ struct ReturnedCopy
     int openRentalId = 0; // the LOCARFIC row looked up on the return screen
 };
 
+// Amounts in cents.
 struct ReturnPayment
 {
     int customer = 0;
-    double lateTotal = 0; // the late fees, as shown with two decimals
-    double discount = 0;
-    double received = 0;
+    qint64 lateTotal = 0; // the late fees
+    qint64 discount = 0;  // at most the late fees
+    qint64 received = 0;
     int kind = 1;
     QDate date;
     QList<ReturnedCopy> copies; // in the list's order
+    qint64 token = 0;           // written with its account rows (LOCARCC.LANCAMENTO) when not 0
 };
 
 // What the ticket needs from the booking, read in the same transaction.
@@ -50,19 +53,29 @@ enum class ReturnOutcome {
 
 // The ticket's payment line: the kind's text, or "Deb em C/C R$ " and what
 // is left on account when less than the late total was received.
-QString returnPaymentText(int kind, double lateTotal, double received);
+QString returnPaymentText(int kind, qint64 lateTotal, qint64 received);
 
-// Why a return with a negative discount or amount received is refused.
-QString negativeReturnAmountMessage();
+// The boxes' names, as the refusals name them.
+QString returnDiscountBox(); // "Desconto"
+QString returnReceivedBox(); // "Valor Recebido"
+// Why a return's amounts cannot be booked (a discount below zero or above
+// the late fees, an amount received below zero or past what an amount
+// holds), naming the box; empty when they can.
+QString returnAmountsProblem(const ReturnPayment &payment);
 
 // Books the return in one transaction: the late fees debited ("Atrasos"),
 // the cash row of the amount received, the discount and the payment
 // credited, each copy's open-rental row deleted and the copy made
 // available. A copy whose open-rental row is no longer there refuses the
 // whole return. The return number is drawn first, once the amounts are
-// checked (a negative discount or amount received is refused). On anything
-// but Booked nothing of the return is written and error says why.
+// checked (returnAmountsProblem). On anything but Booked nothing of the
+// return is written and error says why.
 ReturnOutcome bookReturn(const QSqlDatabase &db, const ReturnPayment &payment, ReturnBooked *booked, QString *error);
+
+// Whether the return is in the database: its account rows by the payment's
+// token; for a return that writes none, every open-rental row it deletes
+// gone. Nothing when the look failed, with why.
+std::optional<bool> returnWritten(const QSqlDatabase &db, const ReturnPayment &payment, QString *error = nullptr);
 
 struct ReturnTicket
 {
@@ -71,7 +84,7 @@ struct ReturnTicket
     QString customerName;
     QDateTime moment;
     QStringList titles;
-    double received = 0;
+    qint64 received = 0;  // cents
     QString receivedText; // as the window shows it
     QString paymentText;
     QString balanceText;

@@ -1,5 +1,6 @@
 #include "returns/ReturnDesk.h"
 
+#include "base/Amount.h"
 #include "base/Clock.h"
 #include "base/Format.h"
 #include "data/MemDataset.h"
@@ -89,7 +90,7 @@ bool ReturnDesk::openRentals(const QString &sql, const QVariantList &values, QLi
         return RentalSql::failed(q, error);
     while (q.next())
         rows->append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString().trimmed(), q.value(3).toDate(),
-                      q.value(4).toDouble()});
+                      Amount::fromDouble(q.value(4).toDouble())});
     if (q.lastError().isValid())
         return RentalSql::failed(q, error);
     return true;
@@ -137,7 +138,9 @@ ReturnDesk::Lookup ReturnDesk::lookUp(const QString &typed)
     return result;
 }
 
-bool ReturnDesk::add(const OpenRental &rental, double feePerDay, bool customerPath, QString *error)
+QString ReturnDesk::feeBox() { return QStringLiteral("Taxa de Atraso"); }
+
+bool ReturnDesk::add(const OpenRental &rental, qint64 feePerDay, bool customerPath, QString *error)
 {
     const QDate today = Clock::today();
     QSet<QDate> notCharged;
@@ -145,6 +148,16 @@ bool ReturnDesk::add(const OpenRental &rental, double feePerDay, bool customerPa
         && !ReturnRules::daysNotCharged(m_db, rental.due, today, &notCharged, error))
         return false;
     const int days = ReturnRules::lateDays(rental.due, today, notCharged, customerPath);
+    // The fee, and the fees of the list with it, stay an amount that a
+    // debit and a balance can hold.
+    qint64 fee = Amount::MaxCents + 1;
+    Amount::multiply(feePerDay, days, 0, &fee);
+    const Amount::Reading total = Amount::check(fee + fees());
+    if (!total.ok()) {
+        if (error)
+            *error = Amount::message(total, feeBox()) + QStringLiteral("\n(%1 dias de atraso de %2)").arg(days).arg(rental.code);
+        return false;
+    }
     if (!m_list->insert()) {
         if (error)
             *error = m_list->lastError();
@@ -156,9 +169,9 @@ bool ReturnDesk::add(const OpenRental &rental, double feePerDay, bool customerPa
     m_list->setValue(QStringLiteral("CLIENTE"), numeric ? QVariant(customer) : QVariant());
     m_list->setValue(QStringLiteral("LOCACAO"), rental.due);
     m_list->setValue(QStringLiteral("DEVOLUCAO"), today);
-    m_list->setValue(QStringLiteral("VALOR"), rental.value);
+    m_list->setValue(QStringLiteral("VALOR"), Amount::toDouble(rental.value));
     m_list->setValue(QStringLiteral("DIAS"), double(days));
-    m_list->setValue(QStringLiteral("TOTAL"), feePerDay * days);
+    m_list->setValue(QStringLiteral("TOTAL"), Amount::toDouble(fee));
     m_list->setValue(QStringLiteral("IDFIC"), rental.id);
     if (!m_list->post()) {
         if (error)
@@ -178,7 +191,7 @@ bool ReturnDesk::refuses(const QString &customer, QString *message) const
     return true;
 }
 
-ReturnDesk::Gathered ReturnDesk::addAllOf(const QString &customer, double feePerDay)
+ReturnDesk::Gathered ReturnDesk::addAllOf(const QString &customer, qint64 feePerDay)
 {
     Gathered g;
     const QString who = customer.trimmed();
@@ -217,11 +230,11 @@ bool ReturnDesk::removeCurrent()
     return m_list->remove();
 }
 
-double ReturnDesk::fees() const
+qint64 ReturnDesk::fees() const
 {
-    double sum = 0;
+    qint64 sum = 0;
     for (int row = 0; row < m_list->recordCount(); ++row)
-        sum += m_list->valueAt(row, QStringLiteral("TOTAL")).toDouble();
+        sum += Amount::fromDouble(m_list->valueAt(row, QStringLiteral("TOTAL")).toDouble());
     return sum;
 }
 

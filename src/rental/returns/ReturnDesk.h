@@ -39,7 +39,7 @@ public:
         QString code;      // copy code
         QString customer;  // CLIENTE as stored: the code without leading zeros
         QDate due;         // DTLOCACAO
-        double value = 0;  // VALOR
+        qint64 value = 0;  // VALOR, cents
     };
 
     enum class Status {
@@ -86,23 +86,28 @@ public:
     // customer's when the copy is out twice), the customer fixed from it.
     Lookup lookUp(const QString &code);
 
-    // Appends the copy with its late days and fee (feePerDay x late days,
-    // unrounded). customerPath applies the due-day rule of the customer path.
-    bool add(const OpenRental &rental, double feePerDay, bool customerPath, QString *error = nullptr);
+    // Appends the copy with its late days and fee (feePerDay x late days, in
+    // cents). customerPath applies the due-day rule of the customer path. A
+    // fee, or a list's fees, past what an amount holds is refused, naming
+    // the fee's box; nothing is added then.
+    bool add(const OpenRental &rental, qint64 feePerDay, bool customerPath, QString *error = nullptr);
 
     // Another customer than the fixed one: message to show.
     bool refuses(const QString &customer, QString *message) const;
     // Every copy the customer holds that is not in the list yet, without a
     // question; refused when the list is another customer's.
-    Gathered addAllOf(const QString &customer, double feePerDay);
+    Gathered addAllOf(const QString &customer, qint64 feePerDay);
     // The customer path fixes its customer even when nothing was added.
     void fixCustomer(const QString &customer);
 
     // Removes the list's current row; false when the list is empty.
     bool removeCurrent();
 
-    // The sum of TOTAL over the list.
-    double fees() const;
+    // The sum of TOTAL over the list, in cents.
+    qint64 fees() const;
+
+    // "Taxa de Atraso", the box of the fee per day.
+    static QString feeBox();
 
     QString customerName(const QString &customer) const;
     QString titleName(const QString &code) const;

@@ -1,7 +1,9 @@
 #include "returns/UnitCancel.h"
 
+#include "base/Amount.h"
 #include "base/Clock.h"
 #include "base/Format.h"
+#include "data/ConnectionLoss.h"
 #include "widgets/Input.h"
 #include "widgets/Messages.h"
 #include "counter/RentalSql.h"
@@ -108,16 +110,20 @@ Outcome cancel(const QSqlDatabase &db, int control, const QDate &today, QString 
                }))
             return false;
 
-        // What each cash row of the rental put on account goes back to the
-        // customer that row was written for.
-        QMap<int, double> onAccount;
+        // What each cash row of the rental did to the account of the customer
+        // it was written for is undone there: what it put on account
+        // (FIADO) is credited back, and the credit its other receipts
+        // (ACRESCIMO) bought is taken back, since that money leaves the
+        // journal with the row. One row per customer, of the difference.
+        QMap<int, qint64> onAccount;
         int cashRows = 0;
         QSqlQuery cash(db);
-        if (!RentalSql::run(cash, QStringLiteral("SELECT CLIENTE, FIADO FROM LOCARCAIXA WHERE CONTROLE = ? ORDER BY ID"), {control}, &unitError)
+        if (!RentalSql::run(cash, QStringLiteral("SELECT CLIENTE, FIADO, ACRESCIMO FROM LOCARCAIXA WHERE CONTROLE = ? ORDER BY ID"),
+                            {control}, &unitError)
             || !readAll(cash, &unitError, [&](QSqlQuery &r) {
                    ++cashRows;
                    const QVariant customer = r.value(0).isNull() ? historyCustomer : r.value(0);
-                   onAccount[customer.toInt()] += r.value(1).toDouble();
+                   onAccount[customer.toInt()] += Amount::fromDouble(r.value(1).toDouble()) - Amount::fromDouble(r.value(2).toDouble());
                }))
             return false;
 
@@ -139,11 +145,13 @@ Outcome cancel(const QSqlDatabase &db, int control, const QDate &today, QString 
         if (!RentalSql::exec(db, QStringLiteral("DELETE FROM LOCARHIST WHERE CONTROLE = ?"), {control}, &unitError)
             || !RentalSql::exec(db, QStringLiteral("DELETE FROM LOCARCAIXA WHERE CONTROLE = ?"), {control}, &unitError))
             return false;
-        const QString credit =
-            QStringLiteral("INSERT INTO LOCARCC (ID, CODIGO, DATA, CREDITO, HISTORICO) VALUES (GEN_ID(LOCARCC, 1), ?, ?, ?, ?)");
+        const QString undo =
+            QStringLiteral("INSERT INTO LOCARCC (ID, CODIGO, DATA, %1, HISTORICO) VALUES (GEN_ID(LOCARCC, 1), ?, ?, ?, ?)");
         for (auto it = onAccount.cbegin(); it != onAccount.cend(); ++it) {
-            const double amount = Format::roundHalfAway(it.value(), 2);
-            if (amount > 0 && !RentalSql::exec(db, credit, {it.key(), today, amount, CancelHistory}, &unitError))
+            const qint64 amount = it.value();
+            if (amount != 0
+                && !RentalSql::exec(db, undo.arg(amount > 0 ? QLatin1String("CREDITO") : QLatin1String("DEBITO")),
+                                    {it.key(), today, Amount::toDouble(amount > 0 ? amount : -amount), CancelHistory}, &unitError))
                 return false;
         }
         return true;
@@ -232,7 +240,7 @@ void TFormCancel::LocalizarClick()
     if (control) {
         QString error;
         if (!RentalCancellation::show(TLOGON::instance()->Logon(), *control, &shown, &error)) {
-            Messages::error(error);
+            ConnectionLoss::report(windowTitle(), error);
             return;
         }
     }
@@ -264,7 +272,10 @@ void TFormCancel::ConfirmaClick()
         Messages::show(RentalCancellation::notFoundMessage());
         break;
     case RentalCancellation::Outcome::Failed:
-        Messages::error(error);
+        // Once connected again it may be confirmed once more: a
+        // cancellation the server wrote before the connection dropped
+        // leaves no row of the rental, and the second one writes nothing.
+        ConnectionLoss::report(windowTitle(), error);
         break;
     }
     BtnConfirma->setEnabled(true);

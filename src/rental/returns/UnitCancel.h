@@ -33,8 +33,11 @@ enum class Outcome { Cancelled, NotFound, Failed };
 // In one transaction: each copy still out made available with its
 // times-rented count lowered and its open-rental row deleted (a copy taken
 // back meanwhile is left as its return left it), the rental's history and
-// cash rows deleted, and what the cash rows put on account credited back to
-// their customer, dated today. A number no row carries writes nothing.
+// cash rows deleted, and the account of each cash row's customer brought
+// back to where the rental found it, dated today: what the rows put on
+// account (FIADO) credited back, less the credit their other receipts
+// (ACRESCIMO) bought, which goes with the deleted money (a debit when that
+// is the larger). A number no row carries writes nothing.
 Outcome cancel(const QSqlDatabase &db, int control, const QDate &today, QString *error = nullptr);
 
 QString notFoundMessage();  // "        Venda Não Localizada         "

@@ -3,6 +3,8 @@
 #include "base/Clock.h"
 #include "base/Format.h"
 #include "widgets/Input.h"
+#include "data/LostCommit.h"
+#include "registry/AmountBox.h"
 #include "data/MemDataset.h"
 #include "widgets/Messages.h"
 #include "print/PrintBuffer.h"
@@ -29,7 +31,7 @@ QString StorePhone;
 
 namespace {
 
-const QString Cents = QStringLiteral("0.00");
+const QString ReturnWhat = QStringLiteral("devolução");
 
 QLineEdit *amountBox(QWidget *parent, bool readOnly)
 {
@@ -46,12 +48,14 @@ QLineEdit *amountBox(QWidget *parent, bool readOnly)
 
 }
 
-ReturnBalanceLine returnBalanceLine(double balance, double lateTotal, double discount, double received)
+ReturnBalanceLine returnBalanceLine(qint64 balance, qint64 lateTotal, qint64 discount, qint64 received)
 {
-    const double after = Format::roundHalfAway(balance - lateTotal + discount + received, 2);
+    const qint64 after = balance - lateTotal + discount + received;
     if (after < 0)
-        return {QStringLiteral("Falta"), Format::formatFloat(Cents, after), QStringLiteral("Lançar falta C/C Cliente")};
-    return {QStringLiteral("Troco"), Format::formatFloat(Cents, after), QString()};
+        return {QStringLiteral("Falta"), Amount::text(after), QStringLiteral("Lançar falta C/C Cliente")};
+    if (after > 0)
+        return {QStringLiteral("Crédito"), Amount::text(after), QStringLiteral("Fica de crédito na C/C do Cliente: não é troco")};
+    return {QStringLiteral("Saldo"), Amount::text(after), QString()};
 }
 
 TFormFecDev::TFormFecDev(MemDataset &returnList, QWidget *parent)
@@ -123,9 +127,11 @@ TFormFecDev::TFormFecDev(MemDataset &returnList, QWidget *parent)
 
     impvorim = new PrintBuffer(this);
 
-    EditDebito->setText(Format::formatFloat(Cents, ReturnCustomerBalance));
-    EditAtraso->setText(Format::formatFloat(Cents, -ReturnLateTotal));
-    EditTotal->setText(Format::formatFloat(Cents, ReturnCustomerBalance - ReturnLateTotal));
+    m_balance = Amount::fromDouble(ReturnCustomerBalance);
+    m_lateTotal = Amount::fromDouble(ReturnLateTotal);
+    EditDebito->setText(Amount::text(m_balance));
+    EditAtraso->setText(Amount::text(-m_lateTotal));
+    EditTotal->setText(Amount::text(m_balance - m_lateTotal));
     EditDesconto->setText(QStringLiteral("0"));
     EditRecebido->setText(QStringLiteral("0"));
     amountsLeft();
@@ -139,43 +145,73 @@ TFormFecDev::TFormFecDev(MemDataset &returnList, QWidget *parent)
     EditDesconto->setFocus();
 }
 
-void TFormFecDev::amountsLeft()
+// A discount is never above the late fees it discounts; a box that holds no
+// amount it may take is refused, naming it, and keeps the operator.
+bool TFormFecDev::amountsLeft()
 {
-    for (QLineEdit *e : {EditDesconto, EditRecebido})
-        Input::rewriteAmount(e, Cents);
-    const ReturnBalanceLine line =
-        returnBalanceLine(Input::amount(EditDebito), -Input::amount(EditAtraso), Input::amount(EditDesconto), Input::amount(EditRecebido));
+    const std::optional<qint64> discount = AmountBox::take(EditDesconto, returnDiscountBox(), m_lateTotal);
+    const std::optional<qint64> received = discount ? AmountBox::take(EditRecebido, returnReceivedBox()) : std::nullopt;
+    if (discount)
+        m_discount = *discount;
+    if (received)
+        m_received = *received;
+    const ReturnBalanceLine line = returnBalanceLine(m_balance, m_lateTotal, m_discount, m_received);
     LabelTrocoFalta->setText(line.caption);
     LabelTrocoValor->setText(line.amount);
     LabelTrocoHint->setText(line.hint);
+    return discount && received;
 }
 
 void TFormFecDev::ConfirmarClick()
 {
-    amountsLeft();
-    ReturnPayment payment;
+    const QSqlDatabase db = TLOGON::instance()->Logon();
+    auto finder = [db](const ReturnPayment &payment) {
+        return [db, payment](QString *error) { return returnWritten(db, payment, error); };
+    };
+    // A return whose answer was lost is looked for before it is booked again.
+    if (m_unsettled) {
+        if (!LostCommit::settleBeforeRetry(windowTitle(), ReturnWhat, finder(m_unsettled->payment),
+                                           [this] { returned(Booking(*m_unsettled)); }))
+            return;
+        m_unsettled.reset();
+    }
+    if (!amountsLeft())
+        return;
+    Booking b;
+    ReturnPayment &payment = b.payment;
     payment.customer = ReturnCustomerCode;
-    payment.lateTotal = -Input::amount(EditAtraso);
-    payment.discount = Input::amount(EditDesconto);
-    payment.received = Input::amount(EditRecebido);
+    payment.lateTotal = m_lateTotal;
+    payment.discount = m_discount;
+    payment.received = m_received;
     payment.kind = qMax(1, Forma->checkedId());
     payment.date = Clock::today();
     for (int row = 0; row < m_list.recordCount(); ++row)
         payment.copies.append({m_list.valueAt(row, QStringLiteral("CODIGO")).toString(),
                                m_list.valueAt(row, QStringLiteral("IDFIC")).toInt()});
+    payment.token = LostCommit::newToken();
 
     BtnConfirmar->setEnabled(false);
     StorePhone = readStorePhone();
-    const QDateTime moment = Clock::now();
-    const QSqlDatabase db = TLOGON::instance()->Logon();
-    ReturnBooked booked;
+    b.moment = Clock::now();
+    b.receivedText = EditRecebido->text();
     QString error;
-    switch (bookReturn(db, payment, &booked, &error)) {
-    case ReturnOutcome::Failed:
-        // Nothing was written: the operator may try again or leave.
-        Messages::error(error);
+    switch (bookReturn(db, payment, &b.booked, &error)) {
+    case ReturnOutcome::Failed: {
+        // A lost connection may hide a return the server wrote: it is
+        // looked for before anything is told.
+        const LostCommit::Settled settled = LostCommit::settle(windowTitle(), ReturnWhat, error, finder(payment));
+        if (settled.outcome == LostCommit::Outcome::Written) {
+            Messages::show(settled.message);
+            break;
+        }
+        if (settled.outcome == LostCommit::Outcome::Unsettled)
+            m_unsettled = b;
+        // Not written, or not known to be: the operator may try again (a
+        // return left unsettled is looked for first) or leave.
+        Messages::error(settled.message);
         BtnConfirmar->setEnabled(true);
         return;
+    }
     case ReturnOutcome::CopyGone:
         Messages::error(error);
         reject();
@@ -183,31 +219,38 @@ void TFormFecDev::ConfirmarClick()
     case ReturnOutcome::Booked:
         break;
     }
+    returned(b);
+}
 
+void TFormFecDev::returned(const Booking &b)
+{
+    const QSqlDatabase db = TLOGON::instance()->Logon();
     TicketSettings settings;
+    QString error;
     if (!readTicketSettings(db, &settings, &error)) {
         Messages::error(QStringLiteral("** A devolução foi gravada; o ticket não pôde ser impresso\n") + error);
     } else {
         ReturnTicket ticket;
-        ticket.number = booked.number;
+        ticket.number = b.booked.number;
         ticket.companyName = CompanyName;
         ticket.companyAddress = CompanyAddress;
         ticket.companyCity = CompanyCity;
         ticket.companyState = CompanyState;
         ticket.storePhone = StorePhone;
         ticket.customerName = m_customerName;
-        ticket.moment = moment;
-        ticket.titles = booked.titles;
-        ticket.received = payment.received;
-        ticket.receivedText = EditRecebido->text();
-        ticket.paymentText = returnPaymentText(payment.kind, payment.lateTotal, payment.received);
-        ticket.balanceText = booked.balanceText;
+        ticket.moment = b.moment;
+        ticket.titles = b.booked.titles;
+        ticket.received = b.payment.received;
+        ticket.receivedText = b.receivedText;
+        ticket.paymentText = returnPaymentText(b.payment.kind, b.payment.lateTotal, b.payment.received);
+        ticket.balanceText = b.booked.balanceText;
         ticket.messages = ticketMessageLines(QStringLiteral("MensaDev.INI"));
         ticket.endLines = ticketEndLines(settings.lFinal);
         // One question for both copies, asked once the return is written.
         if (settings.sendsTickets() && askPrintTicket())
             printTicket(returnTicketLines(ticket), settings);
     }
+    m_unsettled.reset();
     m_list.emptyDataset();
     accept();
 }

@@ -1,6 +1,10 @@
 #pragma once
+#include "returns/ReturnBooking.h"
+
+#include <QDateTime>
 #include <QDialog>
 #include <QString>
+#include <optional>
 
 class MemDataset;
 class PrintBuffer;
@@ -14,14 +18,17 @@ struct TicketSettings;
 extern QString StorePhone;
 
 // What the customer's account holds once the return is booked, shown as the
-// "Troco/Falta" line: balance - late total + discount + received.
+// "Troco/Falta" line: balance - late total + discount + received (cents).
+// Every cent received is booked in the cash row and credited to the
+// account, so nothing is ever handed back: what is left over stays on the
+// account as a credit, and the line says so rather than "Troco".
 struct ReturnBalanceLine
 {
-    QString caption; // "Falta" while the customer still owes, else "Troco"
-    QString amount;  // "0.00"; negative while the customer owes
-    QString hint;    // "Lançar falta C/C Cliente" with "Falta"
+    QString caption; // "Falta" while the customer owes, "Crédito" past that, "Saldo" at 0,00
+    QString amount;  // "0,00"; negative while the customer owes
+    QString hint;    // "Lançar falta C/C Cliente" with "Falta"; with "Crédito", that it stays on the account
 };
-ReturnBalanceLine returnBalanceLine(double balance, double lateTotal, double discount, double received);
+ReturnBalanceLine returnBalanceLine(qint64 balance, qint64 lateTotal, qint64 discount, qint64 received);
 
 // ".: Pagamento Devolução :.": closes a return taken on the return screen.
 // It opens with ReturnCustomerCode, ReturnCustomerBalance and
@@ -50,9 +57,26 @@ public:
     void ConfirmarClick();
 
 private:
-    void amountsLeft();
+    // One return as it was confirmed, what its ticket prints.
+    struct Booking
+    {
+        ReturnPayment payment;
+        ReturnBooked booked;
+        QDateTime moment;
+        QString receivedText;
+    };
+    bool amountsLeft(); // false when a box was refused
+    // The return written: its ticket out, the list emptied, the window closed.
+    void returned(const Booking &booking);
     void printTicket(const QStringList &lines, const TicketSettings &settings);
 
     MemDataset &m_list;
     QString m_customerName;
+    // A return whose connection was lost while it was booked and that could
+    // not be looked for: looked for at the next confirmation.
+    std::optional<Booking> m_unsettled;
+    qint64 m_balance = 0;   // ReturnCustomerBalance, cents
+    qint64 m_lateTotal = 0; // ReturnLateTotal, cents
+    qint64 m_discount = 0;  // as last read from its box
+    qint64 m_received = 0;
 };

@@ -1,9 +1,12 @@
 #include "returns/Unitdovolucao2.h"
 
+#include "base/Amount.h"
 #include "catalog/AccountFigures.h"
+#include "data/ConnectionLoss.h"
 #include "files/DataFolder.h"
 #include "data/Dataset.h"
 #include "data/DatasetModel.h"
+#include "base/Amount.h"
 #include "base/Format.h"
 #include "widgets/Input.h"
 #include "files/LineFile.h"
@@ -74,11 +77,24 @@ QString customerCodeText(const QString &customer)
 
 QString lateFeeFile() { return DataFolder::file(QStringLiteral("atraso.INI")); }
 
-QString readLateFee()
+QString readLateFee(QString *problem)
 {
-    const QString fee = LineFile::read(lateFeeFile(), 0, DefaultFee);
+    // Longer than any fee, short of anything a damaged file may hold.
+    constexpr int Longest = 32;
+    const LineFile::FirstLine head = LineFile::firstLine(lateFeeFile(), Longest);
+    QString why = head.problem;
     // A file left without its line opens with the fee a new store starts with.
-    return fee.trimmed().isEmpty() ? DefaultFee : fee;
+    if (!head.exists || (why.isEmpty() && head.text.trimmed().isEmpty()))
+        return DefaultFee;
+    if (why.isEmpty() && !Amount::parse(head.text).ok())
+        why = QStringLiteral("\"%1\" não é uma taxa").arg(head.text.trimmed());
+    if (why.isEmpty())
+        return head.text;
+    // The fee is then 0, as a fee that does not read as a number is.
+    if (problem)
+        *problem = QStringLiteral("** O arquivo atraso.INI não pôde ser lido: %1.\n"
+                                  "** A taxa de atraso fica 0 até ser informada em \"Taxa de Atraso\".").arg(why);
+    return QStringLiteral("0");
 }
 
 bool ReturnFunctionKeys(TFormDevolucao2 &screen, QKeyEvent &event)
@@ -141,16 +157,20 @@ TFormDevolucao2::TFormDevolucao2(QWidget *parent)
 
     // Opening: an empty list, no customer, the fee the store charges.
     EditCodigo->clear();
-    EditTaxa->setText(readLateFee());
+    QString feeProblem;
+    EditTaxa->setText(readLateFee(&feeProblem));
     EditCliente->setText(NoCustomer);
     showTotals();
     Tabela()->TabLocacao->setIndexFieldNames(QStringLiteral("Codigo"));
-    for (Dataset *d : {static_cast<Dataset *>(Tabela()->TabCliente), static_cast<Dataset *>(Tabela()->TabLocacao),
-                       static_cast<Dataset *>(Tabela()->TabLocarFic)}) {
+    const QList<Dataset *> datasets{Tabela()->TabCliente, Tabela()->TabLocacao, Tabela()->TabLocarFic};
+    for (Dataset *d : datasets)
         d->setFiltered(false);
-        if (!d->open())
-            Messages::error(d->lastError());
-    }
+    // Without them the screen can do nothing: it closes as soon as it shows.
+    if (!ConnectionLoss::openForScreen(windowTitle(), datasets, nullptr))
+        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+    // Told once, as the screen opens; every fee of this return is 0 meanwhile.
+    if (!feeProblem.isEmpty())
+        Messages::error(feeProblem);
     keys = KeyHandlers::install(this, [this](QKeyEvent &event) { return ReturnFunctionKeys(*this, event); });
     connect(this, &QDialog::finished, this, &TFormDevolucao2::closeDatasets);
     resize(900, 600);
@@ -243,6 +263,10 @@ QWidget *TFormDevolucao2::buildTotals(QWidget *page)
 
     Input::enterMovesTo(EditTaxa, EditCodigo);
     Input::onLeave(EditTaxa, [this] {
+        // A fee that is no amount is neither kept for the next opening nor
+        // charged: the operator stays in the box.
+        if (!feePerDay())
+            return;
         QString error;
         if (!LineFile::save(lateFeeFile(), {EditTaxa->text()}, &error))
             Messages::error(QStringLiteral("** A taxa de atraso não foi gravada\n") + error);
@@ -276,14 +300,18 @@ QWidget *TFormDevolucao2::buildButtons(QWidget *page)
     return panel;
 }
 
-double TFormDevolucao2::feePerDay()
+std::optional<qint64> TFormDevolucao2::feePerDay()
 {
-    bool ok = false;
-    const double fee = Format::parseNumber(EditTaxa->text(), &ok);
-    if (ok)
-        return fee;
-    EditTaxa->setText(QStringLiteral("0"));
-    return 0;
+    // Read by the amount rule, as typed ("1,5" stays "1,5"): cents, no sign,
+    // no exponent. Anything else is refused, naming the box.
+    const Amount::Reading fee = Amount::parse(EditTaxa->text());
+    m_feeRefused = !fee.ok();
+    if (fee.ok())
+        return fee.value;
+    Messages::error(Amount::message(fee, ReturnDesk::feeBox()));
+    EditTaxa->setFocus();
+    EditTaxa->selectAll();
+    return std::nullopt;
 }
 
 void TFormDevolucao2::showCustomer(const QString &customer)
@@ -295,20 +323,21 @@ void TFormDevolucao2::showCustomer(const QString &customer)
     const std::optional<CopiesHeld> held = FilmesEmPoder(db, customer, &error);
     const std::optional<AccountBalance> balance = held ? SaldoContaCorrente(db, customer, &error) : std::nullopt;
     if (!held || !balance) {
-        Messages::error(error);
+        ConnectionLoss::report(windowTitle(), error);
         return;
     }
     EditPoder->setText(held->text);
     EditDebito->setText(balance->text);
+    m_balance = balance->cents;
 }
 
 void TFormDevolucao2::showTotals()
 {
-    const double fees = m_desk->fees();
-    const QString shown = FormatFloatPadLeft(QStringLiteral("##0.00"), 12, fees);
+    const qint64 fees = m_desk->fees();
+    const QString shown = Amount::text(fees).rightJustified(12);
     LabelValor->setText(shown);
     EditAtraso->setText(shown);
-    EditTotal->setText(FormatFloatPadLeft(QStringLiteral("##0.00"), 12, fees - Input::amount(EditDebito)));
+    EditTotal->setText(Amount::text(fees - m_balance).rightJustified(12));
 }
 
 void TFormDevolucao2::codeEditDone()
@@ -335,17 +364,22 @@ void TFormDevolucao2::lookUpCode()
         Messages::show(found.message);
         return;
     case ReturnDesk::Status::Failed:
-        Messages::error(found.message);
+        ConnectionLoss::report(windowTitle(), found.message);
         return;
     case ReturnDesk::Status::Found:
         break;
     }
     LabelFilme->setText(m_desk->titleName(found.rental.code));
     showCustomer(found.rental.customer);
+    // No return is taken at a fee that is no amount: the operator corrects
+    // it first (the customer stays fixed, as after a No).
+    const std::optional<qint64> fee = feePerDay();
+    if (!fee)
+        return;
     if (Messages::askYesNo(QStringLiteral("Confirma essa devolução ?"), QStringLiteral("Confirma"), true)) {
         QString error;
-        if (!m_desk->add(found.rental, feePerDay(), false, &error))
-            Messages::error(error);
+        if (!m_desk->add(found.rental, *fee, false, &error))
+            ConnectionLoss::report(windowTitle(), error);
     }
     showTotals();
     codeEditDone();
@@ -353,6 +387,7 @@ void TFormDevolucao2::lookUpCode()
 
 void TFormDevolucao2::PorClienteClick()
 {
+    m_feeRefused = false;
     ReturnAllTitles = QStringLiteral("nao");
     TTabela *t = Tabela();
     {
@@ -382,27 +417,28 @@ void TFormDevolucao2::PorClienteClick()
     t->TabLocarFic->setFiltered(false);
     EditCodigo->setText(chosen);
 
-    if (ReturnAllTitles == QLatin1String("sim")) {
-        const ReturnDesk::Gathered g = m_desk->addAllOf(customer, feePerDay());
+    const bool all = ReturnAllTitles == QLatin1String("sim");
+    const std::optional<qint64> fee = all ? feePerDay() : std::nullopt;
+    if (fee) {
+        const ReturnDesk::Gathered g = m_desk->addAllOf(customer, *fee);
         if (!g.message.isEmpty())
-            Messages::error(g.message);
+            ConnectionLoss::report(windowTitle(), g.message);
         if (g.last)
             LabelFilme->setText(m_desk->titleName(g.last->code));
         showTotals();
         EditCodigo->clear();
-    } else {
+    } else if (!all) {
         EditCodigo->setFocus();
         if (!EditCodigo->text().trimmed().isEmpty())
             lookUpCode();
     }
     ReturnAllTitles = QStringLiteral("nao");
-    EditCodigo->setFocus();
+    // A fee refused keeps the operator in its box.
+    if (!m_feeRefused)
+        EditCodigo->setFocus();
     m_desk->fixCustomer(customer);
     EditCliente->setText(customerCodeText(m_desk->customer()));
-    bool feesOk = false, balanceOk = false;
-    const double fees = Format::parseNumber(EditAtraso->text(), &feesOk);
-    const double balance = Format::parseNumber(EditDebito->text(), &balanceOk);
-    EditTotal->setText(Format::formatFloat(QStringLiteral("0.00"), feesOk && balanceOk ? fees - balance : 0.0));
+    EditTotal->setText(Amount::text(m_desk->fees() - m_balance));
 }
 
 void TFormDevolucao2::ExtornoClick()
@@ -421,8 +457,8 @@ void TFormDevolucao2::ConfirmaClick()
     bool ok = false;
     const int code = m_desk->customerFixed() ? Format::parseInt(m_desk->customer(), &ok) : 0;
     ReturnCustomerCode = ok ? code : 0;
-    ReturnCustomerBalance = Input::amount(EditDebito);
-    ReturnLateTotal = Input::amount(EditAtraso);
+    ReturnCustomerBalance = Amount::toDouble(m_balance);
+    ReturnLateTotal = Amount::toDouble(m_desk->fees());
     {
         TFormFecDev payment(m_desk->list(), this);
         payment.exec();

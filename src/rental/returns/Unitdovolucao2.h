@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QString>
 #include <memory>
+#include <optional>
 
 class DatasetModel;
 class QKeyEvent;
@@ -29,7 +30,9 @@ bool ReturnFunctionKeys(TFormDevolucao2 &screen, QKeyEvent &event);
 // atraso.INI in the data folder: line 0 is the late fee per day.
 QString lateFeeFile();
 // The fee the screen opens with: line 0 of atraso.INI, "2,00" without it.
-QString readLateFee();
+// A file that cannot be read as a fee (not text, a line far too long, not
+// a number) gives "0", and problem the text that tells the operator so.
+QString readLateFee(QString *problem = nullptr);
 
 // ":. Locação de Filmes :.": takes back the copies one customer holds, by
 // copy code or through the customer, with their late days and fees, and
@@ -75,7 +78,9 @@ private:
     QWidget *buildTotals(QWidget *page);
     QWidget *buildButtons(QWidget *page);
     void lookUpCode();
-    double feePerDay();
+    // The fee per day in cents; nothing, once the operator is told, when
+    // the box holds no amount.
+    std::optional<qint64> feePerDay();
     void showCustomer(const QString &customer);
     void showTotals();
     void codeEditDone();
@@ -83,5 +88,7 @@ private:
 
     std::unique_ptr<ReturnDesk> m_desk;
     DatasetModel *model = nullptr;
+    qint64 m_balance = 0; // "Debito C/Corrente", cents
+    bool m_feeRefused = false;
     KeyHandlers::Registration keys;
 };

@@ -2,7 +2,9 @@
 
 #include "data/Dataset.h"
 #include "data/DatasetModel.h"
+#include "base/Amount.h"
 #include "base/Format.h"
+#include "registry/AmountBox.h"
 #include "widgets/Input.h"
 #include "widgets/Messages.h"
 #include "settings/SetPromRow.h"
@@ -25,7 +27,6 @@
 namespace PromotionPrice {
 
 namespace {
-const QString PriceFormat = QStringLiteral("0.00");
 const int NameSize = 30; // PROMOCAO.NOME; the copy's name may be longer
 
 // PROMOCAO.CODIGO is a number: only a code of digits keeps its value there
@@ -44,26 +45,20 @@ bool numericCode(const QString &code)
 
 QString flagLeft(const QString &typed) { return typed.trimmed() == QLatin1String("S") ? QStringLiteral("S") : QStringLiteral("N"); }
 
-QString priceLeft(const QString &typed)
-{
-    bool ok = false;
-    const double value = Format::parseNumber(typed, &ok);
-    return Format::formatFloat(PriceFormat, ok ? value : 0.0);
-}
+QString priceBox() { return QStringLiteral("Custo da locação"); }
 
 bool store(Dataset &setProm, const QString &ativar, const QString &valor, const QString &todos, QString *error)
 {
-    bool ok = false;
-    const double price = Format::parseNumber(valor, &ok);
-    if (!ok) {
+    const Amount::Reading price = Amount::parse(valor);
+    if (!price.ok()) {
         if (error)
-            *error = QStringLiteral("Custo da locação inválido: %1").arg(valor);
+            *error = Amount::message(price, priceBox());
         return false;
     }
     if (!SetPromRow::edit(setProm, error))
         return false;
     setProm.setValue(QStringLiteral("ATIVAR"), ativar);
-    setProm.setValue(QStringLiteral("VALOR"), price);
+    setProm.setValue(QStringLiteral("VALOR"), Amount::toDouble(price.value));
     setProm.setValue(QStringLiteral("TODOS"), todos);
     return SetPromRow::post(setProm, error);
 }
@@ -195,7 +190,7 @@ QWidget *TFormPromocao::buildSettings()
 
     Input::enterChain({EditAtivar, EditValor, EditTodos, BtnConfirma});
     Input::onLeave(EditAtivar, [this] { EditAtivar->setText(PromotionPrice::flagLeft(EditAtivar->text())); });
-    Input::onLeave(EditValor, [this] { EditValor->setText(PromotionPrice::priceLeft(EditValor->text())); });
+    Input::onLeave(EditValor, [this] { AmountBox::take(EditValor, PromotionPrice::priceBox()); });
     Input::onLeave(EditTodos, [this] { EditTodos->setText(PromotionPrice::flagLeft(EditTodos->text())); });
     connect(BtnConfirma, &QPushButton::clicked, this, &TFormPromocao::ConfirmaClick);
     connect(BtnAjuda, &QToolButton::clicked, this, &TFormPromocao::AjudaClick);
@@ -267,7 +262,7 @@ void TFormPromocao::showSettings()
 {
     setProm->first();
     EditAtivar->setText(setProm->text(QStringLiteral("ATIVAR")));
-    EditValor->setText(Format::formatFloat(QStringLiteral("0.00"), setProm->asDouble(QStringLiteral("VALOR"))));
+    EditValor->setText(Amount::text(Amount::fromDouble(setProm->asDouble(QStringLiteral("VALOR")))));
     EditTodos->setText(setProm->text(QStringLiteral("TODOS")));
 }
 
@@ -276,8 +271,10 @@ void TFormPromocao::ConfirmaClick()
     // What is stored is what the boxes show once left, also when the button
     // is pressed by its key from inside a box.
     EditAtivar->setText(PromotionPrice::flagLeft(EditAtivar->text()));
-    EditValor->setText(PromotionPrice::priceLeft(EditValor->text()));
     EditTodos->setText(PromotionPrice::flagLeft(EditTodos->text()));
+    // A price that is no amount is told, naming its box, and nothing is stored.
+    if (!AmountBox::take(EditValor, PromotionPrice::priceBox()))
+        return;
     if (PromotionPrice::store(*setProm, EditAtivar->text(), EditValor->text(), EditTodos->text(), nullptr))
         Messages::show(QStringLiteral("   Atualizado com sucesso!!!    "));
     else

@@ -16,12 +16,13 @@ namespace PromotionPrice {
 
 // A yes/no box left by the operator: "S" when it holds S (spaces aside), else "N".
 QString flagLeft(const QString &typed);
-// The price box left by the operator: its number as "0.00", "0,00" when it is none.
-QString priceLeft(const QString &typed);
+// "Custo da locação", the box of the promotion price.
+QString priceBox();
 
 // Puts the three settings into the settings row (one is created when the
-// table lost it) and posts it. On a refusal the row is left as the database
-// holds it and error says why.
+// table lost it) and posts it; valor is read by the amount rule. On a
+// refusal (a price that is no amount, named by its box, or the database's
+// refusal) the row is left as the database holds it and error says why.
 bool store(Dataset &setProm, const QString &ativar, const QString &valor, const QString &todos, QString *error);
 
 enum class Listing {

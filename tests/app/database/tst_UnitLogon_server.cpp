@@ -23,6 +23,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <csignal>
 #include <functional>
 #include <memory>
@@ -209,18 +210,29 @@ private slots:
             QVERIFY2(messages.last().contains(u"Nada será gravado"), qPrintable(messages.last()));
     }
 
-    // SIGTERM and SIGINT end the running program: it closes what it has open
-    // and leaves, and the database opens and reads as before.
+    // SIGTERM and SIGINT end the program at any moment of its start-up and
+    // at the login as "Sair" does: it closes what it has open and leaves
+    // with 0, and the database opens and reads as before. A moment is a
+    // time after the program took charge of the signals (before that the
+    // system's default ends it, as with any program); -1 is the login.
     void signalEndsTheProgramCleanly_data()
     {
         QTest::addColumn<int>("number");
-        QTest::newRow("SIGTERM") << int(SIGTERM);
-        QTest::newRow("SIGINT") << int(SIGINT);
+        QTest::addColumn<int>("moment");
+        const struct { const char *name; int number; QList<int> moments; } signalsSent[] = {
+            {"SIGTERM", SIGTERM, {0, 50, 150, 400, -1}},
+            {"SIGINT", SIGINT, {0, 150, -1}},
+        };
+        for (const auto &s : signalsSent)
+            for (int moment : s.moments)
+                QTest::addRow("%s %s", s.name, moment < 0 ? "at the login" : qPrintable(QStringLiteral("after %1 ms").arg(moment)))
+                    << s.number << moment;
     }
 
     void signalEndsTheProgramCleanly()
     {
         QFETCH(int, number);
+        QFETCH(int, moment);
         const QString database = AppSettings::databasePath();
         QProcess program;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -230,21 +242,45 @@ private slots:
         program.setProcessChannelMode(QProcess::MergedChannels);
         program.start(qEnvironmentVariable("DRAVUNE_BIN_DIR") + QStringLiteral("/dravune"), {});
         QVERIFY(program.waitForStarted());
-        // Up and waiting at the login once it holds the database open.
-        const QString fds = QStringLiteral("/proc/%1/fd").arg(program.processId());
-        bool attached = false;
-        for (int i = 0; i < 200 && !attached && program.state() == QProcess::Running; ++i) {
-            for (const QFileInfo &fd : QDir(fds).entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot))
-                attached = attached || fd.symLinkTarget() == database;
-            if (!attached)
-                QTest::qWait(50);
+        const auto running = [&program] { return program.state() == QProcess::Running; };
+        if (moment >= 0) {
+            // Its main thread holds the signals back, or has its handler for them.
+            const QString status = QStringLiteral("/proc/%1/status").arg(program.processId());
+            const auto inMask = [](const QByteArray &line) {
+                return (line.mid(line.indexOf(':') + 1).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1;
+            };
+            bool inCharge = false;
+            while (!inCharge && running()) {
+                QFile f(status);
+                if (f.open(QIODevice::ReadOnly))
+                    for (const QByteArray &line : f.readAll().split('\n'))
+                        if (line.startsWith("SigBlk:") || line.startsWith("SigCgt:"))
+                            inCharge = inCharge || inMask(line);
+                if (!inCharge)
+                    QThread::usleep(200);
+            }
+            QVERIFY2(inCharge, qPrintable(QString::fromLocal8Bit(program.readAll())));
+            if (moment > 0)
+                QThread::msleep(moment);
+        } else {
+            // Up and waiting at the login once it holds the database open.
+            const QString fds = QStringLiteral("/proc/%1/fd").arg(program.processId());
+            bool attached = false;
+            for (int i = 0; i < 200 && !attached && running(); ++i) {
+                for (const QFileInfo &fd : QDir(fds).entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot))
+                    attached = attached || fd.symLinkTarget() == database;
+                if (!attached)
+                    QTest::qWait(50);
+            }
+            QVERIFY2(attached, qPrintable(QString::fromLocal8Bit(program.readAll())));
+            QTest::qWait(500);
         }
-        QVERIFY2(attached, qPrintable(QString::fromLocal8Bit(program.readAll())));
-        QTest::qWait(500);
+        QVERIFY2(running(), qPrintable(QString::fromLocal8Bit(program.readAll())));
         ::kill(pid_t(program.processId()), number);
         QVERIFY2(program.waitForFinished(20000), "the program kept running");
-        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(program.exitCode(), 0);
+        const QString output = QString::fromLocal8Bit(program.readAll());
+        QVERIFY2(program.exitStatus() == QProcess::NormalExit, qPrintable(output));
+        QVERIFY2(program.exitCode() == 0, qPrintable(QStringLiteral("exit code %1\n%2").arg(program.exitCode()).arg(output)));
 
         QSqlDatabase db = TestDb::open(database, QStringLiteral("afterSignal"));
         QVERIFY(db.isOpen());

@@ -39,6 +39,7 @@ class TestSchema : public QObject
             return {QStringLiteral("missing"), 0};
         switch (q.value(0).toInt()) {
         case 8: return {QStringLiteral("INTEGER"), 0};
+        case 16: return {QStringLiteral("BIGINT"), 0};
         case 27: return {QStringLiteral("DOUBLE"), 0};
         case 12: return {QStringLiteral("DATE"), 0};
         case 37: return {QStringLiteral("VARCHAR"), q.value(1).toInt()};
@@ -97,6 +98,7 @@ private slots:
         row("LOCARHIST", "CODFILME", "VARCHAR", 14);
         row("LOCARCC", "HISTORICO", "VARCHAR", 20);
         row("LOCARCC", "CREDITO", "DOUBLE");
+        row("LOCARCC", "LANCAMENTO", "BIGINT");
         row("RESERVA", "OBS", "VARCHAR", 20);
         row("LOCARCAIXA", "CDEBITO", "DOUBLE");
         row("LOCARCAIXA", "CONTROLE", "INTEGER");

@@ -82,7 +82,8 @@ private slots:
             TestDb::close(name);
     }
     void secondRunChangesNothing();
-    void printAddedOnceWhenMissing();
+    void columnAddedOnceWhenMissing_data();
+    void columnAddedOnceWhenMissing();
     void fotosTriggerAndNumber_data();
     void fotosTriggerAndNumber();
     void codeDomain_data();
@@ -108,15 +109,34 @@ void TestSchemaUpgrade::secondRunChangesNothing()
     QCOMPARE(schemaSnapshot(db), first);
 }
 
-void TestSchemaUpgrade::printAddedOnceWhenMissing()
+void TestSchemaUpgrade::columnAddedOnceWhenMissing_data()
 {
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("type"); // RDB$FIELD_TYPE|RDB$CHARACTER_LENGTH|RDB$CHARACTER_SET_ID
+    QTest::newRow("ticket printer") << "SETPROM" << "PRINT" << "37|50|53";
+    QTest::newRow("token of account rows") << "LOCARCC" << "LANCAMENTO" << "16|0|0";
+}
+
+void TestSchemaUpgrade::columnAddedOnceWhenMissing()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    QFETCH(QString, type);
     QTemporaryDir dir;
     QSqlDatabase db = TestDb::open(TestDb::copyPristine(dir), Conn);
-    QVERIFY(run(db, QStringLiteral("ALTER TABLE SETPROM DROP PRINT")));
-    QCOMPARE(columnType(db, QStringLiteral("SETPROM"), QStringLiteral("PRINT")), QString());
+    const QString index = QStringLiteral("IX_%1_%2").arg(table, column);
+    const QString indexQuery = QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = '%1'").arg(index);
+    const bool indexed = rows(db, indexQuery) == QStringList{QStringLiteral("1")};
+    if (indexed)
+        QVERIFY(run(db, QStringLiteral("DROP INDEX %1").arg(index)));
+    QVERIFY(run(db, QStringLiteral("ALTER TABLE %1 DROP %2").arg(table, column)));
+    QCOMPARE(columnType(db, table, column), QString());
 
     QVERIFY(SchemaUpgrade::run(db).ok);
-    QCOMPARE(columnType(db, QStringLiteral("SETPROM"), QStringLiteral("PRINT")), QStringLiteral("37|50|53"));
+    QCOMPARE(columnType(db, table, column), type);
+    if (indexed)
+        QCOMPARE(rows(db, indexQuery), QStringList{QStringLiteral("1")});
     QCOMPARE(rows(db, QStringLiteral("SELECT COUNT(*) FROM SETPROM")), QStringList{QStringLiteral("1")});
 
     const QStringList after = schemaSnapshot(db);

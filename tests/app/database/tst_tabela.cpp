@@ -140,6 +140,33 @@ private slots:
         QVERIFY(tabela->TabPedido->active()); // a work table does not live on the connection
     }
 
+    // Connecting again after a lost connection, as the offer on a screen
+    // does, opens again what the screen had open, with its filter, even when
+    // the first tries to connect fail; the rest stays closed.
+    void connectingAgainOpensWhatWasOpen()
+    {
+        exec(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (1, 7, 'ANA')"));
+        exec(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (2, 8, 'BETO')"));
+        tabela->TabCliente->setFilter(Predicate::equal(QStringLiteral("CODIGO"), 8));
+        tabela->TabCliente->setFiltered(true);
+        QVERIFY(tabela->TabCliente->open());
+        QVERIFY(tabela->TabLocacao->open());
+        const QString path = logon->databaseName();
+        logon->setDatabaseName(dir->filePath(QStringLiteral("nenhum.fdb")));
+        QString error;
+        QVERIFY(!logon->reconnect(&error));
+        QVERIFY(!tabela->TabCliente->active());
+        logon->setDatabaseName(path);
+        QVERIFY2(logon->reconnect(&error), qPrintable(error));
+        QVERIFY(tabela->TabCliente->active() && tabela->TabLocacao->active());
+        QCOMPARE(tabela->TabCliente->recordCount(), 1);
+        QCOMPARE(tabela->TabCliente->text(QStringLiteral("NOME")), QStringLiteral("BETO"));
+        QVERIFY(!tabela->TabCaixa->active());
+        // A plain reopen, as after a screen, leaves every dataset closed.
+        QVERIFY(logon->reopen(&error));
+        QVERIFY(!tabela->TabCliente->active() && !tabela->TabLocacao->active());
+    }
+
     // Each dataset's identifier comes from its own generator, as the data
     // module's table pairs them; no other generator moves.
     void insertTakesTheIdFromItsOwnGenerator_data()

@@ -18,6 +18,7 @@ private slots:
     void doublesRoundToTheCent();
     void text();
     void multiply();
+    void checkWorkedOutAmounts();
 };
 
 void TstAmount::parse_data()
@@ -149,6 +150,18 @@ void TstAmount::multiply()
     QVERIFY(Amount::multiply(350, 3, 0, &r));
     QCOMPARE(r, qint64(1050));
     QVERIFY(!Amount::multiply(Amount::MaxCents, 2, 0, &r));
+}
+
+// A sum or a product is held to the limits a typed amount is, and told the same way.
+void TstAmount::checkWorkedOutAmounts()
+{
+    QCOMPARE(Amount::check(0).value, qint64(0));
+    QVERIFY(Amount::check(Amount::MaxCents).ok());
+    QCOMPARE(Amount::check(Amount::MaxCents + 1).problem, Problem::TooLarge);
+    QCOMPARE(Amount::check(-1).problem, Problem::Negative);
+    QCOMPARE(Amount::check(351, 350).problem, Problem::TooLarge);
+    QCOMPARE(Amount::message(Amount::check(351, 350), QStringLiteral("Desconto"), 2, 350),
+             QStringLiteral("O valor de \"Desconto\" passa do limite de 3,50."));
 }
 
 QTEST_APPLESS_MAIN(TstAmount)

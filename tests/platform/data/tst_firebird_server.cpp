@@ -52,6 +52,31 @@ private slots:
         QCOMPARE(int(Firebird::classify(text)), failure);
     }
 
+    // The engine's English words for a server lost or out of reach reach
+    // the operator in Portuguese, and are still told apart.
+    void lostServerToldInPortuguese_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("failure");
+        using F = Firebird::Failure;
+        QTest::newRow("server killed")
+            << "Unable to complete network request to host \"127.0.0.1\". - Error reading data from the connection." << int(F::ConnectionLost);
+        QTest::newRow("written to a dead server") << "Error writing data to the connection." << int(F::ConnectionLost);
+        QTest::newRow("server restarted") << "connection shutdown" << int(F::ConnectionLost);
+        QTest::newRow("no server")
+            << "Unable to complete network request to host \"127.0.0.1\". - Failed to establish a connection." << int(F::ServerUnreachable);
+    }
+
+    void lostServerToldInPortuguese()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, failure);
+        const QString told = Firebird::errorText(QSqlError(QStringLiteral("Unable to commit transaction"), text));
+        QVERIFY2(!told.contains(QLatin1String("connection"), Qt::CaseInsensitive) && told.contains(u"servidor"), qPrintable(told));
+        QCOMPARE(int(Firebird::classify(told)), failure);
+        QCOMPARE(Firebird::errorText(QSqlError(QString(), told)), told);
+    }
+
     // A statement on a live server that goes too long without an answer is
     // cancelled by the server when asked, and the connection stays usable.
     void slowStatementIsCancelledByTheServer()

@@ -2,15 +2,18 @@
 #include "files/LineFile.h"
 #include "files/Picture.h"
 #include "files/SafeFile.h"
+#include "print/Printing.h"
 #include "report/ReportDocument.h"
 #include "report/ReportExporter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <csignal>
 #include <functional>
 #include <sys/resource.h>
@@ -116,6 +119,15 @@ private slots:
         QTest::newRow("JPEG") << Writer([image](const QString &p, QString *e) { return Jpeg::write(image, p, 95, e); });
         QTest::newRow("picture") << Writer([image](const QString &p, QString *e) {
             return Picture::fromImage(image, PictureKind::Bitmap).save(p, e);
+        });
+        // The text viewer printing to a PDF file.
+        QTest::newRow("printed PDF") << Writer([](const QString &p, QString *e) {
+            QTextDocument doc;
+            doc.setPlainText(QStringList(300, QStringLiteral("Linha do relatório com algum texto para ocupar espaço")).join(QLatin1Char('\n')));
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(p);
+            return Printing::printDocument(doc, printer, QStringLiteral("Relatorio"), e);
         });
         for (const auto &[name, format] : {std::pair{"report PDF", ExportFormat::Pdf}, std::pair{"report text", ExportFormat::Text},
                                            std::pair{"report HTML", ExportFormat::Html},

@@ -6,6 +6,7 @@
 #include "report/ReportUnits.h"
 
 #include <QTest>
+#include <map>
 #include <QTextDocument>
 
 Q_DECLARE_METATYPE(PageSetup)
@@ -54,6 +55,9 @@ private slots:
     void landscapePaper();
     void pagesReachTheSinkOneAtATime();
     void failingSinkStopsTheRun();
+    void aFigureThatCannotBeReadFailsTheRun();
+    void unopenedDataFailsTheRun_data();
+    void unopenedDataFailsTheRun();
     void lengthsInLineFileUnits_data();
     void lengthsInLineFileUnits();
 };
@@ -660,6 +664,113 @@ void TestReport::failingSinkStopsTheRun()
     LineSink again;
     QVERIFY(l.report.run(again, &error));
     QCOMPARE(again.lines, l.report.run().lines());
+}
+
+// A figure a handler reads itself (a balance the rows start from) that
+// cannot be read makes the run a failed one, as rows that cannot be read do.
+void TestReport::aFigureThatCannotBeReadFailsTheRun()
+{
+    auto ds = sales(manyRows(500));
+    Listing l(ds.get());
+    int rows = 0;
+    l.report.detail()->afterPrint = [&](ReportRun &) { ++rows; };
+    l.report.runStarted = [](ReportRun &run) { run.fail(QStringLiteral("saldo anterior não lido")); };
+    LineSink sink;
+    QString error;
+    QVERIFY(!l.report.run(sink, &error));
+    QCOMPARE(error, QStringLiteral("saldo anterior não lido"));
+    QVERIFY(!sink.finished);
+    QCOMPARE(rows, 0);
+    // The same from a detail line: no row after it.
+    l.report.runStarted = nullptr;
+    l.report.detail()->beforePrint = [](ReportRun &run) {
+        if (run.detailCount() == 3)
+            run.fail(QStringLiteral("linha não lida"));
+        return true;
+    };
+    LineSink later;
+    QVERIFY(!l.report.run(later, &error));
+    QCOMPARE(error, QStringLiteral("linha não lida"));
+    QVERIFY(!later.finished);
+    QVERIFY(rows <= 4);
+    l.report.detail()->beforePrint = nullptr;
+    LineSink again;
+    QVERIFY(l.report.run(again, &error));
+    QVERIFY(again.finished);
+}
+
+// Closed data would print as a report without rows, or with blank
+// columns, that looks real: the run fails with whose data it was, and no
+// sink is begun.
+void TestReport::unopenedDataFailsTheRun_data()
+{
+    QTest::addColumn<QString>("closed"); // which dataset the report reads is left closed
+    QTest::addColumn<QString>("named");
+    QTest::newRow("the main section's") << "rows" << "Vendas";
+    QTest::newRow("a further section's") << "other" << "Despesas";
+    QTest::newRow("a field in the page header") << "company" << "Empresa";
+    QTest::newRow("the dataset a lookup column reads") << "groups" << "Grupos";
+    QTest::newRow("none") << "" << "";
+}
+
+void TestReport::unopenedDataFailsTheRun()
+{
+    QFETCH(QString, closed);
+    QFETCH(QString, named);
+    auto groups = std::make_unique<MemDataset>(QStringLiteral("Grupos"));
+    groups->addField(QStringLiteral("GRUPO"), QMetaType::QString, 10);
+    groups->addField(QStringLiteral("NOME"), QMetaType::QString, 20);
+    groups->createDataset();
+    groups->insert();
+    groups->setValue(QStringLiteral("GRUPO"), QStringLiteral("A"));
+    groups->setValue(QStringLiteral("NOME"), QStringLiteral("ALIMENTOS"));
+    groups->post();
+    auto rows = std::make_unique<MemDataset>(QStringLiteral("Vendas"));
+    rows->addField(QStringLiteral("CODIGO"), QMetaType::Int);
+    rows->addField(QStringLiteral("GRUPO"), QMetaType::QString, 10);
+    rows->addLookupField(QStringLiteral("NomeGrupo"), QMetaType::QString, 20, QStringLiteral("GRUPO"), groups.get(),
+                         QStringLiteral("GRUPO"), QStringLiteral("NOME"));
+    rows->createDataset();
+    rows->insert();
+    rows->setValue(QStringLiteral("CODIGO"), 1);
+    rows->setValue(QStringLiteral("GRUPO"), QStringLiteral("A"));
+    rows->post();
+    auto company = std::make_unique<MemDataset>(QStringLiteral("Empresa"));
+    company->addField(QStringLiteral("EMPRESA"), QMetaType::QString, 30);
+    company->createDataset();
+    company->insert();
+    company->setValue(QStringLiteral("EMPRESA"), QStringLiteral("LOCADORA"));
+    company->post();
+    auto expenses = std::make_unique<MemDataset>(QStringLiteral("Despesas"));
+    expenses->addField(QStringLiteral("CODIGO"), QMetaType::Int);
+    expenses->createDataset();
+
+    Report report;
+    report.pageHeader()->setHeight(5);
+    report.pageHeader()->addField({0, 0, 60, 4}, company.get(), QStringLiteral("EMPRESA"));
+    report.setDataset(rows.get());
+    report.detail()->addField({0, 0, 20, 4}, rows.get(), QStringLiteral("CODIGO"));
+    report.detail()->addField({30, 0, 40, 4}, rows.get(), QStringLiteral("NomeGrupo"));
+    ReportSection *further = report.addSection(expenses.get());
+    further->detail()->addField({0, 0, 20, 4}, expenses.get(), QStringLiteral("CODIGO"));
+    const std::map<QString, MemDataset *> byName{{"rows", rows.get()}, {"other", expenses.get()}, {"company", company.get()},
+                                                 {"groups", groups.get()}};
+    if (!closed.isEmpty())
+        byName.at(closed)->close();
+
+    QString error;
+    const ReportDocument doc = report.run(&error);
+    if (closed.isEmpty()) {
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(doc.lines(), (QStringList{"LOCADORA", "1\tALIMENTOS"}));
+        return;
+    }
+    QCOMPARE(doc.pageCount(), 0);
+    QVERIFY2(error.contains(QStringLiteral("Os dados de %1 não estão abertos").arg(named)), qPrintable(error));
+    LineSink sink;
+    QVERIFY(!report.run(sink, &error));
+    QCOMPARE(sink.pages, 0);
+    QVERIFY(!sink.finished);
 }
 
 void TestReport::lengthsInLineFileUnits_data()

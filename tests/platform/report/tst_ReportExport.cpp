@@ -100,6 +100,7 @@ private slots:
     void failedWriteLeavesNoFile_data();
     void failedWriteLeavesNoFile();
     void previewPrintsAndExportsTheTotalsItShows();
+    void previewOverPagesLaidOutBefore();
     void previewZoomAndPages();
     void printingWithoutPrinterFails();
     void previewPrintsToAFileNamedAfterItsTitle();
@@ -317,6 +318,32 @@ void TestReportExport::previewPrintsAndExportsTheTotalsItShows()
     QFile f(txt);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QVERIFY(QString::fromUtf8(f.readAll()).contains(QRegularExpression(QStringLiteral("Total\\s+1244,75\\s+1244,75"))));
+}
+
+// Pages laid out before the preview (inside the transaction of what they
+// show) are shown as they were; printing from the preview runs anew.
+void TestReportExport::previewOverPagesLaidOutBefore()
+{
+    auto ds = threeSales();
+    Listing l(ds.get());
+    auto ran = std::make_unique<ReportPageStore>();
+    QString error;
+    QVERIFY2(l.report.run(*ran, &error), qPrintable(error));
+    const QStringList first = ran->lines();
+    QVERIFY(first.contains(QStringLiteral("Total\t1244,75")));
+    ds->insert();
+    ds->setValue(QStringLiteral("CODIGO"), 9);
+    ds->setValue(QStringLiteral("VALOR"), 5.25);
+    QVERIFY(ds->post());
+
+    ReportPreview preview(l.report, std::move(ran));
+    QCOMPARE(preview.document().lines(), first);
+    const QString pdf = m_dir.filePath(QStringLiteral("laid-out-before.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    QVERIFY2(preview.printTo(printer, &error), qPrintable(error));
+    QVERIFY(preview.document().lines().contains(QStringLiteral("Total\t1250,00")));
 }
 
 void TestReportExport::previewZoomAndPages()

@@ -169,7 +169,7 @@ QList<QVariantMap> customerRows()
             {{"NOME", "BIA"}, {"CODIGO", 2}, {"CAPITAL", 0.0}, {"NASC", QDate()}, {"OBS", ""}, {"GENERO", 3}}};
 }
 
-enum class Kind { Line, UpperLine, CommaLine, Memo, Date };
+enum class Kind { Line, UpperLine, CommaLine, Money, Memo, Date };
 
 // A window holding one bound widget and a plain edit to move the focus to.
 struct Screen {
@@ -194,10 +194,11 @@ struct Screen {
             auto *edit = new QLineEdit;
             if (kind == Kind::UpperLine)
                 Input::upperCase(edit);
-            if (kind == Kind::CommaLine)
+            if (kind == Kind::CommaLine || kind == Kind::Money)
                 Input::decimalComma(edit);
             widget = edit;
             binding = new BoundLineEdit(edit, data, field);
+            binding->setMoney(kind == Kind::Money);
         }
         layout->addWidget(widget);
     }
@@ -240,6 +241,8 @@ private slots:
     void textLimitedToFieldSize();
     void noValueRestoredOnLeave_data();
     void noValueRestoredOnLeave();
+    void moneyByTheAmountRule_data();
+    void moneyByTheAmountRule();
     void refusedEditRestores();
     void lookupComboFromDataset();
     void comboWithFixedItems();
@@ -368,6 +371,40 @@ void TestBoundWidgets::noValueRestoredOnLeave()
     QCOMPARE(screen.shown(), restored);
     QCOMPARE(rejected.count(), 1);
     QCOMPARE(rejected.at(0).at(0).toString(), left);
+}
+
+void TestBoundWidgets::moneyByTheAmountRule_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<double>("stored"); // once the box is left
+    QTest::addColumn<QString>("shown"); // an amount stays as typed until the row is posted
+    QTest::addColumn<bool>("rejected");
+    QTest::newRow("typed with a dot") << "12.5" << 12.5 << "12,5" << false;
+    QTest::newRow("a cent") << "0,01" << 0.01 << "0,01" << false;
+    // Each key that leaves an amount writes it; the text that is none is
+    // refused on leaving and the box shows what was written.
+    QTest::newRow("negative") << "-5" << 50.0 << "50,00" << true;
+    QTest::newRow("an exponent") << "1e308" << 1.0 << "1,00" << true;
+    QTest::newRow("more than cents") << "3,333" << 3.33 << "3,33" << true;
+    QTest::newRow("past an amount") << "100000000" << 10000000.0 << "10000000,00" << true;
+}
+
+void TestBoundWidgets::moneyByTheAmountRule()
+{
+    QFETCH(QString, keys);
+    QFETCH(double, stored);
+    QFETCH(QString, shown);
+    QFETCH(bool, rejected);
+    FakeDataset data(customerFields(), customerRows());
+    data.open();
+    Screen screen(Kind::Money, &data, QStringLiteral("CAPITAL"));
+    QSignalSpy refusals(screen.binding, &BoundField::inputRejected);
+    QVERIFY(screen.show());
+    screen.typeOver(keys);
+    screen.elsewhere->setFocus(Qt::TabFocusReason);
+    QCOMPARE(refusals.count(), rejected ? 1 : 0);
+    QCOMPARE(data.value(QStringLiteral("CAPITAL")).toDouble(), stored);
+    QCOMPARE(screen.shown(), shown);
 }
 
 void TestBoundWidgets::refusedEditRestores()

@@ -73,6 +73,7 @@ private slots:
     void excluirDeletesAtOnce();
     void theSameDayTwiceKeepsTwoRows();
     void aDayWithoutItsDateIsNotStored();
+    void aMoveInTheGridChecksTheRowToo();
     void refusedPostIsShownAndTheScreenStays();
 };
 
@@ -249,6 +250,30 @@ void TestCodeTableEditor::aDayWithoutItsDateIsNotStored()
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM LOCARDATA")), before + 1);
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM LOCARDATA WHERE DATA = DATE '2026-03-03' AND NOME = 'CARNAVAL'")), 1);
     QVERIFY(column(screen->Grid, 0).contains(QStringLiteral("03/03/26")));
+}
+
+// A move to another row of the grid posts the row being typed: it is
+// refused there as on "Confirmar", and stays on screen to be finished.
+void TestCodeTableEditor::aMoveInTheGridChecksTheRowToo()
+{
+    QVERIFY(db.exec(QStringLiteral("INSERT INTO LOCARDATA (ID, DATA, NOME) VALUES (GEN_ID(LOCARDATA, 1), DATE '2024-12-25', 'NATAL')")));
+    QVERIFY(db.exec(QStringLiteral("INSERT INTO LOCARDATA (ID, DATA, NOME) VALUES (GEN_ID(LOCARDATA, 1), DATE '2024-11-15', 'REPUBLICA')")));
+    const int before = count(QStringLiteral("SELECT COUNT(*) FROM LOCARDATA"));
+    auto screen = shown(new TFormTabData);
+    screen->BtnInserir->click();
+    screen->Boxes.at(1)->setFocus();
+    enter({QStringLiteral("carnaval")});
+    QCOMPARE(Tabela()->TabData->state(), Dataset::State::Insert);
+
+    const QModelIndex other = screen->Grid->model()->index(0, 0);
+    QVERIFY(other.isValid());
+    screen->Grid->setCurrentIndex(other);
+    QCOMPARE(db.messages.size(), 1);
+    QVERIFY2(db.messages.first().contains(QStringLiteral("\"Data\" precisa ser preenchido")), qPrintable(db.messages.first()));
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM LOCARDATA")), before);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM LOCARDATA WHERE DATA IS NULL")), 0);
+    QCOMPARE(Tabela()->TabData->state(), Dataset::State::Insert);
+    QCOMPARE(screen->Boxes.at(1)->text(), QStringLiteral("CARNAVAL"));
 }
 
 void TestCodeTableEditor::refusedPostIsShownAndTheScreenStays()

@@ -50,7 +50,28 @@ private slots:
     void genreWindowWithoutAChoiceCloses();
     void toggleFromTheLookup();
     void menuAndPictureButtonOpenTheScreens();
+    void unreadHoldersAreToldAndNothingShown();
 };
+
+// Without the copies out a copy would read as on the shelf: the screen
+// says why, shows no copy, and only lets the operator leave.
+void TestUnitPesquisa::unreadHoldersAreToldAndNothingShown()
+{
+    QVERIFY(db.exec(QStringLiteral("DROP TABLE LOCARFIC")));
+    auto screen = open();
+    QCOMPARE(db.messages.size(), 1);
+    QVERIFY2(db.messages.first().contains(QStringLiteral("Pesquisa de Filmes/Games/DVD/Cd: os dados não puderam ser lidos"))
+                 && db.messages.first().contains(QStringLiteral("LOCARFIC")),
+             qPrintable(db.messages.first()));
+    QCOMPARE(screen->Holder->Cliente->text(), QString());
+    for (QPushButton *b : {screen->BtnProximo, screen->BtnNome, screen->BtnGenero, screen->BtnReservar, screen->BtnHistorico, screen->BtnStatus})
+        QVERIFY(!b->isEnabled());
+    QVERIFY(screen->BtnRetornar->isEnabled());
+    screen->BtnRetornar->click();
+    QVERIFY(!screen->isVisible());
+    QVERIFY(!Tabela()->TabLocacao->active());
+    QCOMPARE(db.messages.size(), 1);
+}
 
 void TestUnitPesquisa::readOnlyInNameOrder()
 {

@@ -51,7 +51,7 @@ private slots:
         QCOMPARE(cashRows(), QStringList{"12/03/24|123|-|-|-|-|-|-|25|-|-"});
         QCOMPARE(desk.balance()->text, QStringLiteral("     -5,00"));
         QCOMPARE(p.receipt.customerName, QStringLiteral("MARIA DA SILVA"));
-        QCOMPARE(p.receipt.amount, 25.0);
+        QCOMPARE(p.receipt.amount, qint64(2500));
     }
 
     void refusedWritesNothing_data()
@@ -66,7 +66,13 @@ private slots:
         QTest::newRow("code not in the registry") << "999" << "25" << "12/03/24" << "" << notFound;
         QTest::newRow("code no number") << "ABC" << "25" << "12/03/24" << "" << notFound;
         QTest::newRow("no code") << "0" << "25" << "12/03/24" << "" << notFound;
-        QTest::newRow("amount unreadable") << "123" << "2x" << "12/03/24" << "" << fill;
+        // The amount by the amount rule, its box named.
+        QTest::newRow("amount unreadable") << "123" << "2x" << "12/03/24" << "" << "O valor de \"Valor Recebido\" não é um número válido.";
+        QTest::newRow("amount empty") << "123" << "" << "12/03/24" << "" << "O valor de \"Valor Recebido\" não é um número válido.";
+        QTest::newRow("negative amount") << "123" << "-25" << "12/03/24" << "" << "O valor de \"Valor Recebido\" não pode ser negativo.";
+        QTest::newRow("an exponent") << "123" << "1e308" << "12/03/24" << "" << "O valor de \"Valor Recebido\" não é um número válido.";
+        QTest::newRow("past an amount") << "123" << "100000000" << "12/03/24" << "" << "O valor de \"Valor Recebido\" passa do limite de 99999999,99.";
+        QTest::newRow("more than cents") << "123" << "25,001" << "12/03/24" << "" << "O valor de \"Valor Recebido\" tem mais de 2 casas decimais.";
         QTest::newRow("date blank") << "123" << "25" << "  /  /  " << "" << fill;
         QTest::newRow("description longer than its column") << "123" << "25" << "12/03/24" << QString(21, QLatin1Char('A')) << fill;
     }
@@ -146,7 +152,7 @@ private slots:
             QVERIFY2(saveStorePhone(phone, &error), qPrintable(error));
         PaymentReceipt r = paymentReceiptHeader();
         r.customerName = customer;
-        r.amount = 25;
+        r.amount = 2500;
         r.description = QStringLiteral("PARCELA MARCO");
         r.dateText = QStringLiteral("12/03/24");
         const QStringList copy = golden.split(QLatin1Char('\n'));

@@ -4,6 +4,7 @@
 // code page, negative amounts. Each is told in a box (or the box itself
 // shows what it took), and nothing of it reaches the database; a name with
 // quotes or a percent sign is stored exactly as typed.
+#include "base/Amount.h"
 #include "catalog/CodeTableEditor.h"
 #include "widgets/Input.h"
 #include "data/MemDataset.h"
@@ -20,6 +21,7 @@
 #include "catalog/UnitTabdata.h"
 #include "returns/Unitdovolucao2.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -118,7 +120,7 @@ private slots:
         const QString noCustomer = QStringLiteral("Cliente não Localizado");
         const QString noCopy = QStringLiteral("Produto não Localizado");
         const QString fill = QStringLiteral("Erro no preenchimento");
-        const QString price = QStringLiteral("Valor da locação inválido");
+        const QString price = QStringLiteral("O valor de \"Valor da locação\"");
         const QString codePage = QStringLiteral("caractere que o banco de dados não guarda");
         QTest::newRow("customer in letters") << "customer" << "4A" << "" << "0";
         QTest::newRow("customer with a quote") << "customer" << "42'" << "" << "0";
@@ -210,8 +212,10 @@ private slots:
         QTest::addColumn<QString>("description");
         QTest::addColumn<QString>("message"); // empty: booked
         const QString fill = QStringLiteral("erro no preenchimento");
-        QTest::newRow("amount in letters") << "1O,00" << "11/03/24" << "PAGAMENTO" << fill;
-        QTest::newRow("negative amount") << "-10" << "11/03/24" << "PAGAMENTO" << fill;
+        QTest::newRow("amount in letters") << "1O,00" << "11/03/24" << "PAGAMENTO" << "O valor de \"Valor Recebido\" não é um número válido.";
+        QTest::newRow("negative amount") << "-10" << "11/03/24" << "PAGAMENTO" << "O valor de \"Valor Recebido\" não pode ser negativo.";
+        // Twice this would leave an account no sum can read.
+        QTest::newRow("amount as an exponent") << "1e308" << "11/03/24" << "PAGAMENTO" << "O valor de \"Valor Recebido\" não é um número válido.";
         QTest::newRow("date 31 February") << "10" << "31/02/24" << "PAGAMENTO" << fill;
         // The box keeps the 20 characters the column holds.
         QTest::newRow("description longer than kept") << "10" << "11/03/24" << "PAGAMENTO DE MARCO DE 2024" << "";
@@ -259,7 +263,10 @@ private slots:
         QTest::newRow("copy with quote and percent") << "copy" << "B1'%" << notRented << QString();
         QTest::newRow("copy outside the code page") << "copy" << Polish + "1" << codePage << QString();
         QTest::newRow("copy of two-unit character") << "copy" << Emoji << codePage << QString();
-        QTest::newRow("fee in letters") << "fee" << "2,OO" << "" << "0";
+        // A fee that is no amount is told, naming its box, and charges nothing.
+        QTest::newRow("fee in letters") << "fee" << "2,OO" << "O valor de \"Taxa de Atraso\" não é um número válido." << "2,OO";
+        QTest::newRow("fee no store charges") << "fee" << "999999999,99" << "O valor de \"Taxa de Atraso\" passa do limite de 99999999,99."
+                                              << "999999999,99";
     }
 
     void returnScreen()
@@ -279,11 +286,17 @@ private slots:
             QCOMPARE(screen.desk().list().recordCount(), 0);
         } else {
             retypeBox(screen.EditTaxa, typed);
+            checkMessage(message);
+            QCOMPARE(QApplication::focusWidget(), screen.EditTaxa);
+            QVERIFY(!QFile::exists(lateFeeFile())); // a refused fee is not kept for the next opening
+            db.messages.clear();
             db.answer = QMessageBox::Yes;
-            retypeBox(screen.EditCodigo, QStringLiteral("B1"));
-            QCOMPARE(screen.desk().list().recordCount(), 1);
+            screen.EditCodigo->setText(QStringLiteral("B1"));
+            screen.BtnLocalizar->click();
+            checkMessage(message);
+            QCOMPARE(screen.desk().list().recordCount(), 0);
             QCOMPARE(screen.EditTaxa->text(), shown);
-            QCOMPARE(screen.desk().fees(), 0.0);
+            QCOMPARE(screen.desk().fees(), qint64(0));
         }
         QCOMPARE(store(), before);
     }
@@ -293,11 +306,10 @@ private slots:
     {
         QTest::addColumn<QString>("field");
         commonColumns();
-        const QString negative = QStringLiteral("Valor negativo");
-        QTest::newRow("discount in letters") << "discount" << "1,5O" << "" << "0,00";
-        QTest::newRow("received in letters") << "received" << "abc" << "" << "0,00";
-        QTest::newRow("negative discount") << "discount" << "-2" << negative << "-2,00";
-        QTest::newRow("negative amount received") << "received" << "-4" << negative << "-4,00";
+        QTest::newRow("discount in letters") << "discount" << "1,5O" << "O valor de \"Desconto\" não é um número válido." << "1,5O";
+        QTest::newRow("received in letters") << "received" << "abc" << "O valor de \"Valor Recebido\" não é um número válido." << "ABC";
+        QTest::newRow("negative discount") << "discount" << "-2" << "O valor de \"Desconto\" não pode ser negativo." << "-2";
+        QTest::newRow("negative amount received") << "received" << "-4" << "O valor de \"Valor Recebido\" não pode ser negativo." << "-4";
     }
 
     void returnPayment()
@@ -309,20 +321,19 @@ private slots:
         ReturnDesk desk(db.logon->Logon());
         const ReturnDesk::Lookup found = desk.lookUp(QStringLiteral("B1"));
         QCOMPARE(found.status, ReturnDesk::Status::Found);
-        QVERIFY(desk.add(found.rental, 2.0, false));
+        QVERIFY(desk.add(found.rental, 200, false));
         ReturnCustomerCode = 42;
         ReturnCustomerBalance = -3.5;
-        ReturnLateTotal = desk.fees();
+        ReturnLateTotal = Amount::toDouble(desk.fees());
         QVERIFY(ReturnLateTotal > 0);
         TFormFecDev pay(desk.list());
         ReturnFixture::showActive(pay);
         QLineEdit *edit = field == QLatin1String("discount") ? pay.EditDesconto : pay.EditRecebido;
         retypeBox(edit, typed);
         QCOMPARE(edit->text(), shown);
-        QVERIFY(db.messages.isEmpty());
+        checkMessage(message);
+        db.messages.clear();
         const QStringList before = store();
-        if (message.isEmpty())
-            return; // the box took it as 0: what the operator sees is what is booked
         pay.BtnConfirmar->click();
         checkMessage(message);
         QVERIFY(pay.isVisible());
@@ -459,6 +470,10 @@ private slots:
         const QString codePage = QStringLiteral("não aceita o caractere");
         const QString notValid = QStringLiteral("não é um valor válido");
         QTest::newRow("price in letters") << "LOCARTAB" << QStringList{"5", "SEMANAL", "2,5O", "7"} << "" << "5|SEMANAL|2.5|7";
+        // Money is kept in cents: a price of more is told, naming its box,
+        // and the box goes back to what it held.
+        QTest::newRow("price of more than cents") << "LOCARTAB" << QStringList{"5", "SEMANAL", "3,333", "7"}
+                                                  << "O valor de \"Valor\" tem mais de 2 casas decimais." << "5|SEMANAL|3.33|7";
         // A value a box refuses is told and the box goes back to what it
         // held; a confirmation stores what the boxes show.
         QTest::newRow("code in letters") << "LOCARTAB" << QStringList{"5A", "SEMANAL", "2,50", "7"} << notValid << "5|SEMANAL|2.5|7";

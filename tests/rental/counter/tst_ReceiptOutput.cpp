@@ -24,7 +24,7 @@ class TestReceiptOutput : public QObject
         r.companyName = QStringLiteral("LOCADORA ESTRELA");
         r.storePhone = QStringLiteral("3232-4545");
         r.customerName = QStringLiteral("MARIA DA SILVA");
-        r.amount = 25;
+        r.amount = 2500;
         r.description = QStringLiteral("PARCELA MARCO");
         r.dateText = QStringLiteral("12/03/24");
         return r;

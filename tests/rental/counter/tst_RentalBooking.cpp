@@ -41,7 +41,7 @@ RentalOrder orderFor(const QSqlDatabase &db, int control, int customer)
     QSqlQuery q(db);
     q.exec(QStringLiteral("SELECT ID, STATUS, LOCACAO FROM LOCACAO WHERE CODIGO = '000101'"));
     q.next();
-    return {control, customer, QDate(2024, 3, 11), 0, {BookedCopy{QStringLiteral("000101"), q.value(0), q.value(1), q.value(2), QDate(2024, 3, 13), 3.5}}};
+    return {control, customer, QDate(2024, 3, 11), 0, {BookedCopy{QStringLiteral("000101"), q.value(0), q.value(1), q.value(2), QDate(2024, 3, 13), 350}}};
 }
 
 }

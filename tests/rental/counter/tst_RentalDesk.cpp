@@ -5,6 +5,7 @@
 #include "data/MemDataset.h"
 #include "counter/RentalCheckout.h"
 #include "counter/RentalDesk.h"
+#include "counter/RentalPayment.h"
 #include "RentalFixture.h"
 #include "shell/SharedState.h"
 #include "counter/UnitVerProm1.h"
@@ -142,28 +143,28 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::addColumn<int>("status");
         QTest::addColumn<QStringList>("messages");
-        QTest::addColumn<double>("price");
+        QTest::addColumn<qint64>("price"); // cents
         QTest::addColumn<QDate>("due");
         QTest::addColumn<bool>("rented");
         QTest::addColumn<bool>("reserved");
         const int found = int(CopyStatus::Found), notFound = int(CopyStatus::NotFound);
-        QTest::newRow("available, 2 days") << "000101" << found << QStringList{} << 3.5 << QDate(2024, 3, 13) << false << false;
-        QTest::newRow("rented before by the customer") << "000102" << found << QStringList{RentalDesk::rentedBeforeMessage()} << 5.5
+        QTest::newRow("available, 2 days") << "000101" << found << QStringList{} << qint64(350) << QDate(2024, 3, 13) << false << false;
+        QTest::newRow("rented before by the customer") << "000102" << found << QStringList{RentalDesk::rentedBeforeMessage()} << qint64(550)
                                                        << QDate(2024, 3, 12) << false << false;
-        QTest::newRow("rented now: a warning") << "000103" << found << QStringList{RentalDesk::notAvailableMessage()} << 3.5
+        QTest::newRow("rented now: a warning") << "000103" << found << QStringList{RentalDesk::notAvailableMessage()} << qint64(350)
                                                << QDate(2024, 3, 13) << true << false;
-        QTest::newRow("reserved") << "DVD-7" << found << QStringList{} << 3.5 << QDate(2024, 3, 13) << false << true;
-        QTest::newRow("spaces around the code") << " 000101 " << found << QStringList{} << 3.5 << QDate(2024, 3, 13) << false << false;
-        QTest::newRow("unknown") << "XYZ" << notFound << QStringList{RentalDesk::copyNotFoundMessage()} << 0.0 << QDate() << false << false;
-        QTest::newRow("no price table") << "000104" << notFound << QStringList{RentalDesk::noPriceTableMessage()} << 0.0 << QDate() << false << false;
-        QTest::newRow("empty") << "" << int(CopyStatus::Empty) << QStringList{} << 0.0 << QDate() << false << false;
+        QTest::newRow("reserved") << "DVD-7" << found << QStringList{} << qint64(350) << QDate(2024, 3, 13) << false << true;
+        QTest::newRow("spaces around the code") << " 000101 " << found << QStringList{} << qint64(350) << QDate(2024, 3, 13) << false << false;
+        QTest::newRow("unknown") << "XYZ" << notFound << QStringList{RentalDesk::copyNotFoundMessage()} << qint64(0) << QDate() << false << false;
+        QTest::newRow("no price table") << "000104" << notFound << QStringList{RentalDesk::noPriceTableMessage()} << qint64(0) << QDate() << false << false;
+        QTest::newRow("empty") << "" << int(CopyStatus::Empty) << QStringList{} << qint64(0) << QDate() << false << false;
     }
     void copyLookups()
     {
         QFETCH(QString, code);
         QFETCH(int, status);
         QFETCH(QStringList, messages);
-        QFETCH(double, price);
+        QFETCH(qint64, price);
         QFETCH(QDate, due);
         QFETCH(bool, rented);
         QFETCH(bool, reserved);
@@ -205,15 +206,15 @@ private slots:
         QVERIFY(desk->open(nullptr));
         QVERIFY(accept(QStringLiteral("123")));
         desk->lookupCopy(QStringLiteral("000102"));
-        QCOMPARE(desk->copy()->price, 1.99);
+        QCOMPARE(desk->copy()->price, qint64(199));
         QVERIFY(store.setPromotions({"N", 1.99, "S", "N", 10, "N", 20, "N", 30}));
         desk->close();
         QVERIFY(desk->open(nullptr));
         QVERIFY(accept(QStringLiteral("123")));
         desk->lookupCopy(QStringLiteral("000101"));
-        QCOMPARE(desk->copy()->price, 1.99);
+        QCOMPARE(desk->copy()->price, qint64(199));
         desk->lookupCopy(QStringLiteral("000102"));
-        QCOMPARE(desk->copy()->price, 5.5);
+        QCOMPARE(desk->copy()->price, qint64(550));
     }
 
     // The worked example: PSN1 "S", PN1 10, the customer's PROMOCAO1 at 9.
@@ -251,7 +252,7 @@ private slots:
         cart().last();
         QCOMPARE(cart().text(QStringLiteral("CODIGO")), QStringLiteral("000103"));
         QCOMPARE(cart().asDouble(QStringLiteral("TABELA")), 0.0);
-        QCOMPARE(desk->total(), 3.5);
+        QCOMPARE(desk->total(), qint64(350));
 
         // Taken out again, each row gives back exactly what it did to the counters.
         QVERIFY(desk->removeCurrent());
@@ -291,6 +292,53 @@ private slots:
         QVERIFY(accept(QStringLiteral("124")));
     }
 
+    void dueDateNotBeforeTheRentalDate_data()
+    {
+        QTest::addColumn<QDate>("rentalDate"); // invalid: none given, today
+        QTest::addColumn<QString>("due");
+        QTest::addColumn<bool>("added");
+        QTest::newRow("due the day it is rented") << QDate(2024, 3, 11) << "11/03/24" << true;
+        QTest::newRow("due the day before") << QDate(2024, 3, 11) << "10/03/24" << false;
+        QTest::newRow("rented a day back, due that day") << QDate(2024, 3, 10) << "10/03/24" << true;
+        QTest::newRow("no rental date: before today") << QDate() << "10/03/24" << false;
+    }
+
+    void dueDateNotBeforeTheRentalDate()
+    {
+        QFETCH(QDate, rentalDate);
+        QFETCH(QString, due);
+        QFETCH(bool, added);
+        QVERIFY(accept(QStringLiteral("123")));
+        QCOMPARE(desk->lookupCopy(QStringLiteral("000101")).status, CopyStatus::Found);
+        const RentalDesk::Step step = desk->add(QStringLiteral("000101"), due, never, rentalDate);
+        QCOMPARE(step.ok, added);
+        QCOMPARE(cart().recordCount(), added ? 1 : 0);
+        if (!added) {
+            QVERIFY2(step.message.contains(QStringLiteral("anterior à data da locação")), qPrintable(step.message));
+            QCOMPARE(store.counters(123), (QList<int>{0, 4, 7})); // the promotion counters did not move
+        }
+    }
+
+    // The rental date moved past a copy's due date after it went in: the
+    // confirmation is refused before anything is written.
+    void confirmationRefusesADueDateBeforeTheRental()
+    {
+        QVERIFY(accept(QStringLiteral("123")));
+        QVERIFY(put(QStringLiteral("000102"))); // due 12/03/24
+        QCOMPARE(desk->dueBeforeRental(QDate(2024, 3, 12)), QString());
+        const QString late = desk->dueBeforeRental(QDate(2024, 3, 13));
+        QCOMPARE(late, RentalDesk::dueBeforeRentalMessage(QDate(2024, 3, 12), QDate(2024, 3, 13)));
+        Checkout checkout;
+        bool rowsWritten = false;
+        checkout.rows = [&rowsWritten](const QSqlDatabase &, QString *) { return rowsWritten = true; };
+        const RentalDesk::Step step = desk->confirm(701, QDate(2024, 3, 13), 0, checkout);
+        QVERIFY(!step.ok);
+        QCOMPARE(step.message, late);
+        QVERIFY(!rowsWritten);
+        QCOMPARE(cart().recordCount(), 1);
+        QCOMPARE(store.count(QStringLiteral("LOCARFIC"), QStringLiteral("CONTROLE = 701")), 0);
+    }
+
     // Two copies rented 5 and 9 times before; the title longer than 20 is cut.
     void confirmationWritesTheRental()
     {
@@ -317,6 +365,59 @@ private slots:
         QCOMPARE(open[1], (QVariantList{"000102", 700, "123", QDate(2024, 3, 12), QDate(2024, 3, 10), 5.5, 0, 0, true, true, false}));
         QCOMPARE(store.count(QStringLiteral("LOCARHIST"), QStringLiteral("CONTROLE = 700 AND CODIGO = 123 AND DATA = ?"), {QDate(2024, 3, 10)}), 2);
         QCOMPARE(store.count(QStringLiteral("LOCARHIST"), QStringLiteral("CONTROLE = 700 AND CODFILME = '000102'")), 1);
+    }
+
+    // A price table stored with more than cents (3,333, kept before prices
+    // were read as amounts) rents at 3,33: the cart, its total, the ticket,
+    // the cash row and each open-rental row all carry the same cents, so
+    // three copies make 9,99 wherever they are read.
+    void pricesAreCentsFromTheTableToTheRows()
+    {
+        QVERIFY(store.exec(QStringLiteral("UPDATE LOCARTAB SET VALOR = 3.333 WHERE CODIGO = 2")));
+        QVERIFY(accept(QStringLiteral("123")));
+        for (const char *code : {"000101", "000103", "DVD-7"})
+            QVERIFY(put(QLatin1String(code)));
+        QCOMPARE(desk->total(), qint64(999));
+        for (int row = 0; row < cart().recordCount(); ++row)
+            QCOMPARE(cart().valueAt(row, QStringLiteral("TABELA")).toDouble(), 3.33);
+
+        RentalSummary summary = RentalFixture::summaryOf123(desk->total());
+        summary.cart = &cart();
+        RentalPayment payment(summary);
+        Checkout checkout;
+        checkout.rows = [&payment](const QSqlDatabase &db, QString *error) { return payment.writeRows(db, error); };
+        const RentalDesk::Step step = desk->confirm(512, RentalFixture::today(), 0, checkout);
+        QVERIFY2(step.ok, qPrintable(step.message));
+
+        QCOMPARE(store.rows(QStringLiteral("SELECT VALOR FROM LOCARFIC WHERE CONTROLE = 512 ORDER BY ID")), (QStringList{"3.33", "3.33", "3.33"}));
+        QCOMPARE(store.rows(QStringLiteral("SELECT AVISTA FROM LOCARCAIXA WHERE CONTROLE = 512")), QStringList{"9.99"});
+        const QStringList ticket = rentalTicketLines(payment.ticket(QTime(10, 0), QString()));
+        const QString price = QString(26, QLatin1Char(' ')) + QStringLiteral("        3,33");
+        QCOMPARE(ticket.count(price), 3);
+        QVERIFY(ticket.contains(QString(26, QLatin1Char(' ')) + QStringLiteral("        9,99")));
+    }
+
+    // Prices that are no amount never reach the cart: one stored below zero
+    // (it would pay the customer), and a cart whose total would pass what
+    // an amount holds.
+    void pricesOutsideAnAmountAreRefused()
+    {
+        QVERIFY(store.exec(QStringLiteral("UPDATE LOCARTAB SET VALOR = -2 WHERE CODIGO = 1")));
+        QVERIFY(accept(QStringLiteral("123")));
+        const RentalDesk::CopyCheck negative = desk->lookupCopy(QStringLiteral("000102"));
+        QCOMPARE(negative.status, CopyStatus::Failed);
+        QVERIFY2(negative.messages.last().contains(QStringLiteral("não pode ser negativo")), qPrintable(negative.messages.join('\n')));
+        QVERIFY(!desk->copy());
+
+        QVERIFY(store.exec(QStringLiteral("UPDATE LOCARTAB SET VALOR = 99999999.99 WHERE CODIGO = 2")));
+        QVERIFY(put(QStringLiteral("000101")));
+        QCOMPARE(desk->lookupCopy(QStringLiteral("000103")).status, CopyStatus::Found);
+        const QList<int> counters = store.counters(123);
+        const RentalDesk::Step past = desk->add(QStringLiteral("000103"), Format::formatDate(desk->copy()->due), never);
+        QVERIFY(!past.ok);
+        QCOMPARE(past.message, QStringLiteral("O valor de \"Total a Pagar\" passa do limite de 99999999,99."));
+        QCOMPARE(cart().recordCount(), 1);
+        QCOMPARE(store.counters(123), counters); // refused before the counters moved
     }
 
     // Another counter rents a copy between its lookup and the confirmation:

@@ -1,10 +1,14 @@
 // The payment of a rental apart from its window: the rows each way of
 // paying writes, the credit limit on account, and the rental ticket.
+#include "base/Amount.h"
 #include "data/MemDataset.h"
 #include "RentalFixture.h"
 #include "counter/RentalPayment.h"
 #include "data/Transaction.h"
 
+#include "TestDb.h"
+
+#include <QScopeGuard>
 #include <QTest>
 
 class TestRentalPayment : public QObject
@@ -22,7 +26,7 @@ class TestRentalPayment : public QObject
         const struct { const char *code; const char *title; QDate due; double price; } rows[] = {
             {"000101", "O PODEROSO CHEFAO", QDate(2024, 3, 13), 4.5},
             {"000102", "CENTRAL DO BRASIL ED", QDate(2024, 3, 12), 5.5},
-        };
+        }; // the cart holds the price as the double of its cents
         for (const auto &r : rows) {
             cart.insert();
             cart.setValue(QStringLiteral("CODIGO"), QLatin1String(r.code));
@@ -31,7 +35,7 @@ class TestRentalPayment : public QObject
             cart.setValue(QStringLiteral("TABELA"), r.price);
             cart.post();
         }
-        RentalSummary s = RentalFixture::summaryOf123(10);
+        RentalSummary s = RentalFixture::summaryOf123(1000);
         s.cart = &cart;
         return s;
     }
@@ -71,10 +75,10 @@ private slots:
         QFETCH(QStringList, cash);
         QFETCH(QStringList, account);
         RentalPayment payment(rental());
-        payment.setDiscount(2);
-        payment.setOther(5);
+        QVERIFY(payment.setDiscount(200));
+        QVERIFY(payment.setOther(500));
         payment.setKind(kind);
-        QCOMPARE(payment.received(), 13.0);
+        QCOMPARE(payment.received(), qint64(1300));
         QVERIFY(write(payment));
         QCOMPARE(store.rows(QStringLiteral("SELECT AVISTA, TICKET, CARTAO, CDEBITO, FIADO, DESCONTO, ACRESCIMO, CLIENTE, CONTROLE, "
                                      "DATA FROM LOCARCAIXA")),
@@ -108,7 +112,9 @@ private slots:
     }
 
     // The balance is the account's, read at the confirmation: the fixture's
-    // rows of customer 123 (-30,00) are replaced by the case's.
+    // rows of customer 123 (-30,00) are replaced by the case's. The booking
+    // comes to the same verdict inside its transaction, and past the limit
+    // writes nothing.
     void creditLimit()
     {
         QFETCH(double, capital);
@@ -121,14 +127,96 @@ private slots:
         QVERIFY(store.exec(QStringLiteral("INSERT INTO LOCARCC (ID, CODIGO, DEBITO, CREDITO) VALUES (10, 123, ?, ?)"), {debit, credit}));
         QVERIFY(store.exec(QStringLiteral("UPDATE CLIENTES SET CAPITAL = ? WHERE CODIGO = 123"), {capital}));
         RentalSummary s = rental();
-        s.total = value;
-        s.balance = 1000; // what the screen showed earlier does not count
+        s.total = Amount::fromDouble(value);
+        s.balance = 100000; // what the screen showed earlier does not count
         RentalPayment payment(s);
         payment.setKind(kind);
         QString error;
         const std::optional<bool> verdict = payment.allowed(store.logon->Logon(), &error);
         QVERIFY2(verdict, qPrintable(error));
         QCOMPARE(*verdict, allowed);
+
+        const QSqlDatabase db = store.logon->Logon();
+        const bool booked = TransactionScope::run(db, [&] { return payment.writeRows(db, &error); });
+        QCOMPARE(booked, allowed);
+        QCOMPARE(store.count(QStringLiteral("LOCARCAIXA")), allowed ? 1 : 0);
+        if (!allowed)
+            QCOMPARE(error, RentalPayment::creditLimitMessage());
+    }
+
+    void twoCountersOnOneLimit_data()
+    {
+        QTest::addColumn<bool>("together");
+        QTest::newRow("the second after the first committed") << false;
+        QTest::newRow("the second's transaction began before the first committed") << true;
+    }
+
+    // Two rentals of 7,00 on account against a limit of 10,00, both passing
+    // the checkout's look at the account, booked at two counters (two
+    // connections): only one is booked, however their transactions meet;
+    // the other is refused with the limit's message and writes nothing.
+    // When the second began before the first committed it read the account
+    // from before the first's debit, and only the lock on the customer's row
+    // makes it read again.
+    void twoCountersOnOneLimit()
+    {
+        QFETCH(bool, together);
+        const QSqlDatabase a = store.logon->Logon();
+        QVERIFY(store.exec(QStringLiteral("DELETE FROM LOCARCC WHERE CODIGO = 123")));
+        QVERIFY(store.exec(QStringLiteral("UPDATE CLIENTES SET CAPITAL = 10 WHERE CODIGO = 123")));
+        const auto closeB = qScopeGuard([] { TestDb::close(QStringLiteral("counterB")); }); // after b is gone
+        const QSqlDatabase b = TestDb::open(store.logon->databaseName(), QStringLiteral("counterB"));
+        QVERIFY(b.isOpen());
+
+        RentalSummary s = rental();
+        s.total = 700;
+        RentalPayment first(s), second(s);
+        for (RentalPayment *p : {&first, &second}) {
+            p->setKind(RentalPaymentKind::OnAccount);
+            QString error;
+            QCOMPARE(p->allowed(p == &first ? a : b, &error), std::optional<bool>(true));
+        }
+        const auto bookFirst = [&] {
+            QString error;
+            const bool ok = TransactionScope::run(a, [&] { return first.writeRows(a, &error); });
+            if (!ok)
+                qWarning("%s", qPrintable(error));
+            return ok;
+        };
+        if (!together)
+            QVERIFY(bookFirst());
+        bool firstBooked = !together;
+        QString error;
+        int attempts = 0;
+        const bool secondBooked = TransactionScope::run(b, [&] {
+            ++attempts;
+            // The second counter's transaction is open: the first books now.
+            if (together && !firstBooked)
+                firstBooked = bookFirst();
+            return second.writeRows(b, &error);
+        });
+        QVERIFY(firstBooked);
+        QVERIFY(!secondBooked);
+        QCOMPARE(error, RentalPayment::creditLimitMessage());
+        QCOMPARE(attempts, together ? 2 : 1); // started over after the first's lock
+        QCOMPARE(store.rows(QStringLiteral("SELECT DEBITO, HISTORICO FROM LOCARCC WHERE CODIGO = 123")), QStringList{"7|Debito"});
+        QCOMPARE(store.rows(QStringLiteral("SELECT FIADO FROM LOCARCAIXA")), QStringList{"7"});
+    }
+
+    // What each box may take: a discount up to the value it discounts,
+    // other receipts up to what keeps the total received an amount.
+    void boxLimits()
+    {
+        RentalPayment payment(rental());
+        QCOMPARE(payment.maxDiscount(), qint64(1000));
+        QVERIFY(payment.setDiscount(1000));
+        QVERIFY(!payment.setDiscount(1001));
+        QVERIFY(!payment.setDiscount(-1));
+        QCOMPARE(payment.discount(), qint64(1000));
+        QVERIFY(payment.setOther(Amount::MaxCents - 1000));
+        QVERIFY(!payment.setOther(Amount::MaxCents - 999));
+        QVERIFY(!payment.setOther(-1));
+        QCOMPARE(payment.received(), Amount::MaxCents - 1000);
     }
 
     // The titles come from the copies, the balance is the one after the
@@ -137,8 +225,8 @@ private slots:
     {
         QVERIFY(store.exec(QStringLiteral("UPDATE CLIENTES SET CAPITAL = 0 WHERE CODIGO = 123")));
         RentalPayment payment(rental());
-        payment.setDiscount(2);
-        payment.setOther(5);
+        QVERIFY(payment.setDiscount(200));
+        QVERIFY(payment.setOther(500));
         payment.setKind(RentalPaymentKind::OnAccount);
         QVERIFY(write(payment));
         const RentalTicket t = payment.ticket(QTime(10, 15, 7), QStringLiteral("3232-0000"));
@@ -166,8 +254,8 @@ private slots:
         t.customerName = QStringLiteral("MARIA DA SILVA SAURO DE ALMEIDA");
         t.rentalDateText = QStringLiteral("11/03/24");
         t.time = QTime(10, 15, 7);
-        t.copies = {{QStringLiteral("000101"), QStringLiteral("O PODEROSO CHEFAO"), QDate(2024, 3, 13), 4.5},
-                    {QStringLiteral("000102"), QStringLiteral("CENTRAL DO BRASIL EDICAO ESPECIAL DO DIRETOR"), QDate(2024, 3, 12), 5.5}};
+        t.copies = {{QStringLiteral("000101"), QStringLiteral("O PODEROSO CHEFAO"), QDate(2024, 3, 13), 450},
+                    {QStringLiteral("000102"), QStringLiteral("CENTRAL DO BRASIL EDICAO ESPECIAL DO DIRETOR"), QDate(2024, 3, 12), 550}};
         t.kindText = QStringLiteral("Pago em Dinheiro");
         t.adjustment = QStringLiteral("Desc(-) 2,00 cres(+) 5,00 Rec 13,00");
         t.balanceText = QStringLiteral("    -25,00");

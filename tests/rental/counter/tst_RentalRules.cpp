@@ -71,30 +71,30 @@ private slots:
         QTest::addColumn<QString>("ativar");
         QTest::addColumn<QString>("todos");
         QTest::addColumn<bool>("listed");
-        QTest::addColumn<double>("price");
+        QTest::addColumn<qint64>("price");
         // The table price is 3,50 and the promotion price 1,99.
-        QTest::newRow("no promotion") << "N" << "N" << true << 3.5;
-        QTest::newRow("ATIVAR S, TODOS N: every copy") << "S" << "N" << false << 1.99;
-        QTest::newRow("ATIVAR N, TODOS S, listed") << "N" << "S" << true << 1.99;
-        QTest::newRow("ATIVAR N, TODOS S, not listed") << "N" << "S" << false << 3.5;
-        QTest::newRow("ATIVAR S, TODOS S, not listed") << "S" << "S" << false << 3.5;
-        QTest::newRow("TODOS empty: none") << "S" << "" << true << 3.5;
-        QTest::newRow("values with spaces") << " S " << " N" << false << 1.99;
+        QTest::newRow("no promotion") << "N" << "N" << true << qint64(350);
+        QTest::newRow("ATIVAR S, TODOS N: every copy") << "S" << "N" << false << qint64(199);
+        QTest::newRow("ATIVAR N, TODOS S, listed") << "N" << "S" << true << qint64(199);
+        QTest::newRow("ATIVAR N, TODOS S, not listed") << "N" << "S" << false << qint64(350);
+        QTest::newRow("ATIVAR S, TODOS S, not listed") << "S" << "S" << false << qint64(350);
+        QTest::newRow("TODOS empty: none") << "S" << "" << true << qint64(350);
+        QTest::newRow("values with spaces") << " S " << " N" << false << qint64(199);
     }
     void price()
     {
         QFETCH(QString, ativar);
         QFETCH(QString, todos);
         QFETCH(bool, listed);
-        QFETCH(double, price);
-        QCOMPARE(rentalPrice(3.5, {ativar, todos, 1.99}, listed), price);
+        QFETCH(qint64, price);
+        QCOMPARE(rentalPrice(350, {ativar, todos, 199}, listed), price);
     }
 
     void priceTexts()
     {
-        QCOMPARE(priceText(3.5), QStringLiteral("3,50"));
+        QCOMPARE(priceText(350), QStringLiteral("3,50"));
         QCOMPARE(priceText(0), QStringLiteral("0,00"));
-        QCOMPARE(totalText(1234.5), QStringLiteral("     1234,50"));
+        QCOMPARE(totalText(123450), QStringLiteral("     1234,50"));
         QCOMPARE(promotionListKey(QStringLiteral("000123")), std::optional<double>(123));
         QCOMPARE(promotionListKey(QStringLiteral("DVD-7")), std::nullopt);
         QCOMPARE(promotionListKey(QStringLiteral("1E5")), std::nullopt);

@@ -139,7 +139,7 @@ private slots:
 
     void opening()
     {
-        TFormFecha form(RentalFixture::summaryOf123(10));
+        TFormFecha form(RentalFixture::summaryOf123(1000));
         QCOMPARE(form.windowTitle(), QStringLiteral("Fechamento"));
         QCOMPARE(form.Label5->text(), QStringLiteral("10,00"));
         QCOMPARE(form.Edit2->text(), QStringLiteral("0,00"));
@@ -166,7 +166,7 @@ private slots:
         QTest::newRow("discount first") << false << "2" << "5" << "2,00" << "5,00" << "13,00";
         QTest::newRow("other receipts first") << true << "2" << "5" << "2,00" << "5,00" << "13,00";
         QTest::newRow("typed with a dot") << false << "1.5" << "0" << "1,50" << "0,00" << "8,50";
-        QTest::newRow("no number") << false << "abc" << "x" << "0,00" << "0,00" << "10,00";
+        QTest::newRow("the whole value off") << false << "10" << "0" << "10,00" << "0,00" << "0,00";
     }
 
     // Leaving either box rewrites it and the total from both.
@@ -178,7 +178,7 @@ private slots:
         QFETCH(QString, discountShown);
         QFETCH(QString, otherShown);
         QFETCH(QString, total);
-        TFormFecha form(RentalFixture::summaryOf123(10));
+        TFormFecha form(RentalFixture::summaryOf123(1000));
         QVERIFY(activate(&form));
         if (otherFirst) {
             retype(form.Edit3, other);
@@ -195,12 +195,50 @@ private slots:
         QCOMPARE(form.Label12->text(), total);
     }
 
+    void refusedAmounts_data()
+    {
+        QTest::addColumn<bool>("inOther"); // typed in "Outros Recebimentos", else "Descontos"
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("discount above the value") << false << "100" << "O valor de \"Descontos\" passa do limite de 10,00.";
+        QTest::newRow("discount in letters") << false << "abc" << "O valor de \"Descontos\" não é um número válido.";
+        QTest::newRow("negative discount") << false << "-2" << "O valor de \"Descontos\" não pode ser negativo.";
+        QTest::newRow("negative other receipts") << true << "-5" << "O valor de \"Outros Recebimentos\" não pode ser negativo.";
+        QTest::newRow("other receipts as an exponent") << true << "1e308" << "O valor de \"Outros Recebimentos\" não é um número válido.";
+        QTest::newRow("other receipts past a total")
+            << true << "99999999,99" << "O valor de \"Outros Recebimentos\" passa do limite de 99999989,99.";
+        QTest::newRow("more than cents") << true << "1,005" << "O valor de \"Outros Recebimentos\" tem mais de 2 casas decimais.";
+    }
+
+    // A box that holds no amount it may take is refused, naming it, when it
+    // is left and again at the confirmation; the operator stays in it, the
+    // total is not moved by it, and nothing is confirmed.
+    void refusedAmounts()
+    {
+        QFETCH(bool, inOther);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        TFormFecha form(RentalFixture::summaryOf123(1000));
+        QVERIFY(activate(&form));
+        QLineEdit *box = inOther ? form.Edit3 : form.Edit2;
+        retype(box, typed);
+        QCOMPARE(store.messages, QStringList{message});
+        QCOMPARE(QApplication::focusWidget(), box);
+        QCOMPARE(box->text(), typed);
+        QCOMPARE(form.Label12->text(), QStringLiteral("10,00"));
+        store.messages.clear();
+        form.BitBtn3->click();
+        QCOMPARE(store.messages, QStringList{message});
+        QVERIFY(!form.payment());
+        QVERIFY(form.isVisible());
+    }
+
     // Past the limit the checkout stays open: another kind may be chosen.
     void creditLimitKeepsTheCheckoutOpen()
     {
         QVERIFY(store.exec(QStringLiteral("UPDATE CLIENTES SET CAPITAL = 100 WHERE CODIGO = 123")));
         QVERIFY(store.exec(QStringLiteral("INSERT INTO LOCARCC (ID, CODIGO, DEBITO, CREDITO) VALUES (9, 123, 65, 0)"))); // owes 95
-        TFormFecha form(RentalFixture::summaryOf123(10));
+        TFormFecha form(RentalFixture::summaryOf123(1000));
         QVERIFY(activate(&form));
         form.RadioGroup2->button(4)->click();
         form.BitBtn3->click();

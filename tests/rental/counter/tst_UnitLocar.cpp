@@ -1,6 +1,7 @@
 // The rental screen as the operator drives it: codes typed and Enter, the
 // function keys, the notices, the checkout it opens and what is left after.
 #include "counter/AccountPayment.h"
+#include "files/DataFolder.h"
 #include "widgets/Input.h"
 #include "data/MemDataset.h"
 #include "counter/RentalCheckout.h"
@@ -13,6 +14,9 @@
 #include "reports/UnitHistQui.h"
 #include "counter/UnitLocar.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QPrinter>
 #include <QTabWidget>
@@ -424,6 +428,36 @@ private slots:
         QCOMPARE(store.count(QStringLiteral("LOCARCC"), QStringLiteral("CODIGO = 124 AND CREDITO = 10")), 1);
         QCOMPARE(store.count(QStringLiteral("LOCARCAIXA")), 1);
         QCOMPARE(watch.shown.size(), 1);
+    }
+
+    void coverOnlyFromThePicturesFolder_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("file"); // in the data folder
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("the copy's cover") << "000101" << "imagens/000101.jpg" << true;
+        QTest::newRow("a path out of the pictures folder") << "../capa" << "CAPA.jpg" << false;
+        QTest::newRow("a folder below it") << "sub/capa" << "imagens/SUB/CAPA.jpg" << false;
+    }
+
+    // The cover is the typed code's file in the pictures folder, and only
+    // there: a code naming a path elsewhere shows nothing from it.
+    void coverOnlyFromThePicturesFolder()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, file);
+        QFETCH(bool, shown);
+        const QString path = DataFolder::file(file);
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QImage picture(40, 60, QImage::Format_RGB32);
+        picture.fill(Qt::darkRed);
+        QVERIFY(picture.save(path, "JPG"));
+        TFormLocar form(*store.tabela);
+        QVERIFY(activate(&form));
+        takeCustomer(form);
+        typeInto(form.Edit2, typed);
+        press(form.Edit2, Qt::Key_Return);
+        QCOMPARE(!form.Image1->pixmap().isNull(), shown);
     }
 };
 

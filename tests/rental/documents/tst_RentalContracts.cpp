@@ -5,6 +5,26 @@
 #include "printing/UnitVisao.h"
 
 #include <QTest>
+#include <functional>
+
+namespace {
+// Whether run opened a window (each one shown is closed at once).
+bool opensAWindow(const std::function<void()> &run)
+{
+    bool anyWindow = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (QWidget *w = QApplication::activeModalWidget()) {
+            anyWindow = true;
+            w->close();
+        }
+    });
+    watch.start(20);
+    run();
+    QTest::qWait(60);
+    return anyWindow;
+}
+}
 
 class TestRentalContracts : public QObject
 {
@@ -15,6 +35,8 @@ private slots:
     void printout40_data();
     void printout40();
     void missingDocumentShowsOnlyTheError();
+    void noContractWithoutItsCustomer_data();
+    void noContractWithoutItsCustomer();
 };
 
 void TestRentalContracts::reflow_data()
@@ -102,22 +124,43 @@ void TestRentalContracts::missingDocumentShowsOnlyTheError()
     ContractsFixture f;
     QVERIFY(f.setUpStore());
     QPushButton button;
-    bool anyWindow = false;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (QWidget *w = QApplication::activeModalWidget()) {
-            anyWindow = true;
-            w->close();
-        }
-    });
-    watch.start(20);
-    QVERIFY(!PrintContract40(ContractsFixture::Code, nullptr, &button));
-    QTest::qWait(60);
-    watch.stop();
-    QVERIFY(!anyWindow);
+    QVERIFY(!opensAWindow([&] { QVERIFY(!PrintContract40(ContractsFixture::Code, nullptr, &button)); }));
     QCOMPARE(f.messages.size(), 1);
     QVERIFY2(f.messages.value(0).contains(QStringLiteral("contrato40.doc")), qPrintable(f.messages.value(0)));
     QVERIFY(button.isEnabled()); // enabled again, not left off until the registry reopens
+}
+
+void TestRentalContracts::noContractWithoutItsCustomer_data()
+{
+    QTest::addColumn<bool>("a4");
+    QTest::addColumn<bool>("unreadable"); // the customers cannot be read, or the code is of no customer
+    QTest::addColumn<QString>("told");
+    QTest::newRow("40 columns, a code of no customer") << false << false << "o cliente 000099 não foi encontrado";
+    QTest::newRow("40 columns, customers unreadable") << false << true << "os dados do cliente não puderam ser lidos";
+    QTest::newRow("A4, a code of no customer") << true << false << "o cliente 000099 não foi encontrado";
+    QTest::newRow("A4, customers unreadable") << true << true << "os dados do cliente não puderam ser lidos";
+}
+
+// A contract with blank customer data would go out made to nobody: nothing
+// is shown, the operator is told why, the button works again.
+void TestRentalContracts::noContractWithoutItsCustomer()
+{
+    QFETCH(bool, a4);
+    QFETCH(bool, unreadable);
+    QFETCH(QString, told);
+    ContractsFixture f;
+    QVERIFY(f.setUpStore());
+    QVERIFY(f.writeFile(RentalContracts::contract40Path(), "CONTRATO\r\n"));
+    if (unreadable) {
+        f.tabela->TabCliente->close();
+        QVERIFY(f.exec(QStringLiteral("DROP TABLE CLIENTES")));
+    }
+    QPushButton button;
+    const int code = unreadable ? ContractsFixture::Code : 99;
+    QVERIFY(!opensAWindow([&] { QVERIFY(!(a4 ? PrintContractA4 : PrintContract40)(code, nullptr, &button)); }));
+    QCOMPARE(f.messages.size(), 1);
+    QVERIFY2(f.messages.first().contains(told), qPrintable(f.messages.first()));
+    QVERIFY(button.isEnabled());
 }
 
 QTEST_MAIN(TestRentalContracts)

@@ -163,7 +163,45 @@ private slots:
     void barcodeReadsBackAsTheCode();
     void adjustmentRestoreThenReturnKeepsTheFile();
     void adjustmentShortFileAndConfirm();
+    void unreadCopiesAreToldAndNothingPrinted();
 };
+
+// Copies that could not be read would print as a sheet of no labels, or of
+// some: the dialog says why, prints nothing, and closes as usual.
+void TestUnitEtiqueta::unreadCopiesAreToldAndNothingPrinted()
+{
+    RentalReportsFixture f;
+    QVERIFY(f.setUp());
+    TestDb::useDataFolder(f.dir);
+    QVERIFY(f.exec(QStringLiteral("DROP TABLE LOCACAO")));
+    f.recordMessages();
+    const QStringList &told = f.told;
+    bool shown = false;
+    {
+        TFormEtiqueta dialog;
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().contains(QStringLiteral("Etiquetas Codigo de Barra: os dados não puderam ser lidos"))
+                     && told.first().contains(QStringLiteral("LOCACAO")),
+                 qPrintable(told.first()));
+        QVERIFY(!dialog.BitBtn1->isEnabled());
+        QVERIFY(dialog.BitBtn2->isEnabled());
+        dialog.showReport = [&](ReportForm &) { shown = true; };
+        dialog.BitBtn2->click();
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    }
+    QVERIFY(!shown);
+    QCOMPARE(told.size(), 1);
+
+    // A walk of the copies cut short gives no copies, and why.
+    MemDataset copies(QStringLiteral("TabLocacao"));
+    copies.addField(QStringLiteral("CODIGO"), QMetaType::QString, 14);
+    copies.addField(QStringLiteral("NOME"), QMetaType::QString, 40);
+    QString error;
+    QVERIFY(TitleLabels::inRange(copies, QStringLiteral("0"), QStringLiteral("9"), &error).isEmpty());
+    QVERIFY2(error.contains(QStringLiteral("Os dados de TabLocacao não estão abertos")), qPrintable(error));
+    QVERIFY(TitleLabels::newest(copies, 5, &error).isEmpty());
+    QVERIFY(!error.isEmpty());
+}
 
 void TestUnitEtiqueta::sixCopiesFillTwoLinesInOrder()
 {

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QPushButton>
 
 namespace {
 
@@ -45,7 +46,35 @@ private slots:
     void filterChoosesTheCustomers();
     void filterListShowsTheValueField();
     void labelLayoutIsSavedAndPrinted();
+    void unreadCustomersAreToldAndNothingPrinted();
 };
+
+// Customers that could not be read would print as a sheet of no labels:
+// the dialog says why, prints nothing, and closes as usual.
+void TestUnitMalaDir::unreadCustomersAreToldAndNothingPrinted()
+{
+    RentalReportsFixture f;
+    QVERIFY(f.setUp());
+    TestDb::useDataFolder(f.dir);
+    QVERIFY(f.exec(QStringLiteral("DROP TABLE CLIENTES")));
+    f.recordMessages();
+    const QStringList &told = f.told;
+    TFormMalaDir dialog;
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told.first().contains(QStringLiteral("os dados não puderam ser lidos")) && told.first().contains(QStringLiteral("CLIENTES")),
+             qPrintable(told.first()));
+    QVERIFY(!dialog.BitBtn1->isEnabled());
+    // Had the operator got to confirm, the labels would be refused with the reason.
+    MemDataset rows(QStringLiteral("TabBalancete"));
+    AddressLabels::declareRows(rows);
+    rows.createDataset();
+    QString error;
+    QVERIFY(!AddressLabels::fill(*f.tabela->TabCliente, rows, AddressLabels::Filter::All, 0, {}, &error));
+    QVERIFY2(error.contains(QStringLiteral("Os dados de TabCliente não estão abertos")), qPrintable(error));
+    QVERIFY(rows.isEmpty());
+    dialog.BitBtn2->click();
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+}
 
 void TestUnitMalaDir::filterChoosesTheCustomers_data()
 {

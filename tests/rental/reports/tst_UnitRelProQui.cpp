@@ -2,6 +2,7 @@
 #include "reports/UnitRelPro.h"
 #include "reports/UnitRelProQui.h"
 #include "report/ReportOutput.h"
+#include "base/AppError.h"
 
 #include <QComboBox>
 #include <QProcess>
@@ -17,6 +18,9 @@ private slots:
     void copiesByType_data();
     void copiesByType();
     void printedTotalsEqualThePreview();
+    void typeOfFourDigits();
+    void chosenType_data();
+    void chosenType();
 
 private:
     std::unique_ptr<RentalReportsFixture> f;
@@ -83,6 +87,57 @@ void TestUnitRelProQui::printedTotalsEqualThePreview()
     const QString text = QString::fromUtf8(p.readAllStandardOutput());
     QVERIFY2(text.contains(QRegularExpression(QStringLiteral("Total\\s+25,50\\s+13,00"))), qPrintable(text));
     QVERIFY(form.Run().lines().contains(QStringLiteral("Total\t25,50\t13,00")));
+}
+
+// The entry of type 1000 reads "1000 - GAMES": its first three characters
+// would list type 100.
+void TestUnitRelProQui::typeOfFourDigits()
+{
+    QVERIFY(f->insert(QStringLiteral("INSERT INTO LOCARTIP (ID, CODIGO, NOME) VALUES (?, ?, ?)"), {{3, 100, "CD"}, {4, 1000, "GAMES"}}));
+    QVERIFY(f->insert(QStringLiteral("INSERT INTO LOCACAO (ID, CODIGO, TIPO, NOME, VALOR, GENERO, STATUS) VALUES (?, ?, ?, ?, 1, 1, 'Disponivel')"),
+                      {{10, "000900", 100, "UM CD"}, {11, "000901", 1000, "UM JOGO"}}));
+    QStringList shown;
+    {
+        TFormRelPro dialog;
+        const int entry = dialog.ComboBox1->findText(QStringLiteral("1000 - GAMES"));
+        QVERIFY(entry > 0);
+        dialog.ComboBox1->setCurrentIndex(entry);
+        dialog.showReport = [&](ReportForm &form) { shown = form.Run().lines(); };
+        dialog.BitBtn1Click();
+    }
+    QVERIFY(f->exec(QStringLiteral("DELETE FROM LOCACAO WHERE ID >= 10")));
+    QVERIFY(f->exec(QStringLiteral("DELETE FROM LOCARTIP WHERE ID >= 3")));
+    const int header = int(shown.indexOf(QStringLiteral("Controle\tGênero\tTipo\tProduto\tCusto\tValor")));
+    QVERIFY(header > 0);
+    QCOMPARE(shown.mid(header + 1, 1), QStringList{"000901\tDRAMA\tGAMES\tUM JOGO\t\t3,50"});
+    QCOMPARE(shown.last(), QStringLiteral("Total\t0,00\t3,50"));
+}
+
+void TestUnitRelProQui::chosenType_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QVariant>("entryCode");
+    QTest::addColumn<int>("type"); // -1: every copy, -2: refused
+    QTest::newRow("an entry") << "1000 - GAMES" << QVariant(1000) << 1000;
+    QTest::newRow("every copy") << "Todos os produtos" << QVariant() << -1;
+    QTest::newRow("typed code and name") << "1000 - GAMES" << QVariant() << 1000;
+    QTest::newRow("typed code") << " 7 " << QVariant() << 7;
+    QTest::newRow("typed text") << "jogos" << QVariant() << -2;
+}
+
+void TestUnitRelProQui::chosenType()
+{
+    QFETCH(QString, text);
+    QFETCH(QVariant, entryCode);
+    QFETCH(int, type);
+    int got = -2;
+    try {
+        const std::optional<int> chosen = ChosenType(text, entryCode);
+        got = chosen ? *chosen : -1;
+    } catch (const ConversionError &) {
+        got = -2;
+    }
+    QCOMPARE(got, type);
 }
 
 QTEST_MAIN(TestUnitRelProQui)

@@ -1,4 +1,5 @@
 // The return payment's writes, in one transaction, and its ticket.
+#include "base/Amount.h"
 #include "returns/ReturnBooking.h"
 #include "ReturnFixture.h"
 #include "database/UnitTabela.h"
@@ -11,13 +12,14 @@ class TestReturnBooking : public QObject
     ReturnFixture db;
     int a1 = 0, a2 = 0;
 
+    // Amounts in reais, as the tables read best.
     ReturnPayment payment(double late, double discount, double received, int kind = 1) const
     {
         ReturnPayment p;
         p.customer = 42;
-        p.lateTotal = late;
-        p.discount = discount;
-        p.received = received;
+        p.lateTotal = Amount::fromDouble(late);
+        p.discount = Amount::fromDouble(discount);
+        p.received = Amount::fromDouble(received);
         p.kind = kind;
         p.date = ReturnFixture::today();
         p.copies = {{QStringLiteral("A1"), a1}};
@@ -63,8 +65,12 @@ private slots:
         QTest::newRow("fee 4 paid 1 by debit card")
             << 4.0 << 0.0 << 1.0 << 4 << QStringList{"42|13/07/26|4|-|Atrasos", "42|13/07/26|-|1|Cred Ref Desconto"}
             << QStringList{"13/07/26|-|-|-|1|-|0|42|-"} << "Deb em C/C R$ 3,00" << "     -3,00";
-        QTest::newRow("discount 2 paid 0") << 0.0 << 2.0 << 0.0 << 1 << QStringList{"42|13/07/26|-|2|Cred Ref Desconto"}
-                                           << QStringList() << "Pago em Dinheiro" << "      2,00";
+        QTest::newRow("fee 4, discount 2, paid 0")
+            << 4.0 << 2.0 << 0.0 << 1 << QStringList{"42|13/07/26|4|-|Atrasos", "42|13/07/26|-|2|Cred Ref Desconto"}
+            << QStringList() << "Deb em C/C R$ 4,00" << "     -2,00";
+        QTest::newRow("the whole fee off") << 4.0 << 4.0 << 0.0 << 1
+                                           << QStringList{"42|13/07/26|4|-|Atrasos", "42|13/07/26|-|4|Cred Ref Desconto"}
+                                           << QStringList() << "Deb em C/C R$ 4,00" << "      0,00";
         QTest::newRow("fee 4, discount 1, paid 3 by ticket")
             << 4.0 << 1.0 << 3.0 << 2
             << QStringList{"42|13/07/26|4|-|Atrasos", "42|13/07/26|-|1|Cred Ref Desconto", "42|13/07/26|-|3|Cred Ref Desconto"}
@@ -91,7 +97,7 @@ private slots:
         QCOMPARE(bookReturn(db.logon->Logon(), payment(late, discount, received, kind), &booked, &error), ReturnOutcome::Booked);
         QCOMPARE(this->account(), account);
         QCOMPARE(this->cash(), cash);
-        QCOMPARE(returnPaymentText(kind, late, received), paymentText);
+        QCOMPARE(returnPaymentText(kind, Amount::fromDouble(late), Amount::fromDouble(received)), paymentText);
         QCOMPARE(booked.balanceText, balance);
         QCOMPARE(booked.number, before + 1);
         QCOMPARE(booked.customerName, QStringLiteral("FULANO DE TAL"));
@@ -139,6 +145,39 @@ private slots:
         QCOMPARE(cash(), QStringList());
         QCOMPARE(copies(), (QStringList{"A1|Locado|3", "A2|Locado|1"}));
         QCOMPARE(open(), QStringList{QStringLiteral("%1|A1|42").arg(a1)});
+    }
+
+    void refusedAmounts_data()
+    {
+        QTest::addColumn<double>("late");
+        QTest::addColumn<double>("discount");
+        QTest::addColumn<double>("received");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("discount above the fee") << 3.5 << 100.0 << 0.0 << "O valor de \"Desconto\" passa do limite de 3,50.";
+        QTest::newRow("a discount without a fee") << 0.0 << 0.01 << 0.0 << "O valor de \"Desconto\" passa do limite de 0,00.";
+        QTest::newRow("negative discount") << 4.0 << -1.0 << 4.0 << "O valor de \"Desconto\" não pode ser negativo.";
+        QTest::newRow("negative amount received") << 4.0 << 0.0 << -4.0 << "O valor de \"Valor Recebido\" não pode ser negativo.";
+        QTest::newRow("amount received past an amount")
+            << 4.0 << 0.0 << 1e12 << "O valor de \"Valor Recebido\" passa do limite de 99999999,99.";
+    }
+
+    // Amounts no return books, whoever hands them over: nothing is written,
+    // not even a number drawn.
+    void refusedAmounts()
+    {
+        QFETCH(double, late);
+        QFETCH(double, discount);
+        QFETCH(double, received);
+        QFETCH(QString, message);
+        const qint64 before = CurrentGeneratorValue(QStringLiteral("FOTOS"));
+        ReturnBooked booked;
+        QString error;
+        QCOMPARE(bookReturn(db.logon->Logon(), payment(late, discount, received), &booked, &error), ReturnOutcome::Failed);
+        QCOMPARE(error, message);
+        QCOMPARE(account(), QStringList());
+        QCOMPARE(cash(), QStringList());
+        QCOMPARE(open().size(), 2);
+        QCOMPARE(CurrentGeneratorValue(QStringLiteral("FOTOS")), before);
     }
 
     void failureLeavesNothing_data()
@@ -205,7 +244,7 @@ private slots:
         t.customerName = QStringLiteral("FULANO DE TAL");
         t.moment = ReturnFixture::now();
         t.titles = {QStringLiteral("O PODEROSO CHEFAO PARTE II - EDICAO ESPE"), QStringLiteral("ALIEN")};
-        t.received = received;
+        t.received = Amount::fromDouble(received);
         t.receivedText = QStringLiteral("4,00");
         t.paymentText = QStringLiteral("Pago em Dinheiro");
         t.balanceText = QStringLiteral("     -6,00");

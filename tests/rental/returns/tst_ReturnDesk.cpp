@@ -2,6 +2,7 @@
 // copy code with its refusals, and the customer path.
 #include "catalog/AccountFigures.h"
 #include "data/MemDataset.h"
+#include "base/Amount.h"
 #include "returns/ReturnDesk.h"
 #include "ReturnFixture.h"
 
@@ -35,7 +36,7 @@ class TestReturnDesk : public QObject
         return out;
     }
 
-    void add(const QString &code, double fee = 2.0)
+    void add(const QString &code, qint64 fee = 200)
     {
         const ReturnDesk::Lookup found = desk->lookUp(code);
         QCOMPARE(found.status, ReturnDesk::Status::Found);
@@ -101,7 +102,7 @@ private slots:
         add(QStringLiteral("A1"));
         add(QStringLiteral("A2"));
         QCOMPARE(listed(), (QStringList{"A1|42|2|4", "A2|42|0|0"}));
-        QCOMPARE(desk->fees(), 4.0);
+        QCOMPARE(desk->fees(), qint64(400));
         MemDataset &l = desk->list();
         l.first();
         QCOMPARE(l.asDate(QStringLiteral("LOCACAO")), day(10));
@@ -169,7 +170,7 @@ private slots:
         QVERIFY(db.rentOut(502, QStringLiteral("A3"), 42, day(13)));
         QVERIFY(db.rentOut(501, QStringLiteral("B1"), 43, day(10)));
         add(QStringLiteral("A1"));
-        const ReturnDesk::Gathered g = desk->addAllOf(QStringLiteral("42"), 2.0);
+        const ReturnDesk::Gathered g = desk->addAllOf(QStringLiteral("42"), 200);
         QVERIFY(!g.refused);
         QCOMPARE(g.added, 2);
         QCOMPARE(g.skipped, 1);
@@ -179,12 +180,33 @@ private slots:
         QCOMPARE(listed(), (QStringList{"A1|42|2|4", "A2|42|0|0", "A3|42|0|0"}));
     }
 
+    // The fee is cents times days, and stays an amount with the list's
+    // other fees: past that the copy is refused, naming the fee's box.
+    void feesStayAnAmount()
+    {
+        QVERIFY(db.rentOut(500, QStringLiteral("A1"), 42, day(10)));
+        QVERIFY(db.rentOut(500, QStringLiteral("A2"), 42, day(11)));
+        QVERIFY(db.rentOut(500, QStringLiteral("A3"), 42, day(11)));
+        add(QStringLiteral("A1"), 333); // 3 days of 3,33
+        QCOMPARE(listed(), QStringList{"A1|42|3|9.99"});
+        QCOMPARE(desk->fees(), qint64(999));
+        // Two days of half the most an amount holds fit; the list's total with them does not.
+        const ReturnDesk::Lookup second = desk->lookUp(QStringLiteral("A2"));
+        QString error;
+        QVERIFY(!desk->add(second.rental, Amount::MaxCents / 2, false, &error));
+        QVERIFY2(error.startsWith(QStringLiteral("O valor de \"Taxa de Atraso\" passa do limite de 99999999,99.")), qPrintable(error));
+        const ReturnDesk::Lookup third = desk->lookUp(QStringLiteral("A3"));
+        QVERIFY(!desk->add(third.rental, Amount::MaxCents, false, &error));
+        QCOMPARE(desk->list().recordCount(), 1);
+        QCOMPARE(desk->fees(), qint64(999));
+    }
+
     void customerPathRefusesASecondCustomer()
     {
         QVERIFY(db.rentOut(500, QStringLiteral("A1"), 42, day(10)));
         QVERIFY(db.rentOut(501, QStringLiteral("B1"), 43, day(10)));
         add(QStringLiteral("A1"));
-        const ReturnDesk::Gathered g = desk->addAllOf(QStringLiteral("43"), 2.0);
+        const ReturnDesk::Gathered g = desk->addAllOf(QStringLiteral("43"), 200);
         QVERIFY(g.refused);
         QVERIFY(g.message.contains(QStringLiteral("Cod: 43")));
         QCOMPARE(g.added, 0);

@@ -1,5 +1,7 @@
 // Cancelling a rental by its control number: what is freed, deleted and
 // credited back, in one transaction, and the window around it.
+#include "counter/RentalPayment.h"
+#include "data/Transaction.h"
 #include "ReturnFixture.h"
 #include "returns/UnitCancel.h"
 
@@ -119,6 +121,46 @@ private slots:
         QVERIFY(db.addCash(700, 42, 0.0, 3.0));
         QCOMPARE(cancel(700), RentalCancellation::Outcome::Cancelled);
         QCOMPARE(account(), QStringList{"42|13/07/26|-|3|Cancelamento de Loca"});
+    }
+
+    void otherReceiptsGoBackWithTheirMoney_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("account"); // DEBITO|CREDITO|HISTORICO, the rental's then the cancellation's
+        QTest::newRow("paid in cash") << int(RentalPaymentKind::Cash)
+                                      << QStringList{"-|5|Cred C/Corrente", "5|-|Cancelamento de Loca"};
+        QTest::newRow("on account") << int(RentalPaymentKind::OnAccount)
+                                    << QStringList{"-|5|Cred C/Corrente", "12|-|Debito", "-|7|Cancelamento de Loca"};
+    }
+
+    // A rental of 7,00 with 5,00 of other receipts, booked as the checkout
+    // books it, then cancelled: its cash row goes, and with it the money of
+    // the other receipts, so the credit they bought goes too. The journal
+    // holds nothing of the rental and the account is where it was.
+    void otherReceiptsGoBackWithTheirMoney()
+    {
+        QFETCH(int, kind);
+        QFETCH(QStringList, account);
+        QVERIFY(db.addCopy(QStringLiteral("A1"), QStringLiteral("FILME A1")));
+        QVERIFY(db.rentOut(800, QStringLiteral("A1"), 42, QDate(2026, 7, 15), 7.0));
+        QVERIFY(db.addHistory(800, 42, QStringLiteral("A1")));
+        RentalSummary s;
+        s.control = 800;
+        s.customerCode = 42;
+        s.rentalDate = ReturnFixture::today();
+        s.total = 700;
+        RentalPayment payment(s);
+        QVERIFY(payment.setOther(500));
+        payment.setKind(kind);
+        const QSqlDatabase connection = db.logon->Logon();
+        QString error;
+        QVERIFY2(TransactionScope::run(connection, [&] { return payment.writeRows(connection, &error); }), qPrintable(error));
+
+        QCOMPARE(cancel(800), RentalCancellation::Outcome::Cancelled);
+        QCOMPARE(db.rows(QStringLiteral("SELECT DEBITO, CREDITO, HISTORICO FROM LOCARCC ORDER BY ID")), account);
+        QCOMPARE(db.rows(QStringLiteral("SELECT COALESCE(SUM(CREDITO), 0) - COALESCE(SUM(DEBITO), 0) FROM LOCARCC WHERE CODIGO = 42")),
+                 QStringList{"0"});
+        QCOMPARE(db.count(QStringLiteral("LOCARCAIXA")), 0);
     }
 
     void unknownNumberWritesNothing()

@@ -1,5 +1,8 @@
 // The return payment window: its figures, the "Troco/Falta" line, and the
 // confirmation that writes first and prints the ticket afterwards.
+#include "base/Amount.h"
+#include "cash/UnitFDQui.h"
+#include "cash/UnitFecDia.h"
 #include "files/LineFile.h"
 #include "data/MemDataset.h"
 #include "returns/ReturnDesk.h"
@@ -36,11 +39,11 @@ class TestUnitFecDev : public QObject
         for (const char *code : {"A1", "A2"}) {
             const ReturnDesk::Lookup found = desk->lookUp(QLatin1String(code));
             QCOMPARE(found.status, ReturnDesk::Status::Found);
-            QVERIFY(desk->add(found.rental, 2.0, false));
+            QVERIFY(desk->add(found.rental, 200, false));
         }
         ReturnCustomerCode = 42;
         ReturnCustomerBalance = -10;
-        ReturnLateTotal = desk->fees();
+        ReturnLateTotal = Amount::toDouble(desk->fees());
     }
 
 private slots:
@@ -69,28 +72,31 @@ private slots:
 
     void balanceLine_data()
     {
-        QTest::addColumn<double>("balance");
-        QTest::addColumn<double>("late");
-        QTest::addColumn<double>("discount");
-        QTest::addColumn<double>("received");
+        QTest::addColumn<qint64>("balance"); // cents, all of them
+        QTest::addColumn<qint64>("late");
+        QTest::addColumn<qint64>("discount");
+        QTest::addColumn<qint64>("received");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("amount");
         QTest::addColumn<QString>("hint");
         const QString owes = QStringLiteral("Lançar falta C/C Cliente");
-        QTest::newRow("nothing paid yet") << 0.0 << 4.0 << 0.0 << 0.0 << "Falta" << "-4,00" << owes;
-        QTest::newRow("paid in full") << 0.0 << 4.0 << 0.0 << 4.0 << "Troco" << "0,00" << "";
-        QTest::newRow("discount and payment together") << -10.0 << 4.0 << 2.0 << 12.0 << "Troco" << "0,00" << "";
-        QTest::newRow("paid more than owed") << -10.0 << 4.0 << 0.0 << 20.0 << "Troco" << "6,00" << "";
-        QTest::newRow("earlier debt left") << -10.0 << 4.0 << 0.0 << 4.0 << "Falta" << "-10,00" << owes;
+        const QString kept = QStringLiteral("Fica de crédito na C/C do Cliente: não é troco");
+        QTest::newRow("nothing paid yet") << qint64(0) << qint64(400) << qint64(0) << qint64(0) << "Falta" << "-4,00" << owes;
+        QTest::newRow("paid in full") << qint64(0) << qint64(400) << qint64(0) << qint64(400) << "Saldo" << "0,00" << "";
+        QTest::newRow("discount and payment together") << qint64(-1000) << qint64(400) << qint64(200) << qint64(1200) << "Saldo" << "0,00" << "";
+        QTest::newRow("paid more than owed") << qint64(-1000) << qint64(400) << qint64(0) << qint64(2000) << "Crédito" << "6,00" << kept;
+        QTest::newRow("earlier credit") << qint64(1000) << qint64(400) << qint64(0) << qint64(0) << "Crédito" << "6,00" << kept;
+        QTest::newRow("earlier debt left") << qint64(-1000) << qint64(400) << qint64(0) << qint64(400) << "Falta" << "-10,00" << owes;
     }
 
-    // What the account holds after the bookings, the way they book it.
+    // What the account holds after the bookings, the way they book it:
+    // never change to hand back, since every cent received is booked.
     void balanceLine()
     {
-        QFETCH(double, balance);
-        QFETCH(double, late);
-        QFETCH(double, discount);
-        QFETCH(double, received);
+        QFETCH(qint64, balance);
+        QFETCH(qint64, late);
+        QFETCH(qint64, discount);
+        QFETCH(qint64, received);
         QFETCH(QString, caption);
         QFETCH(QString, amount);
         QFETCH(QString, hint);
@@ -119,7 +125,7 @@ private slots:
     {
         TFormFecDev pay(desk->list());
         ReturnFixture::showActive(pay);
-        retype(pay.EditDesconto, QStringLiteral("abc"));
+        retype(pay.EditDesconto, QStringLiteral("0"));
         QCOMPARE(pay.EditDesconto->text(), QStringLiteral("0,00"));
         // Enter from the discount lands on the amount with its text selected.
         QCOMPARE(QApplication::focusWidget(), pay.EditRecebido);
@@ -161,6 +167,81 @@ private slots:
                                                  "Saldo em C/Corrente:     -10,00", "OBRIGADO"}));
         QVERIFY(desk->list().isEmpty());
         QCOMPARE(pay.result(), int(QDialog::Accepted));
+    }
+
+    void refusedAmounts_data()
+    {
+        QTest::addColumn<bool>("inReceived"); // typed in "Valor Recebido", else "Desconto"
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("discount above the fees") << false << "4,01" << "O valor de \"Desconto\" passa do limite de 4,00.";
+        QTest::newRow("discount in letters") << false << "abc" << "O valor de \"Desconto\" não é um número válido.";
+        QTest::newRow("negative discount") << false << "-1" << "O valor de \"Desconto\" não pode ser negativo.";
+        QTest::newRow("negative amount received") << true << "-4" << "O valor de \"Valor Recebido\" não pode ser negativo.";
+        QTest::newRow("amount as an exponent") << true << "1e308" << "O valor de \"Valor Recebido\" não é um número válido.";
+        QTest::newRow("amount past what an amount holds")
+            << true << "100000000" << "O valor de \"Valor Recebido\" passa do limite de 99999999,99.";
+    }
+
+    // A box that holds no amount it may take is refused, naming it, when it
+    // is left and at the confirmation, which then writes nothing.
+    void refusedAmounts()
+    {
+        QFETCH(bool, inReceived);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        TFormFecDev pay(desk->list());
+        ReturnFixture::showActive(pay);
+        QLineEdit *box = inReceived ? pay.EditRecebido : pay.EditDesconto;
+        retype(box, typed);
+        QCOMPARE(db.messages, QStringList{message});
+        QCOMPARE(QApplication::focusWidget(), box);
+        db.messages.clear();
+        pay.BtnConfirmar->click();
+        QCOMPARE(db.messages, QStringList{message});
+        QVERIFY(pay.isVisible());
+        QCOMPARE(db.count(QStringLiteral("LOCARCC")), 1);
+        QCOMPARE(db.count(QStringLiteral("LOCARCAIXA")), 0);
+        QCOMPARE(db.count(QStringLiteral("LOCARFIC")), 2);
+    }
+
+    // Owing 4,00 of fees on no earlier balance and handing over 5,00: the
+    // whole 5,00 is booked in cash and credited, so the 1,00 left over is
+    // the customer's credit, not change. The line says so, and the ticket
+    // and the day's cash report agree with it: 5,00 in the drawer, 1,00 on
+    // the account.
+    void moneyLeftOverStaysOnTheAccount()
+    {
+        QVERIFY(db.exec(QStringLiteral("DELETE FROM LOCARCC")));
+        ReturnCustomerBalance = 0;
+        TFormFecDev pay(desk->list());
+        ReturnFixture::showActive(pay);
+        retype(pay.EditDesconto, QStringLiteral("0"));
+        QTest::keyClicks(pay.EditRecebido, QStringLiteral("5"));
+        QTest::keyClick(pay.EditRecebido, Qt::Key_Return);
+        QCOMPARE(pay.LabelTrocoFalta->text(), QStringLiteral("Crédito"));
+        QCOMPARE(pay.LabelTrocoValor->text(), QStringLiteral("1,00"));
+        QCOMPARE(pay.LabelTrocoHint->text(), QStringLiteral("Fica de crédito na C/C do Cliente: não é troco"));
+
+        ViewerWatch watch;
+        pay.BtnConfirmar->click();
+        QCOMPARE(db.rows(QStringLiteral("SELECT SUM(CREDITO) - SUM(DEBITO) FROM LOCARCC WHERE CODIGO = 42")), QStringList{"1"});
+        QCOMPARE(watch.shown.size(), 2);
+        const QStringList ticket = watch.shown.at(0).split(QLatin1Char('\n'));
+        QCOMPARE(ticket.mid(13, 4), (QStringList{"Recebemos  R$  5,00", " Pago em Dinheiro", "", "Saldo em C/Corrente:       1,00"}));
+
+        QList<CashRow> rows;
+        QString error;
+        QVERIFY2(LoadCashRows(db.logon->Logon(), ReturnFixture::today(), ReturnFixture::today(), &rows, &error), qPrintable(error));
+        const std::unique_ptr<MemDataset> rela = NewCashWorkTable();
+        QVERIFY2(FillCashWorkTable(*rela, rows, &error), qPrintable(error));
+        TFormFDQui report(rela.get(), db.tabela->TabEmpresa);
+        const QStringList lines = report.Run().lines();
+        // The totals line: cash 5,00, nothing on account, 5,00 in all.
+        QStringList totals;
+        for (const QString &c : lines.last().split(QLatin1Char('\t')))
+            totals << c.trimmed();
+        QCOMPARE(totals, (QStringList{"5,00", "0,00", "0,00", "0,00", "0,00", "0,00", "5,00", "0,00"}));
     }
 
     void ticketOutput_data()

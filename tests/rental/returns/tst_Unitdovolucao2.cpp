@@ -17,6 +17,7 @@
 #include "database/UnitTabela.h"
 #include "returns/Unitdovolucao2.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -100,6 +101,33 @@ private slots:
         QTest::keyClick(screen.EditTaxa, Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), screen.EditCodigo);
         QCOMPARE(LineFile::load(::lateFeeFile()), QStringList{"1,5"});
+    }
+
+    void damagedLateFeeFile_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("garbage") << QByteArray("taxa de dois reais\r\n");
+        QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+        QTest::newRow("a 20 MB line") << QByteArray(20 << 20, '1');
+    }
+
+    // A file that cannot be read as a fee charges 0 a day, as a fee box that
+    // does not read as a number does, and the operator is told once.
+    void damagedLateFeeFile()
+    {
+        QFETCH(QByteArray, bytes);
+        QFile file(::lateFeeFile());
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        file.close();
+        TFormDevolucao2 screen;
+        ReturnFixture::showActive(screen);
+        QCOMPARE(screen.EditTaxa->text(), QStringLiteral("0"));
+        QCOMPARE(db.messages.size(), 1);
+        QVERIFY2(db.messages.first().contains(QStringLiteral("atraso.INI não pôde ser lido")), qPrintable(db.messages.first()));
+        typeCode(screen, QStringLiteral("A1"));
+        QCOMPARE(codes(screen), QStringList{"A1|2"}); // two days late, at 0 a day
+        QCOMPARE(screen.EditAtraso->text(), QStringLiteral("        0,00"));
+        QCOMPARE(db.messages, (QStringList{db.messages.first(), "Confirma essa devolução ?"}));
     }
 
     // Due Friday, back Monday with Sunday not charged: two days at 2,00.

@@ -79,6 +79,8 @@ private slots:
     void leavingABox();
     void confirmStores_data();
     void confirmStores();
+    void refusedPrice_data();
+    void refusedPrice();
     void refusedSaveKeepsTheDatabaseRow();
     void listingACopy_data();
     void listingACopy();
@@ -122,10 +124,8 @@ void TestUnitPromocao::leavingABox_data()
     QTest::newRow("ativar SN") << 0 << "SN" << "N";
     QTest::newRow("todos S") << 2 << "S" << "S";
     QTest::newRow("todos x") << 2 << "x" << "N";
-    QTest::newRow("price abc") << 1 << "abc" << "0,00";
     QTest::newRow("price empty") << 1 << "" << "0,00";
     QTest::newRow("price with a point") << 1 << "3.5" << "3,50";
-    QTest::newRow("price rounded") << 1 << "1,999" << "2,00";
 }
 
 void TestUnitPromocao::leavingABox()
@@ -151,7 +151,7 @@ void TestUnitPromocao::confirmStores_data()
     QTest::addColumn<QStringList>("shown");
     QTest::newRow("every copy") << QStringList{"S", "1,5", "N"} << "S|1.5|N" << QStringList{"S", "1,50", "N"};
     QTest::newRow("listed copies") << QStringList{"N", "2", "S"} << "N|2|S" << QStringList{"N", "2,00", "S"};
-    QTest::newRow("not yet left") << QStringList{"X", "abc", "Q"} << "N|0|N" << QStringList{"N", "0,00", "N"};
+    QTest::newRow("not yet left") << QStringList{"X", "", "Q"} << "N|0|N" << QStringList{"N", "0,00", "N"};
 }
 
 void TestUnitPromocao::confirmStores()
@@ -172,6 +172,37 @@ void TestUnitPromocao::confirmStores()
     QVERIFY(screen.isVisible());
     // The other settings of the row are left alone.
     QCOMPARE(db.single(QStringLiteral("SELECT PORTA || PN2 || PRINT FROM SETPROM")).toString(), QStringLiteral("LPT120Visualizar"));
+}
+
+void TestUnitPromocao::refusedPrice_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("letters") << "12A" << "O valor de \"Custo da locação\" não é um número válido.";
+    QTest::newRow("more than cents") << "1,999" << "O valor de \"Custo da locação\" tem mais de 2 casas decimais.";
+    QTest::newRow("negative") << "-1" << "O valor de \"Custo da locação\" não pode ser negativo.";
+    QTest::newRow("past an amount") << "100000000" << "O valor de \"Custo da locação\" passa do limite de 99999999,99.";
+}
+
+// A price that is no amount is refused, naming its box, when the box is left
+// (the operator stays in it) and when the settings are confirmed, which then
+// store nothing.
+void TestUnitPromocao::refusedPrice()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    TFormPromocao screen;
+    showActive(screen);
+    retype(screen.EditValor, typed);
+    QTest::keyClick(screen.EditValor, Qt::Key_Return);
+    QCOMPARE(db.messages, QStringList{message});
+    QCOMPARE(QApplication::focusWidget(), screen.EditValor);
+    QCOMPARE(screen.EditValor->text(), typed);
+    db.messages.clear();
+    screen.EditAtivar->setText(QStringLiteral("S"));
+    screen.BtnConfirma->click();
+    QCOMPARE(db.messages, QStringList{message});
+    QCOMPARE(settings(), QStringList{QStringLiteral("N|0|N")});
 }
 
 void TestUnitPromocao::refusedSaveKeepsTheDatabaseRow()

@@ -1,0 +1,48 @@
+#pragma once
+// A relay on 127.0.0.1 between the program and a test server, which passes
+// everything on until it is told to cut a connection at the moment a commit
+// goes through it: the one moment when the program cannot know whether the
+// server wrote what it sent. It runs on a thread of its own, since the
+// program's calls to the database block the thread that makes them.
+#include <QMetaObject>
+#include <QString>
+#include <atomic>
+#include <memory>
+#include <thread>
+
+class TcpRelay
+{
+public:
+    enum class Cut {
+        AfterAnswer,  // the commit reaches the server; its answer is dropped, and the connection with it
+        BeforeServer, // the commit never reaches the server; the connection is dropped with it
+    };
+
+    explicit TcpRelay(int targetPort);
+    ~TcpRelay();
+    TcpRelay(const TcpRelay &) = delete;
+    TcpRelay &operator=(const TcpRelay &) = delete;
+
+    bool start(QString *error = nullptr); // listens on a free port of its own
+    int port() const { return m_port; }
+    QString address() const; // "127.0.0.1/port", as a database name takes it
+
+    // The next commit on the program's connection of that name is cut as
+    // how says (once). The relay takes the next bytes the program sends
+    // after the commit begins for the commit.
+    void cutAtNextCommit(const QString &connectionName, Cut how);
+    // How many cuts took place.
+    int cuts() const { return m_cuts; }
+
+private:
+    void run();
+
+    int m_target;
+    int m_port = 0;
+    int m_listen = -1;
+    std::atomic<bool> m_stop{false};
+    std::atomic<int> m_armed{0}; // 0, or 1 + Cut
+    std::atomic<int> m_cuts{0};
+    QMetaObject::Connection m_hook;
+    std::thread m_thread;
+};
