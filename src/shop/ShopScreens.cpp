@@ -16,6 +16,8 @@
 #include "sale/UnitLcProd.h"
 #include "stock/UnitFicMov.h"
 #include "stock/UnitImpRap.h"
+#include "stock/UnitMovEst.h"
+#include "stock/UnitProd.h"
 
 void registerShopScreens()
 {
@@ -38,4 +40,6 @@ void registerShopScreens()
             TFormRelPagarX form(kind, parent);
             form.exec();
         });
+    Screens::add(QStringLiteral("TFormProd"), Screens::modal<TFormProd>());
+    Screens::add(QStringLiteral("TFormMovEst"), Screens::modal<TFormMovEst>());
 }

@@ -236,6 +236,10 @@ TTabela::TTabela(TLOGON &logon, QObject *parent)
     for (const auto &m : money)
         for (const QString &field : m.fields)
             m.rows->setDisplayFormat(field, cents);
+    // A product's commission is a percentage shown as money is; its minimum
+    // stock a quantity in thousandths, as the stock (1,250 kg).
+    TabProd->setDisplayFormat(QStringLiteral("COMISSAO"), cents);
+    TabProd->setDisplayFormat(QStringLiteral("MINIMO"), QStringLiteral("0.000"));
 
     TabLocPedido = new MemDataset(QStringLiteral("TabLocPedido"), this);
     TabLocPedido->addField(QStringLiteral("CODIGO"), text, 14);

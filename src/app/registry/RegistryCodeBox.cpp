@@ -164,7 +164,14 @@ RegistryCodeBox::Outcome RegistryCodeBox::lookUp()
         Messages::error(m_rows->lastError());
         return conclude(Outcome::Failed);
     }
-    const std::optional<QVariant> code = readCode(m_rules.kind, m_box->text());
+    std::optional<QVariant> code;
+    if (m_rules.normalize) {
+        const QString stored = m_rules.normalize(m_box->text());
+        if (!stored.isEmpty())
+            code = QVariant(stored);
+    } else {
+        code = readCode(m_rules.kind, m_box->text());
+    }
     // Passing through the box of a new row that waits for the screen's save
     // looks nothing up, or the row would be written before the save.
     if (code && m_rows->state() == Dataset::State::Insert && m_rows->value(m_field) == *code)
@@ -184,7 +191,9 @@ RegistryCodeBox::Outcome RegistryCodeBox::lookUp()
             return conclude(Outcome::Found);
     }
     if (!Messages::askYesNo(m_rules.question, m_rules.title, m_rules.yesIsDefault)) {
-        if (!m_rules.declineKeepsCode)
+        if (m_rules.declineShowsCurrent)
+            showCurrent();
+        else if (!m_rules.declineKeepsCode)
             m_box->clear();
         return conclude(Outcome::Declined);
     }

@@ -66,6 +66,12 @@ public:
         // No to the question leaves the code typed in the box (the title
         // registry) instead of emptying it.
         bool declineKeepsCode = false;
+        // No to the question puts back the code of the current row (the
+        // product file), so the box never stays empty, which would close it.
+        bool declineShowsCurrent = false;
+        // A text code's own rule from what was typed to what is stored and
+        // looked up (the product code); empty is no code.
+        std::function<QString(const QString &typed)> normalize;
         // False: a new row waits in insert for the screen's save, which
         // writes it through postChecked().
         bool postAtOnce = true;

@@ -1,6 +1,7 @@
 #include "widgets/Messages.h"
 
 #include <QApplication>
+#include <QInputDialog>
 #include <QPushButton>
 
 namespace Messages {
@@ -52,6 +53,21 @@ bool askYesNo(const QString &text, const QString &title, bool defaultYes, Icon i
     return ask({text, title, icon, QMessageBox::Yes | QMessageBox::No,
                 defaultYes ? QMessageBox::Yes : QMessageBox::No})
         == QMessageBox::Yes;
+}
+
+QString askText(const QString &prompt, const QString &title, const QString &initial)
+{
+    QString typed = initial;
+    Request request{prompt, title, Icon::Question, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok, &typed};
+    if (responder)
+        return responder(request) == QMessageBox::Ok ? typed : QString();
+    QInputDialog box(parentResolver ? parentResolver() : QApplication::activeWindow());
+    box.setWindowTitle(title);
+    box.setLabelText(prompt);
+    box.setTextValue(initial);
+    box.setOkButtonText(QStringLiteral("OK"));
+    box.setCancelButtonText(QStringLiteral("Cancelar"));
+    return box.exec() == QDialog::Accepted ? box.textValue() : QString();
 }
 
 void setResponder(Responder r) { responder = std::move(r); }

@@ -17,6 +17,9 @@ struct Request {
     Icon icon = Icon::Information;
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    // Set for a one-line prompt (askText): where the typed line goes. A
+    // responder answering one writes it there and returns Ok or Cancel.
+    QString *answer = nullptr;
 };
 
 // Shows a box with an OK button.
@@ -24,6 +27,9 @@ void show(const QString &text, const QString &title = QString(), Icon icon = Ico
 void error(const QString &text, const QString &title = QString());
 // A Yes/No question; returns true for "Sim". defaultYes picks the default button.
 bool askYesNo(const QString &text, const QString &title, bool defaultYes, Icon icon = Icon::Question);
+// A one-line prompt with OK and "Cancelar", starting with initial; the line
+// typed, or the empty text on Cancel.
+QString askText(const QString &prompt, const QString &title, const QString &initial = QString());
 // Any box; returns the button pressed.
 QMessageBox::StandardButton ask(const Request &request);
 
