@@ -13,7 +13,10 @@
 #include "payables/UnitCadDupX.h"
 #include "payables/UnitFicMovX.h"
 #include "payables/UnitRelPagarX.h"
+#include "sale/UnitFatura.h"
 #include "sale/UnitLcProd.h"
+#include "sale/UnitMenComanda.h"
+#include "sale/UnitSetCup.h"
 #include "stock/UnitFicMov.h"
 #include "stock/UnitImpRap.h"
 #include "stock/UnitMovEst.h"
@@ -42,4 +45,7 @@ void registerShopScreens()
         });
     Screens::add(QStringLiteral("TFormProd"), Screens::modal<TFormProd>());
     Screens::add(QStringLiteral("TFormMovEst"), Screens::modal<TFormMovEst>());
+    Screens::add(QStringLiteral("TFormFatura"), Screens::modal<TFormFatura>());
+    Screens::add(QStringLiteral("TFormSetCup"), Screens::modal<TFormSetCup>());
+    Screens::add(QStringLiteral("TFormMenComanda"), Screens::modal<TFormMenComanda>());
 }
