@@ -272,7 +272,7 @@ private:
             payment.copies.append({desk.list().valueAt(row, QStringLiteral("CODIGO")).toString(),
                                    desk.list().valueAt(row, QStringLiteral("IDFIC")).toInt()});
             ids << QStringLiteral("%1:%2").arg(payment.copies.last().openRentalId)
-                       .arg(amount(desk.list().valueAt(row, QStringLiteral("TOTAL")).toDouble()));
+                       .arg(amount(Amount::fromDouble(desk.list().valueAt(row, QStringLiteral("TOTAL")).toDouble())));
         }
         ReturnBooked booked;
         ReturnOutcome outcome = ReturnOutcome::Failed;
