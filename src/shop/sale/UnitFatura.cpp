@@ -113,6 +113,9 @@ TFormFatura::TFormFatura(TTabela &tables, QWidget *parent)
 
 TFormFatura::~TFormFatura()
 {
+    // Hiding the dialog below moves the focus once more, after this class
+    // is gone: the watch must not hear of it.
+    disconnect(m_focusWatch);
     m_timer->stop();
     m_reader.stop();
     m_keys.reset();
@@ -370,7 +373,7 @@ void TFormFatura::wire()
     });
     // Leaving the unregistered product box in any way but its button
     // closes it too, and the sale goes on at the quantity.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
         if (BoxAvulso->isVisible() && now && now->window() == this && !BoxAvulso->isAncestorOf(now))
             hideAvulso();
     });

@@ -125,6 +125,7 @@ private:
     std::unique_ptr<SaleDesk> m_desk;
     DatasetModel *m_model = nullptr;
     PollTimer *m_timer = nullptr;
+    QMetaObject::Connection m_focusWatch;
     BarcodeReader m_reader;
     KeyHandlers::Registration m_keys;
     bool m_shown = false;
