@@ -28,7 +28,19 @@ constexpr int MaxPages = 32;
 constexpr int LookupBatch = 128;
 constexpr int LookupAhead = 160;
 constexpr int LookupBehind = 32;
+// Lookup answers kept: a run over a million rows meets every title of the
+// store, and keeping each answer made its memory grow with the rows. Past
+// this many the answers start afresh; the keys ahead are read in batches
+// anyway, so a forgotten answer costs one more batch, not a statement a row.
+constexpr int MaxLookups = 8192;
 constexpr int MaxKeptReads = 16; // statements kept for one transaction scope
+
+// Room for adding more lookup answers, made by forgetting the old ones.
+void boundLookups(QHash<QString, QVariant> &answers, int adding)
+{
+    if (answers.size() + adding > MaxLookups)
+        answers.clear();
+}
 
 bool isNotRead(const QVariant &v) { return v.metaType() == QMetaType::fromType<BlobNotRead>(); }
 
@@ -1345,6 +1357,7 @@ QVariant TableDataset::lookupAhead(const QString &keyField, const QVariant &key,
         if (!rows.empty())
             result = fieldValue(rows.front(), r);
     }
+    boundLookups(m_lookups, 1);
     m_lookups.insert(cacheKey, result);
     return result;
 }
@@ -1401,6 +1414,7 @@ bool TableDataset::readLookups(int keyField, int resultField, const QVariantList
         if (!v.isNull() && !first.contains(normal(v)))
             first.insert(normal(v), i);
     }
+    boundLookups(m_lookups, int(asked.size()));
     for (int i = 0; i < asked.size(); ++i) {
         const auto at = first.constFind(normals.at(i));
         m_lookups.insert(lookupCacheKey(keyName, resultName, asked.at(i)),
