@@ -1,5 +1,5 @@
 #pragma once
-#include "sale/SaleClosing.h"
+#include "sale/SaleCloser.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>

@@ -719,9 +719,20 @@ void TFormFatura::FecharVendaClick()
     CouponValues.settlePrinterType();
     if (!refusal.isEmpty()) {
         Messages::show(refusal);
-    } else if (std::unique_ptr<SaleClosing> closing = SaleClosings::create()) {
+    } else if (std::unique_ptr<SaleCloser> closing = SaleClosings::create()) {
         m_timer->stop();
-        closing->close(m_desk->openSale(), this);
+        if (closing->close(m_desk->openSale(), this) == SaleCloser::End::Kept) {
+            // Kept because the desk changed on another counter: what it is now
+            // decides whether the screen sells.
+            m_timer->start();
+            QString error;
+            if (!m_desk->reopen(&error) || !m_desk->readCashNumber(&error))
+                Messages::error(error);
+            EditQuant->setText(QStringLiteral("1"));
+            m_keys.reinstate();
+            EditCodigo->setFocus();
+            return;
+        }
         m_desk->discard();
         for (QWidget *w : std::initializer_list<QWidget *>{EditCodigo, EditQuant, EditValor})
             w->setEnabled(true);

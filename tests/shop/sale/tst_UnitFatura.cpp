@@ -7,7 +7,7 @@
 #include "files/LineFile.h"
 #include "sale/CouponSettings.h"
 #include "sale/PollTimer.h"
-#include "sale/SaleClosing.h"
+#include "sale/SaleCloser.h"
 #include "sale/UnitFatura.h"
 #include "shell/SharedState.h"
 
@@ -37,14 +37,14 @@ void typeInto(QLineEdit *edit, const QString &text)
     QTest::keyClicks(edit, text);
 }
 
-class ScriptedClosing : public SaleClosing
+class ScriptedClosing : public SaleCloser
 {
 public:
-    explicit ScriptedClosing(std::function<bool(const OpenSale &)> answer) : m_answer(std::move(answer)) {}
-    bool close(const OpenSale &sale, QWidget *) override { return m_answer(sale); }
+    explicit ScriptedClosing(std::function<End(const OpenSale &)> answer) : m_answer(std::move(answer)) {}
+    End close(const OpenSale &sale, QWidget *) override { return m_answer(sale); }
 
 private:
-    std::function<bool(const OpenSale &)> m_answer;
+    std::function<End(const OpenSale &)> m_answer;
 };
 
 }
@@ -174,7 +174,7 @@ private slots:
                 ++closings;
                 seen = sale;
                 seen.lines = nullptr;
-                return sale.lines->recordCount() == 2;
+                return sale.lines->recordCount() == 2 ? SaleCloser::End::Booked : SaleCloser::End::Returned;
             });
         });
         TFormFatura form(*db.tabela);
@@ -192,6 +192,27 @@ private slots:
         QCOMPARE(form.StatusLine->text(), QStringLiteral("LOJA  -  CAIXA LIVRE!  [T:001]"));
         ringUp(form, QStringLiteral("123"));
         QCOMPARE(lines().valueAt(0, QStringLiteral("Linha")).toInt(), 1);
+    }
+
+    void closingKeptKeepsTheLines()
+    {
+        SaleClosings::set([&] {
+            return std::make_unique<ScriptedClosing>([&](const OpenSale &) {
+                openCash(0); // closed on another counter meanwhile
+                return SaleCloser::End::Kept;
+            });
+        });
+        TFormFatura form(*db.tabela);
+        QVERIFY(activate(&form));
+        ringUp(form, QStringLiteral("123"), QStringLiteral("2"));
+        functionKey(&form, Qt::Key_F5);
+        QCOMPARE(lines().recordCount(), 1);
+        QCOMPARE(form.desk().isOpen(), false);
+        QCOMPARE(form.focusWidget(), form.EditCodigo);
+        db.messages.clear();
+        form.FecharVendaClick();
+        QCOMPARE(db.messages.value(0), SaleDesk::closedMessage());
+        QCOMPARE(lines().recordCount(), 1);
     }
 
     void closingGuards_data()
@@ -214,7 +235,7 @@ private slots:
         QFETCH(bool, closeDesk);
         QFETCH(QString, message);
         int closings = 0;
-        SaleClosings::set([&] { return std::make_unique<ScriptedClosing>([&](const OpenSale &) { return ++closings > 0; }); });
+        SaleClosings::set([&] { return std::make_unique<ScriptedClosing>([&](const OpenSale &) { ++closings; return SaleCloser::End::Booked; }); });
         TFormFatura form(*db.tabela);
         QVERIFY(activate(&form));
         if (withLine)

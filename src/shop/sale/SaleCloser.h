@@ -28,22 +28,27 @@ struct OpenSale
 };
 
 // The closing of one sale. The sale screen creates one per F5 and calls
-// close(); whatever it returns, the open sale is discarded afterwards, as
-// after "&Retornar".
-class SaleClosing
+// close(). A sale booked or given up ("&Retornar") is discarded afterwards;
+// one the closing could not book for a reason the sale screen must mend
+// first (the cash desk closed meanwhile on another counter) keeps its lines.
+class SaleCloser
 {
 public:
-    virtual ~SaleClosing() = default;
-    // Books and prints the sale, or not; true when it was booked.
-    virtual bool close(const OpenSale &sale, QWidget *parent) = 0;
+    enum class End {
+        Booked,   // written: the lines go
+        Returned, // given up: the lines go, nothing written
+        Kept,     // not written, and the lines stay to be closed again
+    };
+    virtual ~SaleCloser() = default;
+    virtual End close(const OpenSale &sale, QWidget *parent) = 0;
 };
 
 // Where the sale screen gets its closing. The closing screen registers its
 // own; until one is registered F5 tells that the closing is not available
 // and the lines stay.
 namespace SaleClosings {
-using Factory = std::function<std::unique_ptr<SaleClosing>()>;
+using Factory = std::function<std::unique_ptr<SaleCloser>()>;
 void set(Factory factory); // an empty factory: none
 bool available();
-std::unique_ptr<SaleClosing> create(); // null when none is registered
+std::unique_ptr<SaleCloser> create(); // null when none is registered
 }

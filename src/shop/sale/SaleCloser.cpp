@@ -1,4 +1,4 @@
-#include "sale/SaleClosing.h"
+#include "sale/SaleCloser.h"
 
 namespace {
 SaleClosings::Factory &factory()
@@ -11,5 +11,5 @@ SaleClosings::Factory &factory()
 namespace SaleClosings {
 void set(Factory f) { factory() = std::move(f); }
 bool available() { return bool(factory()); }
-std::unique_ptr<SaleClosing> create() { return factory() ? factory()() : nullptr; }
+std::unique_ptr<SaleCloser> create() { return factory() ? factory()() : nullptr; }
 }
