@@ -89,6 +89,7 @@ private slots:
     void init()
     {
         QVERIFY(db.setUp());
+        db.answer = QMessageBox::Yes;
         OperatorName = QStringLiteral("JOAO");
         TerminalNumber = 1;
         QVERIFY(customer(5, QStringLiteral("ANA")));
