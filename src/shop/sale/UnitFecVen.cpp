@@ -105,9 +105,9 @@ TFormFecVen::TFormFecVen(const OpenSale &sale, Dataset &customers, const QSqlDat
     LabelValor = figure(amounts, figures);
     EditPercent = numberBox(amounts, figures, QStringLiteral("0"), 4);
     Input::digitsOnly(EditPercent);
-    EditDesconto = numberBox(amounts, figures, QStringLiteral("0"), 12);
+    EditDesconto = numberBox(amounts, figures, QStringLiteral("0,00"), 12);
     LabelSubTotal = figure(amounts, figures);
-    EditEntregue = numberBox(amounts, figures, QStringLiteral("0"), 12);
+    EditEntregue = numberBox(amounts, figures, QStringLiteral("0,00"), 12);
     LabelTroco = new QLabel(QStringLiteral("Troco"), amounts);
     DisplayTroco = figure(amounts, figures);
     const auto caption = [amounts](const QString &text) { return new QLabel(text, amounts); };
