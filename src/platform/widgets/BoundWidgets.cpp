@@ -1,6 +1,7 @@
 #include "widgets/BoundWidgets.h"
 
 #include "base/Amount.h"
+#include <utility>
 #include "base/Format.h"
 #include "widgets/Input.h"
 
@@ -54,8 +55,12 @@ BoundField::BoundField(QWidget *widget, Dataset *data, const QString &field)
     , m_widget(widget)
 {
     const auto follow = [this] {
-        if (!m_writing)
-            refresh();
+        if (m_writing)
+            return;
+        // Another row, or the row posted or given up: what was typed before
+        // belongs to none of them.
+        m_beforeTyping.reset();
+        refresh();
     };
     connect(data, &Dataset::currentChanged, this, follow);
     connect(data, &Dataset::stateChanged, this, follow);
@@ -142,8 +147,11 @@ bool BoundField::write(const QVariant &value)
 
 void BoundField::rejectIfInvalid(const QString &text)
 {
+    const std::optional<QVariant> before = std::exchange(m_beforeTyping, std::nullopt);
     if (fromText(text))
         return;
+    if (before && m_data && m_data->active())
+        write(*before);
     refresh();
     emit inputRejected(text);
 }
@@ -153,6 +161,8 @@ BoundLineEdit::BoundLineEdit(QLineEdit *edit, Dataset *data, const QString &fiel
     , m_edit(edit)
 {
     connect(edit, &QLineEdit::textEdited, this, [this](const QString &text) {
+        if (!m_beforeTyping && dataset() && dataset()->active())
+            m_beforeTyping = dataset()->value(this->field());
         if (const auto value = fromText(text))
             write(*value);
         else

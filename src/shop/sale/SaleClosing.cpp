@@ -136,7 +136,7 @@ bool SaleClosing::setPercent(int percent, QString *error)
     // out, so the product cannot overflow either.
     if (percent > 100) {
         if (error)
-            *error = Amount::message(Amount::check(m_gross + 1, m_gross), discountBox());
+            *error = Amount::message(Amount::check(m_gross + 1, m_gross), discountBox(), 2, m_gross);
         return false;
     }
     return setDiscount((m_gross * percent + 50) / 100, error);
