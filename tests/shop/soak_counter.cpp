@@ -107,6 +107,12 @@ private:
         write(QStringLiteral("failed %1 %2").arg(what, QString(message).simplified()));
     }
     static bool isConflict(const QString &message) { return message.contains(QLatin1String("outro terminal"), Qt::CaseInsensitive); }
+    // The desk tells its last try's own update conflict rather than the
+    // conflict text of the other writes.
+    static bool isDeskConflict(const QString &message)
+    {
+        return isConflict(message) || message.contains(QLatin1String("update conflicts with concurrent update"));
+    }
 
     // Rows of table that the transaction open on the connection wrote (inserted or changed).
     int writtenHere(const QString &table)
@@ -301,7 +307,7 @@ private:
         if (o.written())
             return write(QStringLiteral("title %1 %2").arg(number).arg(value));
         // Another counter registered the number between the look-up and F7.
-        if (o.message.contains(QLatin1String("já está cadastrada")))
+        if (o.message.contains(QStringLiteral("já está cadastrada")))
             return refused(QStringLiteral("title-taken"));
         if (isConflict(o.message))
             return refused(QStringLiteral("title-conflict"));
@@ -326,7 +332,7 @@ private:
         if (o.written())
             return write(QStringLiteral("settle %1").arg(number));
         // Another counter settled it between the look-up and F7.
-        if (o.message.contains(QLatin1String("já está baixada")))
+        if (o.message.contains(QStringLiteral("já está baixada")))
             return refused(QStringLiteral("settle-taken"));
         if (isConflict(o.message))
             return refused(QStringLiteral("settle-conflict"));
@@ -342,7 +348,14 @@ private:
         if (!desk.refresh(&error))
             return failed(QStringLiteral("desk"), error);
         const int number = desk.state().open;
-        const CashDesk::Result closed = desk.close();
+        CashDesk::Result closed = desk.close();
+        // The other counters' sales hold the desk's row while they book: the
+        // operator closes again when told another counter came first.
+        for (int again = 0; again < 20 && closed.outcome == CashDesk::Outcome::Failed && isDeskConflict(closed.error); ++again) {
+            refused(QStringLiteral("desk-close-conflict"));
+            QThread::msleep(20);
+            closed = desk.close();
+        }
         if (closed.outcome != CashDesk::Outcome::Done)
             return failed(QStringLiteral("desk-close"), closed.error);
         CashClosing report;
