@@ -9,10 +9,9 @@ namespace ShopSoak {
 
 constexpr int Products = 10;
 constexpr int Customers = 8;
-// Customers 1 to 4 have a credit limit (CAPITAL) and pay nothing during the
-// soak; 5 to 8 have none and pay now and then.
+// Customers 1 to 4 have a credit limit (CAPITAL), 5 to 8 none.
 constexpr int LimitedCustomers = 4;
-constexpr int Titles = 40;
+constexpr int Titles = 70;
 
 inline QString productCode(int p) { return QStringLiteral("SP%1").arg(p, 4, 10, QLatin1Char('0')); }
 inline QString productName(int p) { return QStringLiteral("PRODUTO %1").arg(p); }

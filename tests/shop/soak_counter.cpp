@@ -268,10 +268,10 @@ private:
 
     void pay()
     {
-        // Only the customers without a credit limit pay: the others' debt
-        // only grows, so that their final balance shows any sale past the limit.
+        // The customers with a limit pay too, so that their sales meet the
+        // limit again and again.
         AccountPayment payment;
-        payment.customer = randomCustomer(ShopSoak::LimitedCustomers + 1, ShopSoak::Customers);
+        payment.customer = randomCustomer(1, ShopSoak::Customers);
         payment.date = Clock::today();
         payment.amount = 100 + int(m_random.bounded(4900));
         payment.description = QStringLiteral("PAGAMENTO");

@@ -461,14 +461,31 @@ class TestShopSoakServer : public QObject
             }
             if (cents(shown->value) != sum || sum != booked.value(c))
                 found << QStringLiteral("customer %1: balance %2, rows %3, booked %4").arg(c).arg(shown->value).arg(sum).arg(booked.value(c));
-            const qint64 capital = ShopSoak::capitalCents(c);
-            if (capital != 0 && -sum > capital)
-                found << QStringLiteral("customer %1 owes %2, past the limit %3").arg(c).arg(-sum).arg(capital);
+            found << limitAnomalies(c);
         }
         const int stored = value(QStringLiteral("SELECT COUNT(*) FROM LOCARCC")).toInt();
         if (stored != accountRows)
             found << QStringLiteral("%1 account rows, %2 committed").arg(stored).arg(accountRows);
         return found;
+    }
+
+    // The customer's account rows in the order their ids were drawn: each
+    // booking draws its id inside its transaction after it read the balance,
+    // so a debit comes after every row its limit check could see, and a
+    // debit that passes the limit there passed it when it was booked.
+    QStringList limitAnomalies(int customer)
+    {
+        const qint64 capital = ShopSoak::capitalCents(customer);
+        if (capital == 0)
+            return {};
+        qint64 balance = 0;
+        for (const QVariantList &r : rows(QStringLiteral("SELECT ID, COALESCE(CREDITO, 0), COALESCE(DEBITO, 0) FROM LOCARCC WHERE CODIGO = ? ORDER BY ID"), 3,
+                                          {customer})) {
+            balance += cents(r[1]) - cents(r[2]);
+            if (cents(r[2]) > 0 && -balance > capital)
+                return {QStringLiteral("customer %1 owes %2 after account row %3, past the limit %4").arg(customer).arg(-balance).arg(r[0].toInt()).arg(capital)};
+        }
+        return {};
     }
 
     // One title per number, one "D" row each and one "C" row per settled title.
