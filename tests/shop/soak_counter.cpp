@@ -32,6 +32,7 @@
 #include "counter/AccountPayment.h"
 #include "data/LostCommit.h"
 #include "data/Transaction.h"
+#include "SoakCounters.h"
 #include "payables/PayablesDesk.h"
 #include "sale/SaleBooking.h"
 #include "sale/SaleDesk.h"
@@ -117,20 +118,11 @@ private:
     // Rows of table that the transaction open on the connection wrote (inserted or changed).
     int writtenHere(const QString &table)
     {
-        QSqlQuery q(m_db);
-        if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE RDB$RECORD_VERSION = CURRENT_TRANSACTION").arg(table)) || !q.next()) {
-            failed(QStringLiteral("held-read"), q.lastError().text());
-            return -1;
-        }
-        return q.value(0).toInt();
-    }
-    // In the middle of the confirmation: everything written, nothing committed.
-    [[noreturn]] void holdHere(const QString &what)
-    {
-        std::printf("holding %s\n", qPrintable(what));
-        std::fflush(stdout);
-        for (;;)
-            QThread::sleep(1);
+        QString error;
+        const int n = SoakCounters::writtenHere(m_db, table, &error);
+        if (n < 0)
+            failed(QStringLiteral("held-read"), error);
+        return n;
     }
 
     int randomCustomer(int from, int to) { return from + int(m_random.bounded(to - from + 1)); }
@@ -214,7 +206,7 @@ private:
                     return; // not the booking's transaction
                 if (!found.isEmpty())
                     failed(QStringLiteral("held-sale"), QStringLiteral("the sale commits without all its rows: ") + found.join(QStringLiteral(", ")));
-                holdHere(QString::number(order.token));
+                SoakCounters::holdHere(QString::number(order.token));
             });
             ok = bookSale(m_db, order, &numbers, &error);
             TransactionScope::setBeforeCommit({});

@@ -6,6 +6,7 @@
 // afterwards; then once more with two counters killed in the middle of a
 // sale's confirmation.
 #include "ShopSoak.h"
+#include "SoakCounters.h"
 #include "TestDb.h"
 #include "base/Amount.h"
 #include "cash/CashClosing.h"
@@ -17,7 +18,6 @@
 
 #include <QFileInfo>
 #include <QMap>
-#include <QProcess>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -233,55 +233,17 @@ class TestShopSoakServer : public QObject
     // itself with 0, or *problems says how it ended.
     QStringList runCounters(const QString &phase, int seedBase, int operations, const QSet<int> &holds, QStringList *problems)
     {
-        QList<QProcess *> counters;
-        QStringList held;
         qInfo("%s: counters on seeds %d to %d", qPrintable(phase), seedBase + 1, seedBase + 4);
+        QList<QStringList> arguments;
         for (int k = 1; k <= 4; ++k) {
-            auto *p = new QProcess(this);
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert(QStringLiteral("DRAVUNE_DB_PASSWORD"), TestDb::serverPassword());
-            env.insert(QStringLiteral("DRAVUNE_DATA"), dir.filePath(QStringLiteral("counter%1").arg(k)));
-            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-            p->setProcessEnvironment(env);
-            p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
             const QString journal = dir.filePath(QStringLiteral("%1-%2.journal").arg(phase).arg(k));
             journals << journal;
-            QStringList args{TestDb::serverAddress() + QLatin1Char(':') + serverDb, QString::number(k), QString::number(seedBase + k),
-                             QString::number(operations), journal, Day.toString(Qt::ISODate)};
+            arguments << QStringList{TestDb::serverAddress() + QLatin1Char(':') + serverDb, QString::number(k), QString::number(seedBase + k),
+                                     QString::number(operations), journal, Day.toString(Qt::ISODate)};
             if (holds.contains(k))
-                args << QStringLiteral("hold");
-            p->start(QStringLiteral(SOAK_COUNTER), args);
-            counters << p;
+                arguments.last() << QStringLiteral("hold");
         }
-        const bool ended = QTest::qWaitFor([&] {
-            bool running = false;
-            for (QProcess *p : std::as_const(counters)) {
-                while (p->canReadLine()) {
-                    const QString line = QString::fromUtf8(p->readLine()).trimmed();
-                    if (line.startsWith(QLatin1String("holding "))) {
-                        held << line.mid(8);
-                        p->kill(); // SIGKILL: gone in the middle of its confirmation
-                    }
-                }
-                running = running || p->state() != QProcess::NotRunning;
-            }
-            return !running;
-        }, 130000);
-        for (int k = 1; k <= int(counters.size()); ++k) {
-            QProcess *p = counters.at(k - 1);
-            if (p->state() != QProcess::NotRunning) {
-                p->kill();
-                p->waitForFinished(5000);
-                *problems << QStringLiteral("counter %1 did not end in time").arg(k);
-            } else if (!holds.contains(k) && (p->exitStatus() != QProcess::NormalExit || p->exitCode() != 0)) {
-                *problems << (p->exitStatus() == QProcess::NormalExit ? QStringLiteral("counter %1 ended with code %2").arg(k).arg(p->exitCode())
-                                                                       : QStringLiteral("counter %1 crashed").arg(k));
-            }
-        }
-        if (!ended)
-            *problems << QStringLiteral("the counters did not end in time");
-        qDeleteAll(counters);
-        return held;
+        return SoakCounters::run(QStringLiteral(SOAK_COUNTER), arguments, dir.path(), holds, 130000, problems);
     }
 
     // A counter that committed nothing never met the others.
