@@ -34,6 +34,7 @@
 #include "shell/SharedState.h"
 #include "SoakPayment.h"
 #include "data/Transaction.h"
+#include "SoakCounters.h"
 #include "returns/UnitCancel.h"
 #include "database/UnitLogon.h"
 #include "database/UnitTabela.h"
@@ -46,7 +47,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTextStream>
-#include <QThread>
 #include <cstdio>
 
 namespace {
@@ -111,12 +111,11 @@ private:
     // Rows of table that the transaction open on the connection wrote (inserted or changed).
     int writtenHere(const QString &table)
     {
-        QSqlQuery q(m_db);
-        if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE RDB$RECORD_VERSION = CURRENT_TRANSACTION").arg(table)) || !q.next()) {
-            failed(QStringLiteral("held-read"), q.lastError().text());
-            return -1;
-        }
-        return q.value(0).toInt();
+        QString error;
+        const int n = SoakCounters::writtenHere(m_db, table, &error);
+        if (n < 0)
+            failed(QStringLiteral("held-read"), error);
+        return n;
     }
     // Runs confirm with the hold armed: at the first commit that carries any
     // of its rows, written (table: rows the whole confirmation writes there)
@@ -138,7 +137,7 @@ private:
             if (!found.isEmpty())
                 failed(QStringLiteral("held-") + what.section(QLatin1Char(' '), 0, 0),
                        QStringLiteral("the confirmation commits without all its rows: ") + found.join(QStringLiteral(", ")));
-            holdHere(what);
+            SoakCounters::holdHere(what);
         });
         confirm();
         TransactionScope::setBeforeCommit({});
@@ -149,14 +148,6 @@ private:
         if (error->isEmpty())
             write(QStringLiteral("drawn %1").arg(n));
         return n;
-    }
-    // In the middle of the confirmation: everything written, nothing committed.
-    [[noreturn]] void holdHere(const QString &what)
-    {
-        std::printf("holding %s\n", qPrintable(what));
-        std::fflush(stdout);
-        for (;;)
-            QThread::sleep(1);
     }
     int randomCustomer() { return 1 + int(m_random.bounded(m_customers)); }
 

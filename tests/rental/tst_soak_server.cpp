@@ -6,6 +6,7 @@
 #include "catalog/AccountFigures.h"
 #include "base/Format.h"
 #include "shell/SharedState.h"
+#include "SoakCounters.h"
 #include "TestDb.h"
 #include "cash/UnitFDQui.h"
 #include "cash/UnitFecDia.h"
@@ -17,7 +18,6 @@
 
 #include <QFileInfo>
 #include <QMap>
-#include <QProcess>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -229,16 +229,8 @@ class TestSoakServer : public QObject
         for (int k = 1; k <= 4; ++k)
             seeds << QString::number(seedBase + k);
         qInfo("%s: counters on seeds %s", qPrintable(phase), qPrintable(seeds.join(QLatin1Char(' '))));
-        QList<QProcess *> counters;
-        QStringList held;
+        QList<QStringList> arguments;
         for (int k = 1; k <= 4; ++k) {
-            auto *p = new QProcess(this);
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert(QStringLiteral("DRAVUNE_DB_PASSWORD"), TestDb::serverPassword());
-            env.insert(QStringLiteral("DRAVUNE_DATA"), dir.filePath(QStringLiteral("counter%1").arg(k)));
-            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-            p->setProcessEnvironment(env);
-            p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
             const QString journal = dir.filePath(QStringLiteral("%1-%2.journal").arg(phase).arg(k));
             journals << journal;
             QStringList args{TestDb::serverAddress() + QLatin1Char(':') + serverDb, QString::number(k),
@@ -246,36 +238,10 @@ class TestSoakServer : public QObject
                              QString::number(Copies), journal, FirstDay.toString(Qt::ISODate)};
             if (holds.contains(k))
                 args << holds.value(k);
-            p->start(QStringLiteral(SOAK_COUNTER), args);
-            counters << p;
+            arguments << args;
         }
-        const bool ended = QTest::qWaitFor([&] {
-            bool running = false;
-            for (QProcess *p : std::as_const(counters)) {
-                while (p->canReadLine()) {
-                    const QString line = QString::fromUtf8(p->readLine()).trimmed();
-                    if (line.startsWith(QLatin1String("holding "))) {
-                        held << line.mid(8);
-                        p->kill(); // SIGKILL: gone in the middle of its confirmation
-                    }
-                }
-                running = running || p->state() != QProcess::NotRunning;
-            }
-            return !running;
-        }, 100000);
-        for (int k = 1; k <= int(counters.size()); ++k) {
-            QProcess *p = counters.at(k - 1);
-            if (p->state() != QProcess::NotRunning) {
-                p->kill();
-                p->waitForFinished(5000);
-                *problems << QStringLiteral("counter %1 did not end in time").arg(k);
-            } else if (!holds.contains(k) && (p->exitStatus() != QProcess::NormalExit || p->exitCode() != 0)) {
-                *problems << (p->exitStatus() == QProcess::NormalExit ? QStringLiteral("counter %1 ended with code %2").arg(k).arg(p->exitCode())
-                                                                       : QStringLiteral("counter %1 crashed").arg(k));
-            }
-            delete p;
-        }
-        return held;
+        const QList<int> held = holds.keys();
+        return SoakCounters::run(QStringLiteral(SOAK_COUNTER), arguments, dir.path(), QSet<int>(held.cbegin(), held.cend()), 100000, problems);
     }
 
     // Every counter of the last run did work: its journal holds bookings.
