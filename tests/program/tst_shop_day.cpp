@@ -17,14 +17,11 @@
 #include "cash/UnitFechaVenda.h"
 #include "cash/UnitModVen.h"
 #include "cash/UnitVenDia.h"
-#include "data/MemDataset.h"
 #include "files/LineFile.h"
 #include "login/UnSenha.h"
 #include "login/UnitAcessos.h"
-#include "payables/PayablesListings.h"
 #include "payables/UnitCadDupX.h"
 #include "payables/UnitRelPagarX.h"
-#include "registry/RegistryCodeBox.h"
 #include "report/ReportDocument.h"
 #include "sale/PollTimer.h"
 #include "sale/SaleCloser.h"
@@ -48,7 +45,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QSqlRecord>
 #include <QTableView>
 #include <QTest>
@@ -733,6 +729,10 @@ private slots:
                 typeInto(s->EditObs, QStringLiteral("cafe"));
                 functionKey(s, Qt::Key_F7);
                 QVERIFY(!s->desk().registering());
+                expected[QStringLiteral("PAGARQ")] = QStringList{"ID=1 DUPLICATA=4711 CODIGO=7 EMISSAO=02/04/24 VENCIMENTO=30/04/24 "
+                                                                 "VALOR=350 NOME=DISTRIBUIDORA SOL OBS=CAFE"};
+                expected[QStringLiteral("PAGFIC")] = QStringList{"ID=1 DUPLICATA=4711 CODIGO=7 DATA=02/04/24 VALOR=350 DC=D VENCIMENTO=30/04/24"};
+                checkTables("the title registered");
 
                 typeInto(s->EditDuplicata, QStringLiteral("4711"));
                 enter(s->EditDuplicata);
@@ -754,7 +754,7 @@ private slots:
                                                          "BAIXA=02/04/24 VALOR=350 TIPO=1 NOME=DISTRIBUIDORA SOL OBS=CAFE"};
         expected[QStringLiteral("PAGFIC")] = QStringList{"ID=1 DUPLICATA=4711 CODIGO=7 DATA=02/04/24 VALOR=350 DC=D VENCIMENTO=30/04/24",
                                                          "ID=2 DUPLICATA=4711 CODIGO=7 DATA=02/04/24 VALOR=350 DC=C VENCIMENTO=30/04/24"};
-        checkTables("the payable title");
+        checkTables("the title settled");
         QStringList settled;
         {
             bool driven = false;
