@@ -280,7 +280,7 @@ inline QStringList saleBlocks(const Size &size)
                          "END\n"
                          "IF (kind = 3) THEN BEGIN\n"
                          "cc = cc + 1;\n"
-                         "INSERT INTO LOCARCC (ID, CODIGO, DATA, HISTORICO, DEBITO) VALUES (:cc, :cust, :dia, 'Debito', :gross);\n"
+                         "INSERT INTO LOCARCC (ID, CODIGO, DATA, HISTORICO, DEBITO) VALUES (:cc, :cust, :dia, 'Debito', :gross - :disc);\n"
                          "END\n"
                          "INSERT INTO RECARQ (ID, DUPLICATA, CODIGO, NOME, EMISSAO, VENCIMENTO, BAIXA, VENDEDOR, NFISCAL, VALOR, CAIXA) "
                          "VALUES (:i, :kind || '-' || :num, :cust, LEFT(:label, 30), :dia, :dia, :dia, 1, CAST(:num AS INTEGER), :gross, :c);\n"

@@ -141,7 +141,7 @@ void addSaleRows(QList<Row> *rows, const Sale &s, int saleCounter)
                       {s.date, QStringLiteral("Desconto Compra / Cupom %1").arg(saleCounter), s.discount, s.cash}});
     if (s.kind == 3)
         rows->append({"INSERT INTO LOCARCC (ID, CODIGO, DATA, HISTORICO, DEBITO) VALUES (GEN_ID(LOCARCC, 1), ?, ?, 'Debito', ?)",
-                      {s.customer, s.date, gross}});
+                      {s.customer, s.date, gross - s.discount}});
     rows->append({"INSERT INTO RECARQ (ID, DUPLICATA, CODIGO, NOME, EMISSAO, VENCIMENTO, BAIXA, VENDEDOR, NFISCAL, VALOR, CAIXA) "
                   "VALUES (GEN_ID(RECARQ, 1), ?, ?, ?, ?, ?, ?, 1, ?, ?, ?)",
                   {QStringLiteral("%1-").arg(s.kind) + saleNumber, s.customer, label.left(30), s.date, s.date, s.date, nfiscal, gross, s.cash}});

@@ -59,3 +59,15 @@ void BarcodeReader::stop()
     m_timer.stop();
     m_reader.close();
 }
+
+QString BarcodeReader::startPollingOnce(QLineEdit *codeBox)
+{
+    if (m_startedOnce)
+        return QString();
+    m_startedOnce = true;
+    QString message;
+    if (!start(&message))
+        return message;
+    pollEvery(1000, codeBox);
+    return QString();
+}

@@ -38,10 +38,16 @@ public:
     // Polls into codeBox every periodMs while the reader is open (the
     // screens without a timer of their own).
     void pollEvery(int periodMs, QLineEdit *codeBox);
+    // For the screens without a timer of their own, on their first show:
+    // starts the reader polling into codeBox every second, once for the
+    // screen's life. The message for the operator when the port cannot be
+    // opened; empty when there is nothing to tell (and on later shows).
+    QString startPollingOnce(QLineEdit *codeBox);
     void stop();
 
 private:
     SerialReader m_reader;
     QTimer m_timer;
     QPointer<QLineEdit> m_codeBox;
+    bool m_startedOnce = false;
 };

@@ -24,6 +24,13 @@ constexpr int SaleCustomerWidth = 25;   // FATURA.CLIENTE
 constexpr int ExpenseTextWidth = 40;    // DESPLOJA.HISTORICO
 constexpr int DuplicataWidth = 15;      // RECARQ.DUPLICATA
 
+// Every sale steps the same two counter rows, so counters confirming at
+// one moment take turns: each waits for the one before it and then starts
+// over, as often as others come first. Each start-over means another sale
+// went through, so many are allowed; with the usual few, four busy counters
+// refused about a quarter of their sales.
+constexpr int BookingAttempts = 50;
+
 constexpr qint64 IntegerColumnMax = std::numeric_limits<qint32>::max();
 constexpr int CouponDigits = 5; // "00017"
 
@@ -227,7 +234,7 @@ bool bookSale(const QSqlDatabase &db, const SaleOrder &order, SaleNumbers *numbe
     const bool ok = TransactionScope::run(db, [&] {
         unitError.clear();
         return writeSale(db, order, &drawn, &unitError);
-    }, &runError);
+    }, &runError, BookingAttempts);
     if (!ok) {
         // The scope's own words when it gave up (another counter at every
         // attempt, a refused commit) say more than the last statement's.

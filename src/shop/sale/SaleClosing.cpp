@@ -154,7 +154,7 @@ bool SaleClosing::setDiscount(qint64 cents, QString *error)
     return true;
 }
 
-QString SaleClosing::discountText() const { return Format::shortest(Amount::toDouble(m_discount)); }
+QString SaleClosing::discountText() const { return Amount::text(m_discount); }
 QString SaleClosing::subTotalText() const { return money(QStringLiteral("#####0.00"), 12, net()); }
 QString SaleClosing::givenText() const { return money(QStringLiteral("###,##0.00"), 12, m_given); }
 QString SaleClosing::changeText() const { return money(QStringLiteral("###,##0.00"), 12, change()); }

@@ -91,7 +91,7 @@ public:
     bool setDiscount(qint64 cents, QString *error);
     qint64 discount() const { return m_discount; }
     qint64 net() const { return m_gross - m_discount; }
-    QString discountText() const;  // the shortest decimal form: "5", "4,5"
+    QString discountText() const;  // as money is shown: "5,00"
     QString subTotalText() const;  // the net, "#####0.00" right-aligned in 12
 
     // The amount given; 0 when none was typed (the sale is then paid to the
@@ -99,7 +99,9 @@ public:
     void setGiven(qint64 cents) { m_given = cents; }
     qint64 given() const { return m_given; }
     qint64 received() const { return m_given > 0 ? m_given : net(); }
-    qint64 change() const { return m_given - net(); }
+    // What the window shows is what is booked: nothing given is paid to
+    // the cent, no change and no shortfall.
+    qint64 change() const { return received() - net(); }
     QString givenText() const;     // "###,##0.00" right-aligned in 12
     QString changeText() const;    // the same
     QString changeCaption() const; // "Troco", "Falta" below zero

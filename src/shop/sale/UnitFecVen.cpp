@@ -105,9 +105,9 @@ TFormFecVen::TFormFecVen(const OpenSale &sale, Dataset &customers, const QSqlDat
     LabelValor = figure(amounts, figures);
     EditPercent = numberBox(amounts, figures, QStringLiteral("0"), 4);
     Input::digitsOnly(EditPercent);
-    EditDesconto = numberBox(amounts, figures, QStringLiteral("0"), 12);
+    EditDesconto = numberBox(amounts, figures, QStringLiteral("0,00"), 12);
     LabelSubTotal = figure(amounts, figures);
-    EditEntregue = numberBox(amounts, figures, QStringLiteral("0"), 12);
+    EditEntregue = numberBox(amounts, figures, QStringLiteral("0,00"), 12);
     LabelTroco = new QLabel(QStringLiteral("Troco"), amounts);
     DisplayTroco = figure(amounts, figures);
     const auto caption = [amounts](const QString &text) { return new QLabel(text, amounts); };
@@ -307,9 +307,18 @@ void TFormFecVen::reject()
     QDialog::reject();
 }
 
-std::optional<SaleNumbers> TFormFecVen::findWritten(qint64 token, QString *error) const
+LostCommit::Finder TFormFecVen::finder(qint64 token, std::optional<SaleNumbers> *found) const
 {
-    return saleWritten(m_closing.database(), token, error);
+    return [this, token, found](QString *e) -> std::optional<bool> {
+        QString error;
+        *found = saleWritten(m_closing.database(), token, &error);
+        if (!error.isEmpty()) {
+            if (e)
+                *e = error;
+            return std::nullopt;
+        }
+        return found->has_value();
+    };
 }
 
 void TFormFecVen::ConfirmarClick()
@@ -321,19 +330,8 @@ void TFormFecVen::ConfirmarClick()
         // anything is booked again.
         const qint64 token = m_unsettledToken;
         std::optional<SaleNumbers> found;
-        const bool goOn = LostCommit::settleBeforeRetry(
-            Caption, saleWhat(),
-            [this, token, &found](QString *e) -> std::optional<bool> {
-                QString error;
-                found = findWritten(token, &error);
-                if (!error.isEmpty()) {
-                    if (e)
-                        *e = error;
-                    return std::nullopt;
-                }
-                return found.has_value();
-            },
-            [this, &found] { booked(*found, m_unsettledPrint); });
+        const bool goOn = LostCommit::settleBeforeRetry(Caption, saleWhat(), finder(token, &found),
+                                                        [this, &found] { booked(*found, m_unsettledPrint); });
         if (!goOn)
             return;
         m_unsettledToken = 0;
@@ -373,17 +371,7 @@ void TFormFecVen::ConfirmarClick()
         return;
     }
     std::optional<SaleNumbers> found;
-    const LostCommit::Settled settled
-        = LostCommit::settle(Caption, saleWhat(), error, [this, token, &found](QString *e) -> std::optional<bool> {
-              QString lookError;
-              found = findWritten(token, &lookError);
-              if (!lookError.isEmpty()) {
-                  if (e)
-                      *e = lookError;
-                  return std::nullopt;
-              }
-              return found.has_value();
-          });
+    const LostCommit::Settled settled = LostCommit::settle(Caption, saleWhat(), error, finder(token, &found));
     BtnConfirmar->setEnabled(true);
     if (settled.outcome == LostCommit::Outcome::Written && found) {
         Messages::show(settled.message);

@@ -1,4 +1,5 @@
 #pragma once
+#include "data/LostCommit.h"
 #include "sale/SaleCloser.h"
 #include "sale/SaleClosing.h"
 
@@ -61,7 +62,8 @@ private:
     void showLookup(const SaleClosing::Lookup &lookup);
     void showFigures();
     bool booked(const SaleNumbers &numbers, bool printCoupon);
-    std::optional<SaleNumbers> findWritten(qint64 token, QString *error) const;
+    // Looks for the sale written with token; found gets its numbers.
+    LostCommit::Finder finder(qint64 token, std::optional<SaleNumbers> *found) const;
 
     SaleClosing m_closing;
     Dataset &m_customers;

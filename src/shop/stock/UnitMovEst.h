@@ -68,6 +68,5 @@ private:
 
     MovementDesk m_desk;
     BarcodeReader *m_reader = nullptr;
-    bool m_readerStarted = false;
     int m_markup = 0;
 };

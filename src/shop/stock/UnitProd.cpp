@@ -298,14 +298,9 @@ QWidget *TFormProd::makeStockPanel()
 void TFormProd::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (m_readerStarted)
-        return;
-    m_readerStarted = true;
-    QString message;
-    if (!m_reader->start(&message))
+    const QString message = m_reader->startPollingOnce(Edit1);
+    if (!message.isEmpty())
         QTimer::singleShot(0, this, [message] { Messages::show(message); });
-    else
-        m_reader->pollEvery(1000, Edit1);
 }
 
 void TFormProd::followRow()

@@ -85,5 +85,4 @@ private:
     BarcodeReader *m_reader = nullptr;
     int m_newId = 0;
     bool m_finished = false;
-    bool m_readerStarted = false;
 };

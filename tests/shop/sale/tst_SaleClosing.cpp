@@ -92,11 +92,11 @@ private slots:
         QTest::newRow("given to the cent") << "0" << qint64(-1) << qint64(5000) << qint64(0) << "       50,00" << "Troco"
                                            << "        0,00" << qint64(5000);
         QTest::newRow("nothing given: paid to the cent") << "10" << qint64(-1) << qint64(0) << qint64(500) << "       45,00"
-                                                         << "Falta" << "      -45,00" << qint64(4500);
-        QTest::newRow("percent not whole is 0") << "2,5" << qint64(-1) << qint64(0) << qint64(0) << "       50,00" << "Falta"
-                                                << "      -50,00" << qint64(5000);
-        QTest::newRow("percent letters are 0") << "dez" << qint64(-1) << qint64(0) << qint64(0) << "       50,00" << "Falta"
-                                               << "      -50,00" << qint64(5000);
+                                                         << "Troco" << "        0,00" << qint64(4500);
+        QTest::newRow("percent not whole is 0") << "2,5" << qint64(-1) << qint64(0) << qint64(0) << "       50,00" << "Troco"
+                                                << "        0,00" << qint64(5000);
+        QTest::newRow("percent letters are 0") << "dez" << qint64(-1) << qint64(1) << qint64(0) << "       50,00" << "Falta"
+                                               << "      -49,99" << qint64(1);
         QTest::newRow("value after percent wins") << "10" << qint64(1234) << qint64(100000) << qint64(1234) << "       37,66"
                                                   << "Troco" << "      962,34" << qint64(100000);
         QTest::newRow("the whole gross") << "100" << qint64(-1) << qint64(0) << qint64(5000) << "        0,00" << "Troco"
@@ -138,9 +138,9 @@ private slots:
         QVERIFY(!closing.setDiscount(-1, &error));
         QCOMPARE(closing.discount(), qint64(500));
         QCOMPARE(closing.net(), qint64(4500));
-        QCOMPARE(closing.discountText(), QStringLiteral("5"));
+        QCOMPARE(closing.discountText(), QStringLiteral("5,00"));
         QVERIFY(closing.setPercent(15, &error));
-        QCOMPARE(closing.discountText(), QStringLiteral("7,5"));
+        QCOMPARE(closing.discountText(), QStringLiteral("7,50"));
     }
 
     void kinds()

@@ -89,6 +89,7 @@ private slots:
     void init()
     {
         QVERIFY(db.setUp());
+        db.answer = QMessageBox::Yes;
         OperatorName = QStringLiteral("JOAO");
         TerminalNumber = 1;
         QVERIFY(customer(5, QStringLiteral("ANA")));
@@ -117,6 +118,8 @@ private slots:
         QCOMPARE(f->LabelSaldo->text(), QStringLiteral("      0,00"));
         QCOMPARE(f->LabelValor->text(), QStringLiteral("50,00"));
         QCOMPARE(f->LabelSubTotal->text(), QStringLiteral("       50,00"));
+        QCOMPARE(f->LabelTroco->text(), QStringLiteral("Troco"));
+        QCOMPARE(f->DisplayTroco->text(), QStringLiteral("        0,00"));
         QCOMPARE(QApplication::focusWidget(), f->ComboBox1);
 
         QTest::keyClick(f->ComboBox1, Qt::Key_Return);
@@ -125,11 +128,11 @@ private slots:
         QTest::keyClicks(f->EditPercent, QStringLiteral("10"));
         QTest::keyClick(f->EditPercent, Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), f->EditDesconto);
-        QCOMPARE(f->EditDesconto->selectedText(), QStringLiteral("5"));
+        QCOMPARE(f->EditDesconto->selectedText(), QStringLiteral("5,00"));
         QCOMPARE(f->LabelSubTotal->text(), QStringLiteral("       45,00"));
         QTest::keyClick(f->EditDesconto, Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), f->EditEntregue);
-        QCOMPARE(f->EditEntregue->selectedText(), QStringLiteral("0"));
+        QCOMPARE(f->EditEntregue->selectedText(), QStringLiteral("0,00"));
         QTest::keyClicks(f->EditEntregue, QStringLiteral("50.5"));
         QTest::keyClick(f->EditEntregue, Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), f->BtnConfirmar);
