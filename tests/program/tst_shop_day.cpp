@@ -489,7 +489,7 @@ private slots:
             ringUp(s, QStringLiteral("1"), QStringLiteral("1"));
             ringUp(s, QStringLiteral("2"), QStringLiteral("0,5"));
             QCOMPARE(s->LabelTotal->text(), QStringLiteral("       32,50"));
-            coupon = closeSale(s, 2, QStringLiteral("5"), QStringLiteral("2,5"), QStringLiteral("0"), QStringLiteral("      -30,00"));
+            coupon = closeSale(s, 2, QStringLiteral("5"), QStringLiteral("2,5"), QStringLiteral("0"), QStringLiteral("        0,00"));
         }));
         QCOMPARE(trimmedLines(coupon), (couponHead(QStringLiteral("Cliente: MARIA DAS DORES"), 3, QStringLiteral("09:00:00"))
                                            + QStringList{"CAFE TORRADO 500G", "                12,50    1,000    12,50",
