@@ -14,6 +14,7 @@
 #include "payables/UnitFicMovX.h"
 #include "payables/UnitRelPagarX.h"
 #include "sale/UnitFatura.h"
+#include "sale/UnitFecVen.h"
 #include "sale/UnitLcProd.h"
 #include "sale/UnitMenComanda.h"
 #include "sale/UnitSetCup.h"
@@ -46,6 +47,8 @@ void registerShopScreens()
     Screens::add(QStringLiteral("TFormProd"), Screens::modal<TFormProd>());
     Screens::add(QStringLiteral("TFormMovEst"), Screens::modal<TFormMovEst>());
     Screens::add(QStringLiteral("TFormFatura"), Screens::modal<TFormFatura>());
+    // The sale screen's F5 hands its sale to this closing.
+    SaleClosings::set(&FecVenCloser::create);
     Screens::add(QStringLiteral("TFormSetCup"), Screens::modal<TFormSetCup>());
     Screens::add(QStringLiteral("TFormMenComanda"), Screens::modal<TFormMenComanda>());
 }

@@ -26,6 +26,7 @@ struct ColumnAddition
 constexpr ColumnAddition columnAdditions[] = {
     {"SETPROM", "PRINT", "VARCHAR(50)"},
     {"LOCARCC", "LANCAMENTO", "BIGINT"},
+    {"FATURA", "LANCAMENTO", "BIGINT"},
 };
 
 // Firebird's codes in RDB$FIELDS for the text kinds, and WIN1252.

@@ -103,3 +103,12 @@ std::optional<CopiesHeld> FilmesEmPoder(const QSqlDatabase &db, const QString &c
     const std::optional<int> code = wholeNumber(customerCode);
     return code ? FilmesEmPoder(db, *code, error) : copiesFigure(0);
 }
+
+std::optional<AccountBalance> SaldoDevedor(const QSqlDatabase &db, const QString &customerCode, QString *error)
+{
+    const std::optional<AccountBalance> balance = SaldoContaCorrente(db, customerCode, error);
+    if (!balance)
+        return std::nullopt;
+    // From the cents, so a zero balance shows 0,00 and never -0,00.
+    return balanceFigure(0, Amount::toDouble(balance->cents));
+}

@@ -34,6 +34,11 @@ std::optional<CopiesHeld> FilmesEmPoder(const QSqlDatabase &db, int customerCode
 std::optional<AccountBalance> SaldoContaCorrente(const QSqlDatabase &db, const QString &customerCode, QString *error = nullptr);
 std::optional<CopiesHeld> FilmesEmPoder(const QSqlDatabase &db, const QString &customerCode, QString *error = nullptr);
 
+// The same balance the other way round, debits minus credits (positive when
+// the customer owes), as the sale closing shows it under "Saldo devedo";
+// text "#0.00" right-aligned in 10.
+std::optional<AccountBalance> SaldoDevedor(const QSqlDatabase &db, const QString &customerCode, QString *error = nullptr);
+
 // A customer's credit limit (CLIENTES.CAPITAL; 0 is none) against a debt
 // put on the account, for every screen that books on account.
 namespace CreditLimit {

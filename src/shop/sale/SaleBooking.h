@@ -70,7 +70,9 @@ bool bookSale(const QSqlDatabase &db, const SaleOrder &order, SaleNumbers *numbe
 
 // The booked sale that carries token, with its numbers; nothing when there is
 // none; an error (and nothing) when the look failed. For a sale whose commit
-// lost its answer (LostCommit).
+// lost its answer (LostCommit). The numbers are those of its FATURA row:
+// the cash number, the sale number and the coupon within it, which is what
+// its coupon prints; saleCounterBefore is not kept there and stays 0.
 std::optional<SaleNumbers> saleWritten(const QSqlDatabase &db, qint64 token, QString *error);
 
 namespace SaleBookingText {

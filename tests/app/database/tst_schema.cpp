@@ -99,6 +99,7 @@ private slots:
         row("LOCARCC", "HISTORICO", "VARCHAR", 20);
         row("LOCARCC", "CREDITO", "DOUBLE");
         row("LOCARCC", "LANCAMENTO", "BIGINT");
+        row("FATURA", "LANCAMENTO", "BIGINT");
         row("RESERVA", "OBS", "VARCHAR", 20);
         row("LOCARCAIXA", "CDEBITO", "DOUBLE");
         row("LOCARCAIXA", "CONTROLE", "INTEGER");

@@ -116,6 +116,7 @@ void TestSchemaUpgrade::columnAddedOnceWhenMissing_data()
     QTest::addColumn<QString>("type"); // RDB$FIELD_TYPE|RDB$CHARACTER_LENGTH|RDB$CHARACTER_SET_ID
     QTest::newRow("ticket printer") << "SETPROM" << "PRINT" << "37|50|53";
     QTest::newRow("token of account rows") << "LOCARCC" << "LANCAMENTO" << "16|0|0";
+    QTest::newRow("token of sale rows") << "FATURA" << "LANCAMENTO" << "16|0|0";
 }
 
 void TestSchemaUpgrade::columnAddedOnceWhenMissing()

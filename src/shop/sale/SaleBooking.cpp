@@ -1,0 +1,274 @@
+#include "sale/SaleBooking.h"
+
+#include "base/Amount.h"
+#include "base/Format.h"
+#include "cash/CashDesk.h"
+#include "counter/AccountPayment.h"
+#include "counter/RentalPayment.h"
+#include "counter/RentalSql.h"
+#include "data/Transaction.h"
+#include "catalog/AccountFigures.h"
+#include "sale/SaleDesk.h"
+#include "shell/UnitBiblioteca.h"
+#include "stock/StockMovement.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <limits>
+
+namespace {
+
+// Column widths of the texts written.
+constexpr int ReceivableNameWidth = 30; // RECARQ.NOME
+constexpr int SaleCustomerWidth = 25;   // FATURA.CLIENTE
+constexpr int ExpenseTextWidth = 40;    // DESPLOJA.HISTORICO
+constexpr int DuplicataWidth = 15;      // RECARQ.DUPLICATA
+
+constexpr qint64 IntegerColumnMax = std::numeric_limits<qint32>::max();
+constexpr int CouponDigits = 5; // "00017"
+
+QString cashTextOf(int cashNumber) { return FormatFloatPadLeft(QStringLiteral("#00"), 7, cashNumber).trimmed(); }
+QString couponTextOf(int coupon) { return FormatFloatPadLeft(QStringLiteral("#00000"), 6, coupon).trimmed(); }
+
+// The cash text followed by the coupon text, read as a number: cash 3 and
+// coupon 17 give 300017. Nothing when it does not fit the INTEGER columns
+// that take it (NFISCAL, NOTA); worked out on the texts, so that no
+// product overflows on the way.
+std::optional<qint64> saleNumberOf(int cashNumber, qint64 coupon)
+{
+    if (cashNumber <= 0 || coupon <= 0)
+        return std::nullopt;
+    const QString digits = QString::number(cashNumber)
+        + QString::number(coupon).rightJustified(CouponDigits, QLatin1Char('0'));
+    if (digits.size() > 10)
+        return std::nullopt;
+    const qint64 number = digits.toLongLong();
+    if (number > IntegerColumnMax)
+        return std::nullopt;
+    return number;
+}
+
+bool isKind(int kind)
+{
+    using namespace SaleKind;
+    return kind == Cash || kind == Cheque || kind == CreditCard || kind == OnAccount || kind == DebitCard;
+}
+
+// The figures of the order as amounts; the reason it is refused otherwise.
+QString refusal(const SaleOrder &order)
+{
+    if (!isKind(order.kind))
+        return QStringLiteral("Tipo de venda inválido: %1.").arg(order.kind);
+    const Amount::Reading gross = Amount::check(order.grossCents);
+    if (!gross.ok())
+        return Amount::message(gross, QStringLiteral("Valor da Venda"));
+    const Amount::Reading discount = Amount::check(order.discountCents, order.grossCents);
+    if (!discount.ok())
+        return Amount::message(discount, QStringLiteral("Desconto"), 2, order.grossCents);
+    for (const SaleOrderLine &line : order.lines) {
+        const Amount::Reading price = Amount::check(line.priceCents);
+        if (!price.ok())
+            return Amount::message(price, QStringLiteral("Valor"));
+        Amount::Reading quantity = Amount::check(line.quantityMilli);
+        if (quantity.ok() && line.quantityMilli == 0)
+            quantity.problem = Amount::Problem::NotANumber;
+        if (!quantity.ok())
+            return Amount::message(quantity, QStringLiteral("Quantidade"), 3);
+        if (line.code.trimmed().isEmpty())
+            return QStringLiteral("Item da venda sem código.");
+    }
+    if (order.kind == SaleKind::OnAccount && order.customerCode == 0)
+        return SaleBookingText::noCustomer();
+    // The cash number alone already too long for the sale number: told
+    // before anything is written.
+    if (order.cashNumber > 0 && !saleNumberOf(order.cashNumber, 1))
+        return SaleBookingText::numberTooLarge();
+    return QString();
+}
+
+// The open cash number, read on the desk's row locked to the end of the
+// transaction: a closing on another counter waits for this sale, or (when
+// it came first) makes this transaction start over and read it closed.
+bool deskStillOpen(const QSqlDatabase &db, int cashNumber, QString *error)
+{
+    QSqlQuery q(db);
+    if (!RentalSql::run(q, QStringLiteral("SELECT FIRST 1 CAIXA FROM CONTCAIXA ORDER BY ID WITH LOCK"), {}, error))
+        return false;
+    const bool found = q.next();
+    if (!found && q.lastError().isValid()) {
+        TransactionScope::noteFailure(db, q.lastError());
+        return RentalSql::failed(q, error);
+    }
+    if (!found || q.value(0).toInt() != cashNumber || cashNumber <= 0) {
+        *error = SaleBookingText::deskChanged();
+        return false;
+    }
+    return true;
+}
+
+// The desk's coupon counter after one more sale; several rows of one cash
+// number (which no screen writes) count on the first, as the screens read it.
+bool stepCoupon(const QSqlDatabase &db, int cashNumber, qint64 *coupon, QString *error)
+{
+    QSqlQuery q(db);
+    if (!RentalSql::run(q,
+                        QStringLiteral("UPDATE CONTDATA SET NUMERADOR = COALESCE(NUMERADOR, 0) + 1 "
+                                       "WHERE ID = (SELECT FIRST 1 ID FROM CONTDATA WHERE CAIXA = ? ORDER BY ID) "
+                                       "RETURNING NUMERADOR"),
+                        {cashNumber}, error))
+        return false;
+    if (!q.next() || q.value(0).isNull()) {
+        if (q.lastError().isValid())
+            return RentalSql::failed(q, error);
+        *error = SaleBookingText::noDeskRow(cashNumber);
+        return false;
+    }
+    *coupon = q.value(0).toLongLong();
+    return true;
+}
+
+bool writeSale(const QSqlDatabase &db, const SaleOrder &order, SaleNumbers *drawn, QString *error)
+{
+    if (!deskStillOpen(db, order.cashNumber, error))
+        return false;
+    const qint64 net = order.grossCents - order.discountCents;
+    if (order.kind == SaleKind::OnAccount) {
+        const std::optional<bool> allowed = CreditLimit::allows(db, order.customerCode, net, error);
+        if (!allowed)
+            return false;
+        if (!*allowed) {
+            *error = SaleBookingText::creditLimit();
+            return false;
+        }
+    }
+
+    qint64 counter = 0, coupon = 0;
+    if (!Counter::step(db, QStringLiteral("EMPRESA"), QStringLiteral("NUMERADOR"), Predicate(), 1, &counter, error)
+        || !stepCoupon(db, order.cashNumber, &coupon, error))
+        return false;
+    const std::optional<qint64> saleNumber = saleNumberOf(order.cashNumber, coupon);
+    if (!saleNumber || counter > IntegerColumnMax) {
+        *error = SaleBookingText::numberTooLarge();
+        return false;
+    }
+    SaleNumbers n;
+    n.cashNumber = order.cashNumber;
+    n.coupon = int(coupon);
+    n.saleCounterBefore = int(counter - 1);
+    n.saleNumber = *saleNumber;
+
+    const QVariant date(order.date);
+    if (order.discountCents != 0
+        && !RentalSql::exec(db, QStringLiteral("INSERT INTO DESPLOJA (ID, DATA, HISTORICO, VALOR, CAIXA) VALUES (GEN_ID(DESPLOJA, 1), ?, ?, ?, ?)"),
+                            {date, (QStringLiteral("Desconto Compra / Cupom ") + QString::number(n.saleCounterBefore)).left(ExpenseTextWidth),
+                             Amount::toDouble(order.discountCents), order.cashNumber},
+                            error))
+        return false;
+    if (order.kind == SaleKind::OnAccount
+        && !RentalSql::exec(db, QStringLiteral("INSERT INTO LOCARCC (ID, CODIGO, DATA, DEBITO, HISTORICO) VALUES (GEN_ID(LOCARCC, 1), ?, ?, ?, 'Debito')"),
+                            {order.customerCode, date, Amount::toDouble(net)}, error))
+        return false;
+    if (!RentalSql::exec(db, QStringLiteral("INSERT INTO RECARQ (ID, DUPLICATA, CODIGO, NOME, EMISSAO, VENCIMENTO, BAIXA, VENDEDOR, NFISCAL, VALOR, CAIXA) "
+                                            "VALUES (GEN_ID(RECARQ, 1), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                         {n.duplicata(order.kind).left(DuplicataWidth), order.customerCode, order.customerLabel.left(ReceivableNameWidth),
+                          date, date, date, order.seller, n.saleNumber, Amount::toDouble(order.grossCents), order.cashNumber},
+                         error))
+        return false;
+    if (!RentalSql::exec(db, QStringLiteral("INSERT INTO FATURA (ID, NOTA, DATA, CLIENTE, VALOR, VENDEDOR, CAIXA, LANCAMENTO) "
+                                            "VALUES (GEN_ID(FATURA, 1), ?, ?, ?, ?, ?, ?, ?)"),
+                         {n.saleNumber, date, order.customerLabel.left(SaleCustomerWidth), Amount::toDouble(net), order.seller,
+                          order.cashNumber, tokenValue(order.token)},
+                         error))
+        return false;
+
+    const QString customerText = QStringLiteral("Cli: ") + QString::number(order.customerCode) + QStringLiteral("   Valor: ");
+    for (const SaleOrderLine &line : order.lines) {
+        StockMovement exit;
+        exit.code = line.code;
+        exit.kind = StockMovement::Kind::Exit;
+        exit.quantityMilli = line.quantityMilli;
+        exit.date = order.date;
+        exit.history = customerText + Format::shortest(Amount::toDouble(line.priceCents));
+        exit.valueCents = line.priceCents;
+        exit.invoice = int(n.saleNumber);
+        exit.seller = order.seller;
+        exit.customer = order.customerCode;
+        exit.cashNumber = order.cashNumber;
+        const StockMovement::Result moved = exit.book(db);
+        if (!moved.ok) {
+            *error = moved.error;
+            return false;
+        }
+    }
+    *drawn = n;
+    return true;
+}
+
+}
+
+QString SaleNumbers::cashText() const { return cashTextOf(cashNumber); }
+QString SaleNumbers::couponText() const { return couponTextOf(coupon); }
+QString SaleNumbers::header() const { return QStringLiteral("Cx:") + cashText() + QStringLiteral(" - Cupom Num:") + couponText(); }
+QString SaleNumbers::duplicata(int kind) const
+{
+    return QString::number(kind) + QLatin1Char('-') + cashText() + couponText();
+}
+
+bool bookSale(const QSqlDatabase &db, const SaleOrder &order, SaleNumbers *numbers, QString *error)
+{
+    const QString refused = refusal(order);
+    if (!refused.isEmpty()) {
+        if (error)
+            *error = refused;
+        return false;
+    }
+    SaleNumbers drawn;
+    QString unitError, runError;
+    const bool ok = TransactionScope::run(db, [&] {
+        unitError.clear();
+        return writeSale(db, order, &drawn, &unitError);
+    }, &runError);
+    if (!ok) {
+        // The scope's own words when it gave up (another counter at every
+        // attempt, a refused commit) say more than the last statement's.
+        if (error)
+            *error = runError.isEmpty() ? unitError : runError;
+        return false;
+    }
+    if (numbers)
+        *numbers = drawn;
+    return true;
+}
+
+std::optional<SaleNumbers> saleWritten(const QSqlDatabase &db, qint64 token, QString *error)
+{
+    QSqlQuery q(db);
+    if (!RentalSql::run(q, QStringLiteral("SELECT FIRST 1 NOTA, CAIXA FROM FATURA WHERE LANCAMENTO = ? ORDER BY ID"), {token}, error))
+        return std::nullopt;
+    if (!q.next()) {
+        if (q.lastError().isValid())
+            RentalSql::failed(q, error);
+        else if (error)
+            error->clear();
+        return std::nullopt;
+    }
+    SaleNumbers n;
+    n.saleNumber = q.value(0).toLongLong();
+    n.cashNumber = q.value(1).toInt();
+    // NOTA is the cash number's digits followed by the coupon's.
+    const QString digits = QString::number(n.saleNumber);
+    const QString cash = QString::number(n.cashNumber);
+    n.coupon = digits.startsWith(cash) ? digits.mid(cash.size()).toInt() : int(n.saleNumber % 100000);
+    return n;
+}
+
+namespace SaleBookingText {
+QString creditLimit() { return RentalPayment::creditLimitMessage(); }
+QString noCustomer() { return QStringLiteral("|    Venda em conta corrente: informe o cliente.    |"); }
+QString deskChanged() { return SaleDesk::closedMessage(); }
+QString noDeskRow(int cashNumber)
+{
+    return QStringLiteral("|    Caixa %1 sem abertura registrada: nada foi gravado.    |").arg(CashDesk::numberText(cashNumber));
+}
+QString numberTooLarge() { return QStringLiteral("|    Número da venda grande demais para ser gravado.    |"); }
+}
