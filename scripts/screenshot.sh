@@ -11,8 +11,9 @@
 #                           opened once the main window shows, as its command
 #                           would (a supervisor's gate still asks); several
 #                           names separated by spaces, or "shop" for every
-#                           screen src/shop registers, picture each one in its
-#                           own start of the program into FOLDER/<class>.png
+#                           screen src/shop registers and the sale closing,
+#                           picture each one in its own start of the program
+#                           into FOLDER/<class>.png
 # DRAVUNE_SCREENSHOT_FILES  a folder whose files are copied into the data
 #                           folder first (documents, imagens/ pictures)
 # DRAVUNE_SCREENSHOT_KEYS   xdotool key names typed once the main window shows,
@@ -65,9 +66,9 @@ wm=$!
 sleep 0.5
 
 # One start of the program: log in, open SCREEN (none: the main window),
-# type the keys and save the picture as FILE.
+# type KEYS and save the picture as FILE.
 shoot() {
-  local screen=$1 file=$2
+  local screen=$1 file=$2 keys=${3:-}
   # A store's computer runs in Brazilian Portuguese, with dates as dd/mm/yyyy.
   DRAVUNE_SCREENSHOT_SCREEN=$screen LANG=pt_BR.UTF-8 LC_ALL= "$build/src/dravune" &
   program=$!
@@ -85,11 +86,11 @@ shoot() {
 
   timeout 60 xdotool search --sync --onlyvisible --name '^\.: Ziraroda Dravune 16:\.' >/dev/null
   sleep 1.5 # let the window paint
-  for k in ${DRAVUNE_SCREENSHOT_KEYS:-}; do
+  for k in $keys; do
     xdotool key --delay 60 "$k"
     sleep 0.4
   done
-  if [ -n "${DRAVUNE_SCREENSHOT_KEYS:-}$screen" ]; then sleep 1.5; fi
+  if [ -n "$keys$screen" ]; then sleep 1.5; fi
   import -window root "$file"
   # The database is a throw-away copy, so the program is killed outright
   # rather than ended with SIGTERM, which would wait for its windows to close.
@@ -109,9 +110,14 @@ list=${DRAVUNE_SCREENSHOT_LIST:-}
 if [ "$(wc -w <<<"$list")" -gt 1 ]; then
   mkdir -p "$out"
   for screen in $list; do
-    shoot "$screen" "$out/$screen.png"
+    shoot "$screen" "$out/$screen.png" "${DRAVUNE_SCREENSHOT_KEYS:-}"
     echo "$out/$screen.png"
   done
+  if [ "${DRAVUNE_SCREENSHOT_SCREEN:-}" = shop ]; then
+    # The sale closing opens from the sale screen only: product 1 rung up, then F5.
+    shoot TFormFatura "$out/TFormFecVen.png" "1 Return Return F5"
+    echo "$out/TFormFecVen.png"
+  fi
 else
-  shoot "$(echo $list)" "$out"
+  shoot "$(echo $list)" "$out" "${DRAVUNE_SCREENSHOT_KEYS:-}"
 fi

@@ -19,7 +19,9 @@
 #include "printing/ReportForm.h"
 #include "sale/CouponSettings.h"
 #include "sale/SaleCloser.h"
+#include "sale/SaleDesk.h"
 #include "sale/UnitFatura.h"
+#include "sale/UnitFecVen.h"
 #include "sale/UnitLcProd.h"
 #include "stock/UnitFicMov.h"
 #include "stock/UnitMovEst.h"
@@ -118,6 +120,8 @@ private slots:
     void productFile();
     void saleLine_data();
     void saleLine();
+    void saleClosing_data();
+    void saleClosing();
     void productPicker_data();
     void productPicker();
     void reportBoxes_data();
@@ -473,6 +477,97 @@ void TestBadInput::saleLine()
         QCOMPARE(form.EditQuant->text() + QLatin1Char('|') + form.EditValor->text(), boxes);
     }
     QCOMPARE(store(), before);
+}
+
+// "Fechar Venda": one line of 50,00 on open cash 3, closed in cash. A
+// percent or a discount that is no number becomes 0 as its box is left;
+// an amount given that is no number, or 0, becomes the net total at the
+// confirmation. The rest keeps the window open with its reason and
+// nothing written.
+void TestBadInput::saleClosing_data()
+{
+    QTest::addColumn<QString>("percent");
+    QTest::addColumn<QString>("discount"); // empty: as the percent left it
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("message");  // besides the coupon question
+    QTest::addColumn<QString>("booked");   // RECARQ VALOR|FATURA VALOR|DESPLOJA VALOR, empty: nothing written
+    const QString tooMuch = QStringLiteral("O valor de \"Desconto\" passa do limite de 50,00.");
+    QTest::newRow("letters in the percent are not taken") << "1a" << "" << "50" << "" << "50|49.5|0.5";
+    QTest::newRow("a minus sign in the percent is not taken") << "-10" << "" << "50" << "" << "50|45|5";
+    QTest::newRow("percent above 100") << "150" << "" << "50" << tooMuch << "";
+    QTest::newRow("letters in the discount") << "0" << "5a" << "50" << "O valor de \"Desconto\" não é um número válido." << "";
+    QTest::newRow("negative discount") << "0" << "-5" << "50" << "O valor de \"Desconto\" não pode ser negativo." << "";
+    QTest::newRow("discount above the sale") << "0" << "60" << "60" << tooMuch << "";
+    QTest::newRow("enormous discount") << "0" << Enormous << "50" << tooMuch << "";
+    QTest::newRow("letters in the amount given become the net total") << "10" << "" << "abc" << "" << "50|45|5";
+    QTest::newRow("amount given 0 becomes the net total") << "0" << "5" << "0" << "" << "50|45|5";
+    QTest::newRow("negative amount given") << "0" << "" << "-50" << "" << "50|50|-";
+    QTest::newRow("enormous amount given becomes the net total") << "0" << "" << Enormous << "" << "50|50|-";
+}
+
+void TestBadInput::saleClosing()
+{
+    QFETCH(QString, percent);
+    QFETCH(QString, discount);
+    QFETCH(QString, given);
+    QFETCH(QString, message);
+    QFETCH(QString, booked);
+    OperatorName = QStringLiteral("JOAO");
+    TerminalNumber = 1;
+    QVERIFY(db.exec(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = 3, NUMEDADOR = 3")));
+    QVERIFY(db.opening(3, 100));
+    MemDataset &lines = *db.tabela->TabPedido;
+    lines.createDataset();
+    lines.insert();
+    lines.setValue(QStringLiteral("Linha"), 1);
+    lines.setValue(QStringLiteral("Codigo"), QStringLiteral("000001"));
+    lines.setValue(QStringLiteral("Nome"), QStringLiteral("CHOCOLATE"));
+    lines.setValue(QStringLiteral("Quantidade"), 1.0);
+    lines.setValue(QStringLiteral("Valor"), 50.0);
+    lines.setValue(QStringLiteral("Vendedor"), 1);
+    lines.post();
+    OpenSale sale;
+    sale.lines = &lines;
+    sale.cashNumber = 3;
+    sale.totalCents = 5000;
+    sale.totalText = QStringLiteral("50,00");
+    db.tabela->TabCliente->setIndexFieldNames(QStringLiteral("CODIGO"));
+    QVERIFY(db.tabela->TabCliente->open());
+    const QStringList before = store();
+
+    TFormFecVen form(sale, *db.tabela->TabCliente, db.logon->Logon());
+    QVERIFY(activate(&form));
+    // Each box refused holds the clerk, who gets no further.
+    typeInto(form.EditPercent, percent);
+    enter(form.EditPercent);
+    if (db.messages.isEmpty()) {
+        if (!discount.isEmpty())
+            typeInto(form.EditDesconto, discount);
+        enter(form.EditDesconto);
+    }
+    if (db.messages.isEmpty()) {
+        typeInto(form.EditEntregue, given);
+        enter(form.EditEntregue);
+    }
+    if (db.messages.isEmpty())
+        form.ConfirmarClick();
+    QStringList told = db.messages;
+    told.removeAll(SaleClosing::printQuestion());
+    QEXPECT_FAIL("percent above 100", "a percent above 100 is refused naming the largest amount there is, not the sale's total",
+                 Continue);
+    QCOMPARE(told.join(QLatin1Char('\n')), message);
+    if (booked.isEmpty()) {
+        QVERIFY(form.isVisible());
+        QCOMPARE(store(), before);
+    } else {
+        QCOMPARE(form.end(), SaleCloser::End::Booked);
+        QCOMPARE(db.single(QStringLiteral("SELECT VALOR FROM RECARQ")).toString() + QLatin1Char('|')
+                     + db.single(QStringLiteral("SELECT VALOR FROM FATURA")).toString() + QLatin1Char('|')
+                     + (db.single(QStringLiteral("SELECT COUNT(*) FROM DESPLOJA")).toInt()
+                            ? db.single(QStringLiteral("SELECT VALOR FROM DESPLOJA")).toString()
+                            : QStringLiteral("-")),
+                 booked);
+    }
 }
 
 // "Localiza Produto pelo Nome": quotes, percent signs and underscores are
