@@ -74,8 +74,18 @@ shoot() {
   program=$!
 
   # The login: name, Enter to the password, Enter to "Confitma", Enter on it.
-  login=$(timeout 60 xdotool search --sync --onlyvisible --name '^\.: Ziraroda  :\.$' | head -n1)
-  xdotool windowactivate --sync "$login" 2>/dev/null || xdotool windowfocus --sync "$login"
+  # xdotool gives up when a window it reads goes away meanwhile (a busy
+  # machine shows the login as it settles): look again, for up to a minute.
+  login=
+  for attempt in $(seq 60); do
+    login=$(xdotool search --onlyvisible --name '^\.: Ziraroda  :\.$' 2>/dev/null | head -n1 || true)
+    if [ -n "$login" ] && { xdotool windowactivate --sync "$login" 2>/dev/null || xdotool windowfocus --sync "$login" 2>/dev/null; }; then
+      break
+    fi
+    login=
+    sleep 1
+  done
+  [ -n "$login" ] || { echo "the login window did not show" >&2; return 1; }
   sleep 0.5
   xdotool type --delay 40 "$name"
   xdotool key Return
@@ -84,7 +94,10 @@ shoot() {
   sleep 0.3
   xdotool key Return
 
-  timeout 60 xdotool search --sync --onlyvisible --name '^\.: Ziraroda Dravune 16:\.' >/dev/null
+  for attempt in $(seq 60); do
+    if [ -n "$(xdotool search --onlyvisible --name '^\.: Ziraroda Dravune 16:\.' 2>/dev/null || true)" ]; then break; fi
+    sleep 1
+  done
   sleep 1.5 # let the window paint
   for k in $keys; do
     xdotool key --delay 60 "$k"
