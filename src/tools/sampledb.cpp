@@ -2,7 +2,7 @@
 // (price tables, types, genres, copies, customers, copies out, an account,
 // cash rows, a reservation, a supplier; and for the shop: products in their
 // groups with their initial stock, two cash desks, the second one open, and
-// a few sales on each), dated around today, so that every screen has
+// a few sales on each, and the supplier's payable titles), dated around today, so that every screen has
 // something to show when it is looked at or pictured.
 #include "database/NewDatabase.h"
 #include "base/Format.h"
@@ -183,6 +183,30 @@ QList<Row> shopRows(const QDate &today)
     };
     for (int i = 0; i < sales.size(); ++i)
         addSaleRows(&rows, sales.at(i), i);
+    // The supplier's titles: one settled last week, one due next week, one overdue.
+    struct Title
+    {
+        const char *number;
+        QDate issue, due, settled;
+        double value;
+    };
+    const QList<Title> titles = {
+        {"NF-1020", today.addDays(-40), today.addDays(-10), today.addDays(-7), 480.0},
+        {"NF-1187", today.addDays(-5), today.addDays(7), QDate(), 1250.75},
+        {"NF-1190", today.addDays(-35), today.addDays(-2), QDate(), 86.4},
+    };
+    const QVariant noDate(QMetaType::fromType<QDate>());
+    for (const Title &t : titles) {
+        const QVariant settled = t.settled.isValid() ? QVariant(t.settled) : noDate;
+        rows.append({"INSERT INTO PAGARQ (ID, DUPLICATA, CODIGO, NOME, EMISSAO, VENCIMENTO, BAIXA, VALOR) "
+                     "VALUES (GEN_ID(PAGARQ, 1), ?, 1, 'DISTRIBUIDORA CINE SUL', ?, ?, ?, ?)",
+                     {t.number, t.issue, t.due, settled, t.value}});
+        rows.append({"INSERT INTO PAGFIC (ID, DUPLICATA, CODIGO, DATA, VENCIMENTO, VALOR, DC) VALUES (GEN_ID(PAGFIC, 1), ?, 1, ?, ?, ?, 'D')",
+                     {t.number, t.issue, t.due, t.value}});
+        if (t.settled.isValid())
+            rows.append({"INSERT INTO PAGFIC (ID, DUPLICATA, CODIGO, DATA, VENCIMENTO, VALOR, DC) VALUES (GEN_ID(PAGFIC, 1), ?, 1, ?, ?, ?, 'C')",
+                         {t.number, t.settled, t.due, t.value}});
+    }
     return rows;
 }
 

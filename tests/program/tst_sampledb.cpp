@@ -29,7 +29,8 @@ private slots:
             QSqlDatabase db = TestDb::open(path, QStringLiteral("sample"));
             QVERIFY(db.isOpen());
             for (const char *table : {"LOCARTAB", "LOCARTIP", "GENERO", "LOCACAO", "CLIENTES", "LOCARFIC", "LOCARHIST",
-                                      "LOCARCAIXA", "LOCARCC", "RESERVA", "LOCARDATA", "FORNECEDOR"})
+                                      "LOCARCAIXA", "LOCARCC", "RESERVA", "LOCARDATA", "FORNECEDOR", "PRODUTOS", "ESTFIC",
+                                      "CONTDATA", "RECARQ", "FATURA", "PAGARQ", "PAGFIC"})
                 QVERIFY2(single(db, QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))) > 0, table);
             // Every copy marked out has its open rental.
             QCOMPARE(single(db, QStringLiteral("SELECT COUNT(*) FROM LOCACAO L WHERE L.STATUS = 'Locado' AND NOT EXISTS "

@@ -1,5 +1,6 @@
 #include "sale/UnitFatura.h"
 
+#include "base/Amount.h"
 #include "base/Format.h"
 #include "data/DatasetModel.h"
 #include "data/MemDataset.h"
@@ -625,6 +626,9 @@ bool TFormFatura::addLine()
         tell(added.message, added.status == AddStatus::Failed);
         if (added.status == AddStatus::NoQuantity)
             EditQuant->clear();
+        // A value that is no number reads as 0, and the box says so.
+        if (added.status == AddStatus::NoPrice && Amount::parse(EditValor->text()).problem == Amount::Problem::NotANumber)
+            EditValor->setText(QStringLiteral("0"));
         if (added.status == AddStatus::Failed)
             showTotal();
         focusField(added.focus);

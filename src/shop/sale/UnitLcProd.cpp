@@ -115,9 +115,11 @@ void TFormLcPro::showEvent(QShowEvent *event)
 
 void TFormLcPro::FiltrarClick()
 {
-    QString ignored;
-    // A filter that fails leaves the list as it was.
-    m_picker.filter(EditNome->text(), &ignored);
+    QString error;
+    // A filter that fails leaves the list as it was, and says so: the
+    // whole list would otherwise pass for what the name found.
+    if (!m_picker.filter(EditNome->text(), &error))
+        Messages::error(error);
     LabelLinha->setText(m_picker.rowLabel());
     Grid->setFocus();
 }

@@ -51,8 +51,9 @@ const QList<RegistryBoxes::Box> &dataBoxes()
         {"Validade", "VALIDADE"},
         {"Num/Tamanho", "NUMERO"},
         {"Comissão %", "COMISSAO", Letters::AsTyped},
-        {"Custo", "CUSTO", Letters::AsTyped, false},
-        {"Venda ", "VALOR", Letters::AsTyped, false},
+        // Money by the one amount rule, as the stock movement reads them.
+        RegistryBoxes::moneyBox("Custo", "CUSTO"),
+        RegistryBoxes::moneyBox("Venda ", "VALOR"),
     };
     return boxes;
 }
