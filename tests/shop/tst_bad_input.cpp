@@ -404,10 +404,6 @@ void TestBadInput::productFile()
         QCOMPARE(messages(), message);
         db.tabela->TabProd->cancel();
     }
-    QEXPECT_FAIL("enormous price",
-                 "each valid beginning of the typed text is written to the row as it is typed: the refused whole "
-                 "leaves 99999999 in the row, and the confirmation stores it",
-                 Continue);
     QCOMPARE(db.rows(QStringLiteral("SELECT NOME, CUSTO, VALOR FROM PRODUTOS")), QStringList{stored});
 }
 
@@ -553,8 +549,6 @@ void TestBadInput::saleClosing()
         form.ConfirmarClick();
     QStringList told = db.messages;
     told.removeAll(SaleClosing::printQuestion());
-    QEXPECT_FAIL("percent above 100", "a percent above 100 is refused naming the largest amount there is, not the sale's total",
-                 Continue);
     QCOMPARE(told.join(QLatin1Char('\n')), message);
     if (booked.isEmpty()) {
         QVERIFY(form.isVisible());
