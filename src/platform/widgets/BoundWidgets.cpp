@@ -1,7 +1,6 @@
 #include "widgets/BoundWidgets.h"
 
 #include "base/Amount.h"
-#include <utility>
 #include "base/Format.h"
 #include "widgets/Input.h"
 
@@ -55,12 +54,8 @@ BoundField::BoundField(QWidget *widget, Dataset *data, const QString &field)
     , m_widget(widget)
 {
     const auto follow = [this] {
-        if (m_writing)
-            return;
-        // Another row, or the row posted or given up: what was typed before
-        // belongs to none of them.
-        m_beforeTyping.reset();
-        refresh();
+        if (!m_writing)
+            refresh();
     };
     connect(data, &Dataset::currentChanged, this, follow);
     connect(data, &Dataset::stateChanged, this, follow);
@@ -147,11 +142,8 @@ bool BoundField::write(const QVariant &value)
 
 void BoundField::rejectIfInvalid(const QString &text)
 {
-    const std::optional<QVariant> before = std::exchange(m_beforeTyping, std::nullopt);
     if (fromText(text))
         return;
-    if (before && m_data && m_data->active())
-        write(*before);
     refresh();
     emit inputRejected(text);
 }
@@ -161,8 +153,6 @@ BoundLineEdit::BoundLineEdit(QLineEdit *edit, Dataset *data, const QString &fiel
     , m_edit(edit)
 {
     connect(edit, &QLineEdit::textEdited, this, [this](const QString &text) {
-        if (!m_beforeTyping && dataset() && dataset()->active())
-            m_beforeTyping = dataset()->value(this->field());
         if (const auto value = fromText(text))
             write(*value);
         else

@@ -74,12 +74,6 @@ private:
     bool m_showing = false;
     bool m_writing = false;
     bool m_money = false;
-    // The field's value before the text now in the box was typed: each value
-    // the text passed through on its way was written as it came, so a whole
-    // that is then refused puts this back instead of the last of them.
-    std::optional<QVariant> m_beforeTyping;
-
-    friend class BoundLineEdit;
 };
 
 // A line edit bound to a field: shows the field's display text, limits the

@@ -104,6 +104,7 @@ bool CashDesk::change(const QString &sql, const QVariantList &values, const std:
                       bool *hit, int *value, QString *error)
 {
     QString stepError;
+    error->clear();
     const bool committed = TransactionScope::run(m_db, [&] {
         QSqlQuery q(m_db);
         if (!runStep(q, sql, values, &stepError))
@@ -114,7 +115,9 @@ bool CashDesk::change(const QString &sql, const QVariantList &values, const std:
         *value = q.value(0).toInt();
         return !then || then(*value, &stepError);
     }, error);
-    if (!committed && !stepError.isEmpty())
+    // The scope's own words when it gave up (another counter at every try,
+    // a refused commit) say more than the last statement's.
+    if (!committed && error->isEmpty() && !stepError.isEmpty())
         *error = stepError;
     return committed;
 }
