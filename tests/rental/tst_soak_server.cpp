@@ -440,18 +440,9 @@ private slots:
     {
         QVERIFY2(TestDb::serverAvailable(), "the test server did not start");
         QVERIFY(QFile::exists(QStringLiteral(SOAK_COUNTER)));
-        // The journals stay for a look when asked.
-        if (qEnvironmentVariableIsSet("DRAVUNE_SOAK_KEEP")) {
-            dir.setAutoRemove(false);
-            qInfo("journals in %s", qPrintable(dir.path()));
-        }
-        serverDb = TestDb::copyPristineForServer(QStringLiteral("soak.fdb"));
-        TestDb::useDataFolder(dir);
-        qputenv("DRAVUNE_DB_PASSWORD", TestDb::serverPassword().toUtf8());
-        logon = std::make_unique<TLOGON>();
-        logon->setDatabaseName(TestDb::serverAddress() + QLatin1Char(':') + serverDb);
         QString error;
-        QVERIFY2(logon->open(&error), qPrintable(error));
+        logon = SoakCounters::openStore(dir, QStringLiteral("soak.fdb"), &serverDb, &error);
+        QVERIFY2(logon, qPrintable(error));
         tabela = std::make_unique<TTabela>(*logon);
         // The shared store: two price tables, the copies, the customers.
         QVERIFY(exec(QStringLiteral("INSERT INTO LOCARTAB (ID, CODIGO, NOME, VALOR, DIA) VALUES (GEN_ID(LOCARTAB, 1), 1, 'LANCAMENTO', 3.5, 1)")));

@@ -561,18 +561,9 @@ private slots:
     {
         QVERIFY2(TestDb::serverAvailable(), "the test server did not start");
         QVERIFY(QFile::exists(QStringLiteral(SOAK_COUNTER)));
-        // The journals stay for a look when asked.
-        if (qEnvironmentVariableIsSet("DRAVUNE_SOAK_KEEP")) {
-            dir.setAutoRemove(false);
-            qInfo("journals in %s", qPrintable(dir.path()));
-        }
-        serverDb = TestDb::copyPristineForServer(QStringLiteral("shopsoak.fdb"));
-        TestDb::useDataFolder(dir);
-        qputenv("DRAVUNE_DB_PASSWORD", TestDb::serverPassword().toUtf8());
-        logon = std::make_unique<TLOGON>();
-        logon->setDatabaseName(TestDb::serverAddress() + QLatin1Char(':') + serverDb);
         QString error;
-        QVERIFY2(logon->open(&error), qPrintable(error));
+        logon = SoakCounters::openStore(dir, QStringLiteral("shopsoak.fdb"), &serverDb, &error);
+        QVERIFY2(logon, qPrintable(error));
         // The shared store: the products, the customers (half of them with a
         // credit limit), and the first cash desk open.
         for (int p = 1; p <= ShopSoak::Products; ++p)

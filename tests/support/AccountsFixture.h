@@ -109,31 +109,7 @@ public:
     // their shortest form, dates dd/mm/yy, null as "-").
     QStringList rows(const QString &sql, const QVariantList &values = {})
     {
-        QSqlQuery q(logon->Logon());
-        q.prepare(sql);
-        for (const QVariant &v : values)
-            q.addBindValue(v);
-        QStringList out;
-        if (!q.exec()) {
-            out << QStringLiteral("<error> ") + q.lastError().text();
-            return out;
-        }
-        while (q.next()) {
-            QStringList cols;
-            for (int i = 0; i < q.record().count(); ++i) {
-                const QVariant v = q.value(i);
-                if (v.isNull())
-                    cols << QStringLiteral("-");
-                else if (v.typeId() == QMetaType::QDate)
-                    cols << v.toDate().toString(QStringLiteral("dd/MM/yy"));
-                else if (v.typeId() == QMetaType::Double)
-                    cols << QString::number(v.toDouble());
-                else
-                    cols << v.toString();
-            }
-            out << cols.join(QLatin1Char('|'));
-        }
-        return out;
+        return TestDb::rows(logon->Logon(), sql, values);
     }
     QString storedPassword(const QString &name)
     {

@@ -4,6 +4,7 @@
 // hold killed (SIGKILL) the moment they say they are holding in the middle
 // of a confirmation. On the counter's side, what it needs to hold there.
 #include "TestDb.h"
+#include "database/UnitLogon.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,10 +15,33 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QThread>
 #include <cstdio>
+#include <memory>
 
 namespace SoakCounters {
+
+// The soak's store on the test server: a pristine database copied there as
+// fileName, dir made the data folder, the server's password set for this
+// process (and the counters it starts), and a connection open on it; null
+// with *error when it could not open. With DRAVUNE_SOAK_KEEP set the
+// journals in dir stay for a look.
+inline std::unique_ptr<TLOGON> openStore(QTemporaryDir &dir, const QString &fileName, QString *serverDb, QString *error)
+{
+    if (qEnvironmentVariableIsSet("DRAVUNE_SOAK_KEEP")) {
+        dir.setAutoRemove(false);
+        qInfo("journals in %s", qPrintable(dir.path()));
+    }
+    *serverDb = TestDb::copyPristineForServer(fileName);
+    TestDb::useDataFolder(dir);
+    qputenv("DRAVUNE_DB_PASSWORD", TestDb::serverPassword().toUtf8());
+    auto logon = std::make_unique<TLOGON>();
+    logon->setDatabaseName(TestDb::serverAddress() + QLatin1Char(':') + *serverDb);
+    if (!logon->open(error))
+        return nullptr;
+    return logon;
+}
 
 // Runs program once per argument list, all at once; counter k (from 1) gets
 // the data folder dataRoot/counterK. A counter in holds is killed once it

@@ -1,11 +1,13 @@
 #include "TestDb.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QThread>
 #include <QTest>
 #include <QUuid>
@@ -48,6 +50,33 @@ void close(const QString &connectionName)
 void useDataFolder(const QTemporaryDir &dir)
 {
     qputenv("DRAVUNE_DATA", dir.path().toUtf8());
+}
+
+QStringList rows(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
+{
+    QSqlQuery q(db);
+    q.prepare(sql);
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        return {QStringLiteral("<error> ") + q.lastError().text()};
+    QStringList out;
+    while (q.next()) {
+        QStringList cols;
+        for (int i = 0; i < q.record().count(); ++i) {
+            const QVariant v = q.value(i);
+            if (v.isNull())
+                cols << QStringLiteral("-");
+            else if (v.typeId() == QMetaType::QDate)
+                cols << v.toDate().toString(QStringLiteral("dd/MM/yy"));
+            else if (v.typeId() == QMetaType::Double)
+                cols << QString::number(v.toDouble());
+            else
+                cols << v.toString();
+        }
+        out << cols.join(QLatin1Char('|'));
+    }
+    return out;
 }
 
 bool exec(const QSqlDatabase &db, const QString &sql, const QVariantList &values, QString *error)

@@ -1,4 +1,5 @@
 #pragma once
+#include <QStringList>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
@@ -18,6 +19,10 @@ void useDataFolder(const QTemporaryDir &dir);
 // in order; without, as it stands (DDL goes unprepared). On failure error
 // gets the statement and the engine's reason.
 bool exec(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {}, QString *error = nullptr);
+
+// The rows a query gives, columns joined by "|": null as "-", dates
+// dd/MM/yy, doubles in their shortest form; "<error> ..." when it failed.
+QStringList rows(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {});
 
 // CURRENT_CONNECTION of db: how another connection names it in MON$ATTACHMENTS.
 qint64 attachmentId(const QSqlDatabase &db);

@@ -48,29 +48,7 @@ class TestSaleBooking : public QObject
 
     // The rows a query gives, columns joined by "|" (numbers in their
     // shortest form, null as "-").
-    QStringList rows(const QString &sql)
-    {
-        QSqlQuery q(db);
-        QStringList out;
-        if (!q.exec(sql))
-            return {QStringLiteral("<error> ") + q.lastError().text()};
-        while (q.next()) {
-            QStringList cols;
-            for (int i = 0; i < q.record().count(); ++i) {
-                const QVariant v = q.value(i);
-                if (v.isNull())
-                    cols << QStringLiteral("-");
-                else if (v.typeId() == QMetaType::QDate)
-                    cols << v.toDate().toString(QStringLiteral("dd/MM/yy"));
-                else if (v.typeId() == QMetaType::Double)
-                    cols << QString::number(v.toDouble());
-                else
-                    cols << v.toString();
-            }
-            out << cols.join(QLatin1Char('|'));
-        }
-        return out;
-    }
+    QStringList rows(const QString &sql) { return TestDb::rows(db, sql); }
     QString footprint() { return rows(Footprint).value(0); }
 
     // Cash number cash open, its coupon counter at coupon (null: empty).
