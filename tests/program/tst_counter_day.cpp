@@ -4,6 +4,7 @@
 // checkout, a payment on account, one copy back late,
 // a second rental cancelled, and the rental cash report; every row written
 // and every ticket checked on the way.
+#include "ScreenChecks.h"
 #include "../rental/ReturnFixture.h"
 
 #include "shell/AppSettings.h"
@@ -56,26 +57,7 @@ void pick(QComboBox *combo, const QString &startsWith)
     QTest::qFail(qPrintable(QStringLiteral("no item %1").arg(startsWith)), __FILE__, __LINE__);
 }
 
-// A modal screen as the operator has it: the active window; closed when
-// the steps on it end, however they end, so a failed check hangs nothing.
-class OnScreen
-{
-public:
-    explicit OnScreen(QDialog *dialog) : m_dialog(dialog)
-    {
-        QApplication::setActiveWindow(dialog);
-        if (!QTest::qWaitForWindowActive(dialog))
-            qWarning("%s did not become active", dialog->metaObject()->className());
-    }
-    ~OnScreen()
-    {
-        if (m_dialog && m_dialog->isVisible())
-            m_dialog->reject();
-    }
-
-private:
-    QPointer<QDialog> m_dialog;
-};
+using ScreenChecks::OnScreen;
 
 QDateTime at(int day, int hour, int minute = 0) { return QDateTime(QDate(2024, 3, day), QTime(hour, minute)); }
 

@@ -8,6 +8,7 @@
 // desk closed and its closing printed in its three forms, and a payable
 // title registered, settled and listed. After each step every row of the
 // tables the shop writes is compared with the whole state that step leaves.
+#include "ScreenChecks.h"
 #include "../rental/ReturnFixture.h"
 
 #include "ShopScreens.h"
@@ -53,26 +54,7 @@
 
 namespace {
 
-// A modal screen as the operator has it: the active window; closed when
-// the steps on it end, however they end, so a failed check hangs nothing.
-class OnScreen
-{
-public:
-    explicit OnScreen(QDialog *dialog) : m_dialog(dialog)
-    {
-        QApplication::setActiveWindow(dialog);
-        if (!QTest::qWaitForWindowActive(dialog))
-            qWarning("%s did not become active", dialog->metaObject()->className());
-    }
-    ~OnScreen()
-    {
-        if (m_dialog && m_dialog->isVisible())
-            m_dialog->reject();
-    }
-
-private:
-    QPointer<QDialog> m_dialog;
-};
+using ScreenChecks::OnScreen;
 
 // What the operator types into a box, replacing what it held, without Enter.
 void typeInto(QLineEdit *edit, const QString &text)

@@ -21,10 +21,13 @@
 // - grid columns are as wide as their captions, texts do not wrap and the
 //   last column takes what is left;
 // - no box or grid column shows money in its shortest form (3,5).
+#include <QApplication>
+#include <QDialog>
 #include <QPointer>
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -60,5 +63,26 @@ private:
 // Opens the registered screen formClass over parent as the main window
 // does, checks the window it shows and closes it.
 QStringList checkRegisteredScreen(const QString &formClass, QWidget *parent = nullptr);
+
+// A modal screen as the operator has it: the active window; closed when
+// the steps on it end, however they end, so a failed check hangs nothing.
+class OnScreen
+{
+public:
+    explicit OnScreen(QDialog *dialog) : m_dialog(dialog)
+    {
+        QApplication::setActiveWindow(dialog);
+        if (!QTest::qWaitForWindowActive(dialog))
+            qWarning("%s did not become active", dialog->metaObject()->className());
+    }
+    ~OnScreen()
+    {
+        if (m_dialog && m_dialog->isVisible())
+            m_dialog->reject();
+    }
+
+private:
+    QPointer<QDialog> m_dialog;
+};
 
 }
