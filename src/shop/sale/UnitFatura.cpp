@@ -732,17 +732,14 @@ void TFormFatura::FecharVendaClick()
             QString error;
             if (!m_desk->reopen(&error) || !m_desk->readCashNumber(&error))
                 Messages::error(error);
-            EditQuant->setText(QStringLiteral("1"));
-            m_keys.reinstate();
-            EditCodigo->setFocus();
-            return;
+        } else {
+            m_desk->discard();
+            for (QWidget *w : std::initializer_list<QWidget *>{EditCodigo, EditQuant, EditValor})
+                w->setEnabled(true);
+            PanelCancel->hide();
+            resetFields();
+            showTotal();
         }
-        m_desk->discard();
-        for (QWidget *w : std::initializer_list<QWidget *>{EditCodigo, EditQuant, EditValor})
-            w->setEnabled(true);
-        PanelCancel->hide();
-        resetFields();
-        showTotal();
     } else {
         Messages::show(SaleDesk::noClosingMessage());
     }

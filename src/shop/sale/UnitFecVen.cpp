@@ -390,7 +390,7 @@ void TFormFecVen::ConfirmarClick()
     }
 }
 
-bool TFormFecVen::booked(const SaleNumbers &numbers, bool printCoupon)
+void TFormFecVen::booked(const SaleNumbers &numbers, bool printCoupon)
 {
     m_end = SaleCloser::End::Booked;
     if (printCoupon) {
@@ -398,7 +398,6 @@ bool TFormFecVen::booked(const SaleNumbers &numbers, bool printCoupon)
         ShowInViewer(m_coupon.join(QLatin1Char('\n')), this);
     }
     accept();
-    return true;
 }
 
 std::unique_ptr<SaleCloser> FecVenCloser::create() { return std::make_unique<FecVenCloser>(); }

@@ -61,7 +61,7 @@ private:
     void givenLeft();
     void showLookup(const SaleClosing::Lookup &lookup);
     void showFigures();
-    bool booked(const SaleNumbers &numbers, bool printCoupon);
+    void booked(const SaleNumbers &numbers, bool printCoupon);
     // Looks for the sale written with token; found gets its numbers.
     LostCommit::Finder finder(qint64 token, std::optional<SaleNumbers> *found) const;
 
