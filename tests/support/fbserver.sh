@@ -23,10 +23,11 @@ stop_ours() {
   fi
 }
 
-# Starts the server of $root on $port as the firebird account and waits
+# Starts the server of $root as the firebird account on the port and the one
+# address its firebird.conf names (a -p flag would bind every address), and waits
 # until it listens; exits with the outcome.
 launch() {
-  su -s /bin/sh firebird -c "FIREBIRD='$root' FIREBIRD_LOCK='$dir/lock' setsid /usr/sbin/firebird -p $port \
+  su -s /bin/sh firebird -c "FIREBIRD='$root' FIREBIRD_LOCK='$dir/lock' setsid /usr/sbin/firebird \
       >> '$run/server.log' 2>&1 < /dev/null & echo \$! > '$run/pid'" \
     || { echo "cannot start the server"; exit 1; }
   cp "$run/pid" "$pidfile"

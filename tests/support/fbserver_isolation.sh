@@ -2,7 +2,9 @@
 # The test server script leaves every other Firebird server alone: two
 # private servers are started in folders of their own, the first is stopped,
 # and the second must still answer with its own password, while the system's
-# security database (the store's SYSDBA password) stays as it was.
+# security database (the store's SYSDBA password) stays as it was. Each
+# listens on 127.0.0.1 alone: a SYSDBA account on the store's network must
+# not be reachable from another computer while the tests run.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
@@ -15,11 +17,28 @@ fail() { echo "FAIL: $*"; exit 1; }
 system_db=/var/lib/firebird/3.0/system/security3.fdb
 system_sum=$(sha256sum "$system_db" 2>/dev/null | cut -d' ' -f1)
 listening() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+# The local addresses listening on a port, as the kernel's tables give them
+# (hex, as /proc/net/tcp and tcp6 write them).
+listeners() {
+  local hexport
+  hexport=$(printf '%04X' "$1")
+  awk -v p="$hexport" '$4 == "0A" { split($2, a, ":"); if (a[2] == p) print a[1] }' /proc/net/tcp /proc/net/tcp6 2>/dev/null
+}
+loopback_only() { # port
+  local addrs
+  addrs=$(listeners "$1")
+  [ -n "$addrs" ] || return 1
+  # 127.0.0.1, in IPv4's table or mapped into IPv6's.
+  ! printf '%s\n' "$addrs" | grep -vqxE '0100007F|0000000000000000FFFF00000100007F'
+}
 standard_before=no; listening 3050 && standard_before=yes
 
 bash "$here/fbserver.sh" start "$b" >/dev/null || fail "second server did not start"
 bash "$here/fbserver.sh" start "$a" >/dev/null || fail "first server did not start"
 [ "$(cat "$a/port")" != "$(cat "$b/port")" ] || fail "both servers on one port"
+for d in "$a" "$b"; do
+  loopback_only "$(cat "$d/port")" || fail "the server of $d listens on $(listeners "$(cat "$d/port")" | tr '\n' ' ')(not 127.0.0.1 alone)"
+done
 
 # A database on each, reached through its own port with its own password.
 probe() { # dir, statement
