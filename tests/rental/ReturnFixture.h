@@ -7,6 +7,7 @@
 #include "base/Clock.h"
 #include "print/PrintBuffer.h"
 #include "printing/UnitVisao.h"
+#include "ViewerWatch.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -118,28 +119,6 @@ inline void retypeBox(QLineEdit *edit, const QString &text)
     QTest::keyClicks(edit, text);
     QTest::keyClick(edit, Qt::Key_Return);
 }
-
-// Closes every text viewer that opens while it lives, keeping the text each
-// one showed, in order.
-class ViewerWatch
-{
-public:
-    ViewerWatch()
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            auto *viewer = qobject_cast<TFormVisao *>(QApplication::activeModalWidget());
-            if (!viewer)
-                return;
-            shown << viewer->impvorim->toPlainText();
-            viewer->close();
-        });
-        m_timer.start(5);
-    }
-    QStringList shown;
-
-private:
-    QTimer m_timer;
-};
 
 // Acts on the next modal dialog of class Dialog once it is the active modal
 // window, however many windows open and close before it.

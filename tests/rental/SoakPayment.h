@@ -2,7 +2,7 @@
 // The money side of the soak's counters, in one place for the counters and
 // for the checks: the rental checkout a counter confirms with, what it
 // booked in words the checks read back, and the payment on account.
-#include "counter/AccountPayment.h"
+#include "account/AccountPayment.h"
 #include "base/Amount.h"
 #include "base/Clock.h"
 #include "base/Format.h"

@@ -22,11 +22,12 @@
 //   refused WHAT                   another counter came first; nothing written
 //   failed WHAT MESSAGE            anything else (an anomaly)
 //   done OPERATIONS CONFLICTS      the counter's end, with the update conflicts retried
-#include "catalog/AccountFigures.h"
+#include "account/AccountFigures.h"
 #include "base/Clock.h"
 #include "base/Format.h"
 #include "widgets/Messages.h"
 #include "counter/RentalBooking.h"
+#include "account/CustomerCode.h"
 #include "counter/RentalCheckout.h"
 #include "counter/RentalDesk.h"
 #include "returns/ReturnBooking.h"
@@ -191,7 +192,7 @@ private:
         for (int i = 0; i < desk.cartSize(); ++i)
             codes << m_t.TabLocPedido->valueAt(i, QStringLiteral("CODIGO")).toString();
         const qint64 total = desk.total();
-        const RentalSummary summary{control, customer, RentalRules::customerCodeText(customer), desk.customer()->name, QString(),
+        const RentalSummary summary{control, customer, CustomerCode::text(customer), desk.customer()->name, QString(),
                                     desk.balance().text, desk.balance().cents, Clock::today(), Format::formatDate(Clock::today()),
                                     total, QString(), m_t.TabLocPedido};
         if (!checkout->take(summary, nullptr)) {

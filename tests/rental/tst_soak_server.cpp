@@ -3,7 +3,7 @@
 // customers and copies of a database on a real Firebird server, and the
 // store is checked against their journals afterwards; then once more with
 // two counters killed in the middle of a confirmation.
-#include "catalog/AccountFigures.h"
+#include "account/AccountFigures.h"
 #include "base/Format.h"
 #include "shell/SharedState.h"
 #include "SoakCounters.h"

@@ -4,7 +4,7 @@
 // the questions answered as told and the text viewers watched.
 #include "../rental/ReturnFixture.h"
 
-#include "catalog/AccountFigures.h"
+#include "account/AccountFigures.h"
 
 class AccountsStore : public ReturnFixture
 {

@@ -29,7 +29,7 @@
 #include "base/Clock.h"
 #include "cash/CashClosing.h"
 #include "cash/CashDesk.h"
-#include "counter/AccountPayment.h"
+#include "account/AccountPayment.h"
 #include "data/LostCommit.h"
 #include "data/Transaction.h"
 #include "SoakCounters.h"

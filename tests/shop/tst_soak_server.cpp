@@ -11,7 +11,7 @@
 #include "base/Amount.h"
 #include "cash/CashClosing.h"
 #include "cash/CashDesk.h"
-#include "catalog/AccountFigures.h"
+#include "account/AccountFigures.h"
 #include "database/UnitLogon.h"
 #include "sale/SaleBooking.h"
 #include "stock/StockMovement.h"

@@ -8,7 +8,7 @@
 // straight on the connection would, and prepared once (the floor under any
 // read). Prints the median times, the registry's ratio to both and the peak
 // memory.
-#include "catalog/AccountFigures.h"
+#include "account/AccountFigures.h"
 #include "BenchData.h"
 #include "BenchRun.h"
 #include "BenchStore.h"

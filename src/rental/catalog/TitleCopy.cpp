@@ -3,7 +3,7 @@
 #include "files/DataFolder.h"
 #include "base/Format.h"
 #include "files/Picture.h"
-#include "counter/RentalSql.h"
+#include "data/SqlSteps.h"
 #include "data/TableDataset.h"
 #include "shell/UnitBiblioteca.h"
 
@@ -113,7 +113,7 @@ Toggle toggleStatus(TableDataset &rows, QString *error)
     const QVariant shown = rows.value(QStringLiteral("STATUS"));
     const QString next = shown.toString() == Available ? Rented : Available;
     int affected = 0;
-    if (!RentalSql::exec(QSqlDatabase::database(rows.connectionName(), false),
+    if (!SqlSteps::exec(QSqlDatabase::database(rows.connectionName(), false),
                          QStringLiteral("UPDATE LOCACAO SET STATUS = ? WHERE ID = ? AND STATUS IS NOT DISTINCT FROM ?"),
                          {next, rows.value(QStringLiteral("ID")), shown}, error, &affected))
         return Toggle::Failed;

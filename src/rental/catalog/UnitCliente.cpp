@@ -2,7 +2,7 @@
 
 #include "documents/RentalContracts.h"
 
-#include "catalog/AccountFigures.h"
+#include "account/AccountFigures.h"
 #include "widgets/BoundWidgets.h"
 #include "catalog/CustomerRegistry.h"
 #include "widgets/Input.h"

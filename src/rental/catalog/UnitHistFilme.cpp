@@ -2,7 +2,7 @@
 
 #include "base/Format.h"
 #include "widgets/Messages.h"
-#include "counter/RentalSql.h"
+#include "data/SqlSteps.h"
 #include "shell/UnitBiblioteca.h"
 #include "database/UnitTabela.h"
 
@@ -18,7 +18,7 @@ bool TitleHistoryLines(const QSqlDatabase &db, const QString &code, QStringList 
     // The name in the same statement: a look-up per row would cost a
     // statement per rental.
     QSqlQuery q(db);
-    if (!RentalSql::run(q,
+    if (!SqlSteps::run(q,
                         QStringLiteral("SELECT h.DATA, h.CODIGO, (SELECT FIRST 1 c.NOME FROM CLIENTES c WHERE c.CODIGO = h.CODIGO "
                                        "ORDER BY c.CODIGO, c.ID) FROM LOCARHIST h WHERE h.CODFILME = ? ORDER BY h.CODFILME, h.ID"),
                         {code}, error))
@@ -29,7 +29,7 @@ bool TitleHistoryLines(const QSqlDatabase &db, const QString &code, QStringList 
                       + FormatFloatPadLeft(QStringLiteral("#0"), 10, q.value(1).toDouble()) + QStringLiteral(" - ")
                       + (q.value(2).isNull() ? QStringLiteral("(cliente não cadastrado)") : q.value(2).toString());
     if (q.lastError().isValid())
-        return RentalSql::failed(q, error);
+        return SqlSteps::failed(q, error);
     return true;
 }
 

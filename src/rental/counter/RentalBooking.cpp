@@ -4,7 +4,7 @@
 #include "data/Firebird.h"
 #include "counter/RentalCheckout.h"
 #include "counter/RentalRules.h"
-#include "counter/RentalSql.h"
+#include "data/SqlSteps.h"
 #include "data/Transaction.h"
 
 #include <QSqlError>
@@ -27,13 +27,13 @@ bool writeCopies(const QSqlDatabase &db, const RentalOrder &order, QString *erro
     if (!take.prepare(QStringLiteral("UPDATE LOCACAO SET STATUS = 'Locado', LOCACAO = COALESCE(LOCACAO, 0) + 1 "
                                      "WHERE CODIGO = ? AND ID IS NOT DISTINCT FROM ? AND STATUS IS NOT DISTINCT FROM ? "
                                      "AND LOCACAO IS NOT DISTINCT FROM ?")))
-        return RentalSql::failed(take, error);
+        return SqlSteps::failed(take, error);
     if (!open.prepare(QStringLiteral("INSERT INTO LOCARFIC (ID, CODIGO, CONTROLE, CLIENTE, DTLOCACAO, DATA, VALOR, TIPO, FORMA) "
                                      "VALUES (GEN_ID(LOCARFIC, 1), ?, ?, ?, ?, ?, ?, 0, ?)")))
-        return RentalSql::failed(open, error);
+        return SqlSteps::failed(open, error);
     if (!history.prepare(QStringLiteral("INSERT INTO LOCARHIST (ID, CODIGO, DATA, CODFILME, CONTROLE) "
                                         "VALUES (GEN_ID(LOCARHIST, 1), ?, ?, ?, ?)")))
-        return RentalSql::failed(history, error);
+        return SqlSteps::failed(history, error);
     const QString customer = RentalRules::openRentalCustomer(order.customerCode);
     for (const BookedCopy &c : order.copies) {
         take.addBindValue(c.code);
@@ -41,7 +41,7 @@ bool writeCopies(const QSqlDatabase &db, const RentalOrder &order, QString *erro
         take.addBindValue(orNull<QString>(c.statusSeen));
         take.addBindValue(orNull<int>(c.timesSeen));
         if (!TransactionScope::exec(take))
-            return RentalSql::failed(take, error);
+            return SqlSteps::failed(take, error);
         if (take.numRowsAffected() < 1) {
             if (error)
                 *error = copyChangedMessage(c.code);
@@ -51,11 +51,11 @@ bool writeCopies(const QSqlDatabase &db, const RentalOrder &order, QString *erro
                                   QVariant(order.rentalDate), QVariant(Amount::toDouble(c.price)), QVariant(order.paymentForm)})
             open.addBindValue(v);
         if (!TransactionScope::exec(open))
-            return RentalSql::failed(open, error);
+            return SqlSteps::failed(open, error);
         for (const QVariant &v : {QVariant(order.customerCode), QVariant(order.rentalDate), QVariant(c.code), QVariant(order.control)})
             history.addBindValue(v);
         if (!TransactionScope::exec(history))
-            return RentalSql::failed(history, error);
+            return SqlSteps::failed(history, error);
     }
     return true;
 }
@@ -85,7 +85,7 @@ std::optional<bool> rentalWritten(const QSqlDatabase &db, int control, QString *
 {
     // A rental writes its cash row whatever it holds, and a history row per
     // copy; a return takes neither away.
-    return RentalSql::exists(db,
+    return SqlSteps::exists(db,
                              QStringLiteral("SELECT 1 FROM RDB$DATABASE WHERE EXISTS (SELECT 1 FROM LOCARHIST WHERE CONTROLE = ?) "
                                             "OR EXISTS (SELECT 1 FROM LOCARCAIXA WHERE CONTROLE = ?)"),
                              {control, control}, error);

@@ -1,4 +1,5 @@
 #include "counter/RentalDesk.h"
+#include "account/CustomerCode.h"
 
 #include "base/Amount.h"
 #include "base/Clock.h"
@@ -6,7 +7,7 @@
 #include "base/Format.h"
 #include "data/MemDataset.h"
 #include "counter/RentalCheckout.h"
-#include "counter/RentalSql.h"
+#include "data/SqlSteps.h"
 #include "shell/SharedState.h"
 #include "data/Transaction.h"
 #include "database/UnitTabela.h"
@@ -140,10 +141,10 @@ void RentalDesk::dropCustomer()
 RentalDesk::CustomerCheck RentalDesk::checkCustomer(const QString &typed, const QDate &rentalDate)
 {
     CustomerCheck r;
-    const std::optional<int> code = customerCode(typed);
+    const std::optional<int> code = CustomerCode::parse(typed);
     if (customerLocked() && (!code || *code != m_customer->code)) {
         r.status = CustomerStatus::Locked;
-        r.codeText = customerCodeText(m_customer->code);
+        r.codeText = CustomerCode::text(m_customer->code);
         r.message = customerLockedMessage();
         return r;
     }
@@ -152,7 +153,7 @@ RentalDesk::CustomerCheck RentalDesk::checkCustomer(const QString &typed, const 
         r.codeText = QStringLiteral("0");
         return r;
     }
-    r.codeText = customerCodeText(*code);
+    r.codeText = CustomerCode::text(*code);
     auto fail = [&](const QString &message) {
         dropCustomer();
         r.status = CustomerStatus::Failed;
@@ -194,20 +195,20 @@ QStringList RentalDesk::heldCopies(const QString &header, QString *error) const
     if (!m_customer)
         return lines;
     QSqlQuery q(m_db);
-    const bool ran = RentalSql::run(q, QStringLiteral("SELECT F.DATA, F.DTLOCACAO, (SELECT FIRST 1 L.NOME FROM LOCACAO L WHERE L.CODIGO = F.CODIGO) "
+    const bool ran = SqlSteps::run(q, QStringLiteral("SELECT F.DATA, F.DTLOCACAO, (SELECT FIRST 1 L.NOME FROM LOCACAO L WHERE L.CODIGO = F.CODIGO) "
                                                       "FROM LOCARFIC F WHERE F.CLIENTE = ? AND F.DTDEVOLUCAO IS NULL ORDER BY F.ID"),
                                     {openRentalCustomer(m_customer->code)}, error);
     while (ran && q.next())
         lines << Format::formatDate(q.value(0).toDate()) + QStringLiteral("    ") + Format::formatDate(q.value(1).toDate())
                      + QStringLiteral("    ") + q.value(2).toString().left(30);
     if (ran && q.lastError().isValid())
-        RentalSql::failed(q, error);
+        SqlSteps::failed(q, error);
     return lines;
 }
 
 bool RentalDesk::exists(const QString &sql, const QVariantList &values, bool *found, QString *error) const
 {
-    const std::optional<bool> there = RentalSql::exists(m_db, sql, values, error);
+    const std::optional<bool> there = SqlSteps::exists(m_db, sql, values, error);
     if (there)
         *found = *there;
     return there.has_value();
@@ -311,7 +312,7 @@ bool RentalDesk::moveCounters(const Counters &delta, Counters *after, QString *e
     QString unitError;
     auto once = [&]() -> bool {
         QSqlQuery q(m_db);
-        if (!RentalSql::run(q, QStringLiteral("UPDATE CLIENTES SET PROMOCAO1 = COALESCE(PROMOCAO1, 0) + ?, PROMOCAO2 = COALESCE(PROMOCAO2, 0) + ?, "
+        if (!SqlSteps::run(q, QStringLiteral("UPDATE CLIENTES SET PROMOCAO1 = COALESCE(PROMOCAO1, 0) + ?, PROMOCAO2 = COALESCE(PROMOCAO2, 0) + ?, "
                                               "PROMOCAO3 = COALESCE(PROMOCAO3, 0) + ? WHERE CODIGO = ? AND ID IS NOT DISTINCT FROM ? "
                                               "RETURNING PROMOCAO1, PROMOCAO2, PROMOCAO3"),
                             {delta[0], delta[1], delta[2], m_customer->code, id}, &unitError))

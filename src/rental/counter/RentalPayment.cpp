@@ -1,9 +1,9 @@
 #include "counter/RentalPayment.h"
 
-#include "catalog/AccountFigures.h"
+#include "account/AccountFigures.h"
 #include "data/Dataset.h"
 #include "base/Format.h"
-#include "counter/RentalSql.h"
+#include "data/SqlSteps.h"
 #include "returns/ReturnBooking.h"
 #include "shell/UnitBiblioteca.h"
 
@@ -108,8 +108,6 @@ QString RentalPayment::adjustmentText() const
         + QStringLiteral(" Rec ") + Amount::text(received());
 }
 
-QString RentalPayment::creditLimitMessage() { return QStringLiteral("limite de credito ultrapassado...  "); }
-
 std::optional<bool> RentalPayment::allowed(const QSqlDatabase &db, QString *error) const
 {
     if (m_kind != RentalPaymentKind::OnAccount)
@@ -128,7 +126,7 @@ bool RentalPayment::writeRows(const QSqlDatabase &db, QString *error)
             return false;
         if (!*within) {
             if (error)
-                *error = creditLimitMessage();
+                *error = CreditLimit::message();
             return false;
         }
     }
@@ -138,21 +136,21 @@ bool RentalPayment::writeRows(const QSqlDatabase &db, QString *error)
     const QVariant received = Amount::toDouble(this->received());
     const QString account = QStringLiteral("INSERT INTO LOCARCC (ID, CODIGO, DATA, %1, HISTORICO) VALUES (GEN_ID(LOCARCC, 1), ?, ?, ?, ?)");
     if (m_other != 0
-        && !RentalSql::exec(db, account.arg(QLatin1String("CREDITO")), {customer, date, other, QStringLiteral("Cred C/Corrente")}, error))
+        && !SqlSteps::exec(db, account.arg(QLatin1String("CREDITO")), {customer, date, other, QStringLiteral("Cred C/Corrente")}, error))
         return false;
     if (m_kind == RentalPaymentKind::OnAccount
-        && !RentalSql::exec(db, account.arg(QLatin1String("DEBITO")), {customer, date, received, QStringLiteral("Debito")}, error))
+        && !SqlSteps::exec(db, account.arg(QLatin1String("DEBITO")), {customer, date, received, QStringLiteral("Debito")}, error))
         return false;
     const QString cash = QStringLiteral("INSERT INTO LOCARCAIXA (ID, DATA, %1, DESCONTO, ACRESCIMO, CLIENTE, CONTROLE) "
                                         "VALUES (GEN_ID(LOCARCAIXA, 1), ?, ?, ?, ?, ?, ?)")
                              .arg(RentalPaymentKind::column(m_kind));
-    if (!RentalSql::exec(db, cash, {date, received, Amount::toDouble(m_discount), other, customer, m_rental.control}, error))
+    if (!SqlSteps::exec(db, cash, {date, received, Amount::toDouble(m_discount), other, customer, m_rental.control}, error))
         return false;
 
     // What the ticket tells, read in the same transaction.
     for (RentalTicketCopy &c : m_copies) {
         QSqlQuery q(db);
-        if (!RentalSql::run(q, QStringLiteral("SELECT FIRST 1 NOME FROM LOCACAO WHERE CODIGO = ? ORDER BY ID"), {c.code}, error))
+        if (!SqlSteps::run(q, QStringLiteral("SELECT FIRST 1 NOME FROM LOCACAO WHERE CODIGO = ? ORDER BY ID"), {c.code}, error))
             return false;
         if (q.next())
             c.title = q.value(0).toString();

@@ -83,8 +83,6 @@ public:
     // receipts add up to nothing.
     QString adjustmentText() const;
 
-    // "limite de credito ultrapassado...  "
-    static QString creditLimitMessage();
     // Whether the rental may go ahead as paid: always, but on account only
     // within the customer's CAPITAL against the balance the account holds
     // now (CreditLimit: the value less the credit-positive balance). The
@@ -95,7 +93,7 @@ public:
 
     // The rows of the payment, inside the rental's transaction on db: on
     // account, the credit limit checked on the customer's locked row (past
-    // it nothing is written and error is creditLimitMessage()); the credit
+    // it nothing is written and error is CreditLimit::message()); the credit
     // of the other receipts, the debit of a rental on account and the cash
     // row; then what the ticket reads of the database. It may run again in
     // a fresh transaction.

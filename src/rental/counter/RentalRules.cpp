@@ -1,19 +1,9 @@
 #include "counter/RentalRules.h"
 
 #include "base/Amount.h"
-#include "base/Format.h"
 #include "shell/UnitBiblioteca.h"
 
 namespace RentalRules {
-
-std::optional<int> customerCode(const QString &typed)
-{
-    bool ok = false;
-    const int code = Format::parseInt(typed, &ok);
-    return ok ? std::optional<int>(code) : std::nullopt;
-}
-
-QString customerCodeText(int code) { return Format::formatFloat(QStringLiteral("000000"), code); }
 
 QString openRentalCustomer(int code) { return QString::number(code); }
 

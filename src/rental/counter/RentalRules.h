@@ -6,17 +6,12 @@
 #include <optional>
 
 // The rules of the rental counter that need neither the database nor a
-// window: customer codes, the price of a copy, its due date, the birthday
-// notice and the promotions by number of rentals.
+// window: the open rental's customer, the price of a copy, its due date, the
+// birthday notice and the promotions by number of rentals.
 namespace RentalRules {
 
-// Customer codes
+// The open rental's customer
 
-// A typed customer code that reads as a whole number (spaces and leading
-// zeros allowed); nothing otherwise.
-std::optional<int> customerCode(const QString &typed);
-// The code as the screens show it: six digits with leading zeros ("000123").
-QString customerCodeText(int code);
 // The code as the open rentals hold it: the whole number as text ("123").
 QString openRentalCustomer(int code);
 

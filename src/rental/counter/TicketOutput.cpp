@@ -6,7 +6,7 @@
 #include "widgets/Messages.h"
 #include "print/PrintBuffer.h"
 #include "print/Printing.h"
-#include "settings/SetPromRow.h"
+#include "shell/SetPromRow.h"
 #include "printing/UnitImprime.h"
 #include "printing/UnitVisao.h"
 

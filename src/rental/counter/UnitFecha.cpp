@@ -1,3 +1,4 @@
+#include "account/AccountFigures.h"
 #include "counter/UnitFecha.h"
 
 #include "base/Clock.h"
@@ -159,7 +160,7 @@ void TFormFecha::BitBtn3Click()
         return;
     if (!*allowed) {
         // Another payment kind may still be chosen, or the rental left.
-        Messages::show(RentalPayment::creditLimitMessage());
+        Messages::show(CreditLimit::message());
         return;
     }
     BitBtn3->setEnabled(false);

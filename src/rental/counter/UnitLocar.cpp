@@ -13,8 +13,9 @@
 #include "widgets/Messages.h"
 #include "files/Picture.h"
 #include "print/PrintBuffer.h"
-#include "counter/ReceiptOutput.h"
+#include "account/ReceiptOutput.h"
 #include "counter/RentalCheckout.h"
+#include "account/CustomerCode.h"
 #include "shell/Screens.h"
 #include "shell/SharedState.h"
 #include "login/UnitAcessos.h"
@@ -623,7 +624,7 @@ void TFormLocar::refreshCover()
 void TFormLocar::refreshPhoto()
 {
     const auto &c = m_desk->customer();
-    showPicture(Image3, c ? DataFolder::image(QStringLiteral("C") + customerCodeText(c->code) + QStringLiteral(".jpg")) : QString());
+    showPicture(Image3, c ? DataFolder::image(QStringLiteral("C") + CustomerCode::text(c->code) + QStringLiteral(".jpg")) : QString());
 }
 
 void TFormLocar::lockCustomer()
@@ -661,10 +662,10 @@ void TFormLocar::SpeedButton1Click()
 
 void TFormLocar::takeSelectedCustomer()
 {
-    const std::optional<int> code = customerCode(SelectedCustomerCode);
+    const std::optional<int> code = CustomerCode::parse(SelectedCustomerCode);
     if (!code)
         return;
-    Edit1->setText(customerCodeText(*code));
+    Edit1->setText(CustomerCode::text(*code));
     if (takeCustomer(RentalDesk::searchHeader()))
         Edit2->setFocus();
 }
@@ -817,7 +818,7 @@ void TFormLocar::BitBtn5Click()
     }
     const auto &c = *m_desk->customer();
     const qint64 total = m_desk->total();
-    const RentalSummary summary{RentalControl, c.code, customerCodeText(c.code), c.name, SelectedDependent,
+    const RentalSummary summary{RentalControl, c.code, CustomerCode::text(c.code), c.name, SelectedDependent,
                                 Label26->text(), m_desk->balance().cents, rentalDate, MaskEdit2->text(),
                                 total, totalText(total), m_t.TabLocPedido};
     RentalConfirmed = QStringLiteral("S");
@@ -876,7 +877,7 @@ void TFormLocar::rented(RentalCheckout &checkout)
 
 void TFormLocar::BitBtn6Click()
 {
-    const std::optional<int> code = customerCode(Edit1->text());
+    const std::optional<int> code = CustomerCode::parse(Edit1->text());
     PreviewCustomerHistory(code ? *code : 0, Edit1->text().trimmed() + QStringLiteral(" - ") + Label5->text().left(20), this,
                            showHistory);
     m_keys.reinstate();
@@ -949,7 +950,7 @@ void TFormLocar::SpeedButton4Click()
         search.exec();
     }
     SelectedDependent = dependent;
-    const std::optional<int> code = customerCode(SelectedCustomerCode);
+    const std::optional<int> code = CustomerCode::parse(SelectedCustomerCode);
     if (!code)
         return;
     Edit7->setText(QString::number(*code));

@@ -1,10 +1,10 @@
 #include "returns/ReturnBooking.h"
 
-#include "catalog/AccountFigures.h"
+#include "account/AccountFigures.h"
 #include "base/Amount.h"
 #include "base/Format.h"
-#include "counter/AccountPayment.h"
-#include "counter/RentalSql.h"
+#include "account/AccountPayment.h"
+#include "data/SqlSteps.h"
 #include "returns/ReturnDesk.h"
 #include "data/Transaction.h"
 #include "shell/UnitBiblioteca.h"
@@ -42,7 +42,7 @@ bool account(const QSqlDatabase &db, const ReturnPayment &p, const char *column,
     const QString sql = QStringLiteral("INSERT INTO LOCARCC (ID, CODIGO, DATA, %1, HISTORICO, LANCAMENTO) "
                                        "VALUES (GEN_ID(LOCARCC, 1), ?, ?, ?, ?, ?)")
                             .arg(QLatin1String(column));
-    return RentalSql::exec(db, sql, {p.customer, p.date, Amount::toDouble(amount), history, tokenValue(p.token)}, error);
+    return SqlSteps::exec(db, sql, {p.customer, p.date, Amount::toDouble(amount), history, tokenValue(p.token)}, error);
 }
 
 struct Unit {
@@ -64,7 +64,7 @@ struct Unit {
         const QString cashRow = QStringLiteral("INSERT INTO LOCARCAIXA (ID, DATA, %1, DESCONTO, CLIENTE) "
                                                "VALUES (GEN_ID(LOCARCAIXA, 1), ?, ?, ?, ?)")
                                     .arg(ReturnPaymentKind::column(p.kind));
-        if (R != 0 && !RentalSql::exec(db, cashRow, {p.date, Amount::toDouble(R), Amount::toDouble(D), p.customer}, &error))
+        if (R != 0 && !SqlSteps::exec(db, cashRow, {p.date, Amount::toDouble(R), Amount::toDouble(D), p.customer}, &error))
             return false;
         if (D > 0 && !account(db, p, "CREDITO", D, QStringLiteral("Cred Ref Desconto"), &error))
             return false;
@@ -80,7 +80,7 @@ struct Unit {
             // The row looked up on the return screen, and no other: gone means
             // another counter took this copy back (or cancelled its rental).
             int deleted = 0;
-            if (!RentalSql::exec(db, QStringLiteral("DELETE FROM LOCARFIC WHERE ID = ?"), {c.openRentalId}, &error, &deleted))
+            if (!SqlSteps::exec(db, QStringLiteral("DELETE FROM LOCARFIC WHERE ID = ?"), {c.openRentalId}, &error, &deleted))
                 return false;
             if (deleted != 1) {
                 copyGone = true;
@@ -89,12 +89,12 @@ struct Unit {
                             .arg(c.code);
                 return false;
             }
-            if (!RentalSql::exec(db, QStringLiteral("UPDATE LOCACAO SET STATUS = 'Disponivel' WHERE CODIGO = ?"), {c.code}, &error))
+            if (!SqlSteps::exec(db, QStringLiteral("UPDATE LOCACAO SET STATUS = 'Disponivel' WHERE CODIGO = ?"), {c.code}, &error))
                 return false;
-            booked->titles << RentalSql::firstText(db, QStringLiteral("SELECT FIRST 1 NOME FROM LOCACAO WHERE CODIGO = ? ORDER BY ID"), c.code);
+            booked->titles << SqlSteps::firstText(db, QStringLiteral("SELECT FIRST 1 NOME FROM LOCACAO WHERE CODIGO = ? ORDER BY ID"), c.code);
         }
         booked->customerName =
-            RentalSql::firstText(db, QStringLiteral("SELECT FIRST 1 NOME FROM CLIENTES WHERE CODIGO = ? ORDER BY ID"), p.customer);
+            SqlSteps::firstText(db, QStringLiteral("SELECT FIRST 1 NOME FROM CLIENTES WHERE CODIGO = ? ORDER BY ID"), p.customer);
         const std::optional<AccountBalance> balance = SaldoContaCorrente(db, p.customer, &error);
         if (!balance)
             return false;
@@ -114,7 +114,7 @@ std::optional<bool> returnWritten(const QSqlDatabase &db, const ReturnPayment &p
     // Otherwise it only deletes the open-rental rows of its copies.
     for (const ReturnedCopy &c : payment.copies) {
         const std::optional<bool> open =
-            RentalSql::exists(db, QStringLiteral("SELECT 1 FROM LOCARFIC WHERE ID = ?"), {c.openRentalId}, error);
+            SqlSteps::exists(db, QStringLiteral("SELECT 1 FROM LOCARFIC WHERE ID = ?"), {c.openRentalId}, error);
         if (!open)
             return std::nullopt;
         if (*open)

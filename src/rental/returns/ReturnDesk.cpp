@@ -4,7 +4,7 @@
 #include "base/Clock.h"
 #include "base/Format.h"
 #include "data/MemDataset.h"
-#include "counter/RentalSql.h"
+#include "data/SqlSteps.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -42,12 +42,12 @@ bool daysNotCharged(const QSqlDatabase &db, const QDate &first, const QDate &las
 {
     days->clear();
     QSqlQuery q(db);
-    if (!RentalSql::run(q, QStringLiteral("SELECT DISTINCT DATA FROM LOCARDATA WHERE DATA BETWEEN ? AND ?"), {first, last}))
-        return RentalSql::failed(q, error);
+    if (!SqlSteps::run(q, QStringLiteral("SELECT DISTINCT DATA FROM LOCARDATA WHERE DATA BETWEEN ? AND ?"), {first, last}))
+        return SqlSteps::failed(q, error);
     while (q.next())
         days->insert(q.value(0).toDate());
     if (q.lastError().isValid())
-        return RentalSql::failed(q, error);
+        return SqlSteps::failed(q, error);
     return true;
 }
 
@@ -86,13 +86,13 @@ ReturnDesk::~ReturnDesk() = default;
 bool ReturnDesk::openRentals(const QString &sql, const QVariantList &values, QList<OpenRental> *rows, QString *error) const
 {
     QSqlQuery q(m_db);
-    if (!RentalSql::run(q, sql, values))
-        return RentalSql::failed(q, error);
+    if (!SqlSteps::run(q, sql, values))
+        return SqlSteps::failed(q, error);
     while (q.next())
         rows->append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString().trimmed(), q.value(3).toDate(),
                       Amount::fromDouble(q.value(4).toDouble())});
     if (q.lastError().isValid())
-        return RentalSql::failed(q, error);
+        return SqlSteps::failed(q, error);
     return true;
 }
 
@@ -243,10 +243,10 @@ QString ReturnDesk::customerName(const QString &customer) const
     const std::optional<int> code = wholeNumber(customer);
     if (!code)
         return QString();
-    return RentalSql::firstText(m_db, QStringLiteral("SELECT FIRST 1 NOME FROM CLIENTES WHERE CODIGO = ? ORDER BY ID"), *code);
+    return SqlSteps::firstText(m_db, QStringLiteral("SELECT FIRST 1 NOME FROM CLIENTES WHERE CODIGO = ? ORDER BY ID"), *code);
 }
 
 QString ReturnDesk::titleName(const QString &code) const
 {
-    return RentalSql::firstText(m_db, QStringLiteral("SELECT FIRST 1 NOME FROM LOCACAO WHERE CODIGO = ? ORDER BY ID"), code);
+    return SqlSteps::firstText(m_db, QStringLiteral("SELECT FIRST 1 NOME FROM LOCACAO WHERE CODIGO = ? ORDER BY ID"), code);
 }

@@ -6,7 +6,7 @@
 #include "data/ConnectionLoss.h"
 #include "widgets/Input.h"
 #include "widgets/Messages.h"
-#include "counter/RentalSql.h"
+#include "data/SqlSteps.h"
 #include "data/Transaction.h"
 #include "database/UnitLogon.h"
 
@@ -34,7 +34,7 @@ bool readAll(QSqlQuery &q, QString *error, Row row)
 {
     while (q.next())
         row(q);
-    return !q.lastError().isValid() || RentalSql::failed(q, error);
+    return !q.lastError().isValid() || SqlSteps::failed(q, error);
 }
 
 struct OpenCopy {
@@ -64,7 +64,7 @@ bool show(const QSqlDatabase &db, int control, Shown *shown, QString *error)
         QStringLiteral("SELECT F.DATA, F.CLIENTE, (SELECT FIRST 1 L.NOME FROM LOCACAO L WHERE L.CODIGO = F.CODIGO ORDER BY L.ID) "
                        "FROM LOCARFIC F WHERE F.CONTROLE = ? ORDER BY F.ID");
     QSqlQuery q(db);
-    if (!RentalSql::run(q, sql, {control}, error))
+    if (!SqlSteps::run(q, sql, {control}, error))
         return false;
     QString customer;
     bool first = true;
@@ -83,7 +83,7 @@ bool show(const QSqlDatabase &db, int control, Shown *shown, QString *error)
     const int code = Format::parseInt(customer, &numeric);
     if (numeric)
         shown->customerName =
-            RentalSql::firstText(db, QStringLiteral("SELECT FIRST 1 NOME FROM CLIENTES WHERE CODIGO = ? ORDER BY ID"), code);
+            SqlSteps::firstText(db, QStringLiteral("SELECT FIRST 1 NOME FROM CLIENTES WHERE CODIGO = ? ORDER BY ID"), code);
     return true;
 }
 
@@ -96,14 +96,14 @@ Outcome cancel(const QSqlDatabase &db, int control, const QDate &today, QString 
         unitError.clear();
         QList<OpenCopy> out;
         QSqlQuery copies(db);
-        if (!RentalSql::run(copies, QStringLiteral("SELECT ID, CODIGO FROM LOCARFIC WHERE CONTROLE = ? ORDER BY ID"), {control}, &unitError)
+        if (!SqlSteps::run(copies, QStringLiteral("SELECT ID, CODIGO FROM LOCARFIC WHERE CONTROLE = ? ORDER BY ID"), {control}, &unitError)
             || !readAll(copies, &unitError, [&](QSqlQuery &r) { out.append({r.value(0).toInt(), r.value(1).toString()}); }))
             return false;
 
         QVariant historyCustomer;
         QSqlQuery history(db);
         int historyRows = 0;
-        if (!RentalSql::run(history, QStringLiteral("SELECT CODIGO FROM LOCARHIST WHERE CONTROLE = ? ORDER BY ID"), {control}, &unitError)
+        if (!SqlSteps::run(history, QStringLiteral("SELECT CODIGO FROM LOCARHIST WHERE CONTROLE = ? ORDER BY ID"), {control}, &unitError)
             || !readAll(history, &unitError, [&](QSqlQuery &r) {
                    ++historyRows;
                    historyCustomer = r.value(0);
@@ -118,7 +118,7 @@ Outcome cancel(const QSqlDatabase &db, int control, const QDate &today, QString 
         QMap<int, qint64> onAccount;
         int cashRows = 0;
         QSqlQuery cash(db);
-        if (!RentalSql::run(cash, QStringLiteral("SELECT CLIENTE, FIADO, ACRESCIMO FROM LOCARCAIXA WHERE CONTROLE = ? ORDER BY ID"),
+        if (!SqlSteps::run(cash, QStringLiteral("SELECT CLIENTE, FIADO, ACRESCIMO FROM LOCARCAIXA WHERE CONTROLE = ? ORDER BY ID"),
                             {control}, &unitError)
             || !readAll(cash, &unitError, [&](QSqlQuery &r) {
                    ++cashRows;
@@ -135,22 +135,22 @@ Outcome cancel(const QSqlDatabase &db, int control, const QDate &today, QString 
             QStringLiteral("UPDATE LOCACAO SET STATUS = 'Disponivel', LOCACAO = COALESCE(LOCACAO, 0) - 1 WHERE CODIGO = ?");
         for (const OpenCopy &c : std::as_const(out)) {
             int deleted = 0;
-            if (!RentalSql::exec(db, QStringLiteral("DELETE FROM LOCARFIC WHERE ID = ?"), {c.id}, &unitError, &deleted))
+            if (!SqlSteps::exec(db, QStringLiteral("DELETE FROM LOCARFIC WHERE ID = ?"), {c.id}, &unitError, &deleted))
                 return false;
             // Taken back at another counter since it was read: the return
             // has already made it available.
-            if (deleted == 1 && !RentalSql::exec(db, freeCopy, {c.code}, &unitError))
+            if (deleted == 1 && !SqlSteps::exec(db, freeCopy, {c.code}, &unitError))
                 return false;
         }
-        if (!RentalSql::exec(db, QStringLiteral("DELETE FROM LOCARHIST WHERE CONTROLE = ?"), {control}, &unitError)
-            || !RentalSql::exec(db, QStringLiteral("DELETE FROM LOCARCAIXA WHERE CONTROLE = ?"), {control}, &unitError))
+        if (!SqlSteps::exec(db, QStringLiteral("DELETE FROM LOCARHIST WHERE CONTROLE = ?"), {control}, &unitError)
+            || !SqlSteps::exec(db, QStringLiteral("DELETE FROM LOCARCAIXA WHERE CONTROLE = ?"), {control}, &unitError))
             return false;
         const QString undo =
             QStringLiteral("INSERT INTO LOCARCC (ID, CODIGO, DATA, %1, HISTORICO) VALUES (GEN_ID(LOCARCC, 1), ?, ?, ?, ?)");
         for (auto it = onAccount.cbegin(); it != onAccount.cend(); ++it) {
             const qint64 amount = it.value();
             if (amount != 0
-                && !RentalSql::exec(db, undo.arg(amount > 0 ? QLatin1String("CREDITO") : QLatin1String("DEBITO")),
+                && !SqlSteps::exec(db, undo.arg(amount > 0 ? QLatin1String("CREDITO") : QLatin1String("DEBITO")),
                                     {it.key(), today, Amount::toDouble(amount > 0 ? amount : -amount), CancelHistory}, &unitError))
                 return false;
         }

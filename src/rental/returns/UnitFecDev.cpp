@@ -8,7 +8,7 @@
 #include "data/MemDataset.h"
 #include "widgets/Messages.h"
 #include "print/PrintBuffer.h"
-#include "counter/RentalSql.h"
+#include "data/SqlSteps.h"
 #include "returns/ReturnBooking.h"
 #include "shell/SharedState.h"
 #include "counter/TicketOutput.h"
@@ -64,7 +64,7 @@ TFormFecDev::TFormFecDev(MemDataset &returnList, QWidget *parent)
 {
     setObjectName(QStringLiteral("FormFecDev"));
     setWindowTitle(QStringLiteral(".: Pagamento Devolução :."));
-    m_customerName = RentalSql::firstText(TLOGON::instance()->Logon(),
+    m_customerName = SqlSteps::firstText(TLOGON::instance()->Logon(),
                                          QStringLiteral("SELECT FIRST 1 NOME FROM CLIENTES WHERE CODIGO = ? ORDER BY ID"),
                                          ReturnCustomerCode);
 

@@ -1,7 +1,7 @@
 #include "returns/Unitdovolucao2.h"
 
 #include "base/Amount.h"
-#include "catalog/AccountFigures.h"
+#include "account/AccountFigures.h"
 #include "data/ConnectionLoss.h"
 #include "files/DataFolder.h"
 #include "data/Dataset.h"

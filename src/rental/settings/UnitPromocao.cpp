@@ -7,7 +7,7 @@
 #include "registry/AmountBox.h"
 #include "widgets/Input.h"
 #include "widgets/Messages.h"
-#include "settings/SetPromRow.h"
+#include "shell/SetPromRow.h"
 #include "shell/SharedState.h"
 #include "search/UnitFilmeBusca.h"
 #include "database/UnitTabela.h"

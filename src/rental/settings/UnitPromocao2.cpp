@@ -4,7 +4,7 @@
 #include "base/Format.h"
 #include "widgets/Input.h"
 #include "widgets/Messages.h"
-#include "settings/SetPromRow.h"
+#include "shell/SetPromRow.h"
 #include "data/TableDataset.h"
 #include "data/Transaction.h"
 #include "database/UnitTabela.h"

@@ -3,8 +3,8 @@
 #include "base/Format.h"
 #include "widgets/Input.h"
 #include "widgets/Messages.h"
-#include "counter/RentalSql.h"
-#include "settings/SetPromRow.h"
+#include "data/SqlSteps.h"
+#include "shell/SetPromRow.h"
 #include "data/TableDataset.h"
 #include "database/UnitTabela.h"
 
@@ -68,14 +68,14 @@ bool store(Dataset &setProm, const Values &v, QString *error)
 std::optional<qint64> highestControlNumber(const QSqlDatabase &db, QString *error)
 {
     QSqlQuery q(db);
-    if (!RentalSql::run(q,
+    if (!SqlSteps::run(q,
                         QStringLiteral("SELECT MAXVALUE(COALESCE((SELECT MAX(CONTROLE) FROM LOCARFIC), 0), "
                                        "COALESCE((SELECT MAX(CONTROLE) FROM LOCARHIST), 0), "
                                        "COALESCE((SELECT MAX(CONTROLE) FROM LOCARCAIXA), 0)) FROM RDB$DATABASE"),
                         {}, error))
         return std::nullopt;
     if (!q.next()) {
-        RentalSql::failed(q, error);
+        SqlSteps::failed(q, error);
         return std::nullopt;
     }
     return q.value(0).toLongLong();

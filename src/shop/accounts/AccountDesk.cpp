@@ -3,7 +3,7 @@
 #include "accounts/AccountStatement.h"
 #include "base/Amount.h"
 #include "base/Format.h"
-#include "counter/RentalSql.h"
+#include "data/SqlSteps.h"
 #include "data/MemDataset.h"
 #include "data/Transaction.h"
 
@@ -68,7 +68,7 @@ AccountDesk::Entry AccountDesk::enter(Side side, const QString &amountText, cons
         written = bookAccountPayment(m_db, {c->code, date, amount.value, history}, &error);
     } else {
         written = TransactionScope::run(m_db, [&] {
-            return RentalSql::exec(m_db, QStringLiteral("INSERT INTO LOCARCC (ID, CODIGO, DATA, HISTORICO, DEBITO) "
+            return SqlSteps::exec(m_db, QStringLiteral("INSERT INTO LOCARCC (ID, CODIGO, DATA, HISTORICO, DEBITO) "
                                                         "VALUES (GEN_ID(LOCARCC, 1), ?, ?, ?, ?)"),
                                    {c->code, date, history, Amount::toDouble(amount.value)}, &error);
         }, &error);
@@ -102,5 +102,5 @@ bool AccountDesk::removeEntry(const QString &typed, int *removed, QString *error
         sql += QStringLiteral(" AND CODIGO = ?");
         values << *m_chosen;
     }
-    return TransactionScope::run(m_db, [&] { return RentalSql::exec(m_db, sql, values, error, removed); }, error);
+    return TransactionScope::run(m_db, [&] { return SqlSteps::exec(m_db, sql, values, error, removed); }, error);
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include "counter/AccountPayment.h"
+#include "account/AccountPayment.h"
 
 #include <QDate>
 #include <QSqlDatabase>

@@ -1,6 +1,6 @@
 #include "accounts/DebtList.h"
 
-#include "counter/RentalSql.h"
+#include "data/SqlSteps.h"
 #include "data/Dataset.h"
 #include "data/Transaction.h"
 #include "report/Report.h"
@@ -16,7 +16,7 @@ const QString Settle = QStringLiteral(
     "UPDATE CLIENTES C SET LIMITE = COALESCE((SELECT ROUND(SUM(COALESCE(E.CREDITO, 0)) - SUM(COALESCE(E.DEBITO, 0)), 2) "
     "FROM LOCARCC E WHERE E.CODIGO = C.CODIGO), 0)");
 
-bool settleHere(const QSqlDatabase &db, QString *error) { return RentalSql::exec(db, Settle, {}, error); }
+bool settleHere(const QSqlDatabase &db, QString *error) { return SqlSteps::exec(db, Settle, {}, error); }
 
 }
 

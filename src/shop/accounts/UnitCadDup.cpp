@@ -3,8 +3,8 @@
 #include "accounts/UnitExcLan.h"
 #include "base/Clock.h"
 #include "base/Format.h"
-#include "counter/ReceiptOutput.h"
-#include "counter/RentalRules.h"
+#include "account/ReceiptOutput.h"
+#include "account/CustomerCode.h"
 #include "data/DatasetModel.h"
 #include "data/MemDataset.h"
 #include "database/UnitLogon.h"
@@ -252,7 +252,7 @@ void TFormCadDup::SpeedButton2Click()
         TFormBusca search(*m_t.TabCliente, this);
         search.exec();
     }
-    const std::optional<int> code = RentalRules::customerCode(SelectedCustomerCode);
+    const std::optional<int> code = CustomerCode::parse(SelectedCustomerCode);
     if (!code)
         return;
     Edit1->setText(QString::number(*code));
@@ -264,7 +264,7 @@ void TFormCadDup::SpeedButton2Click()
 void TFormCadDup::BitBtn1Click()
 {
     // An entry goes only to the customer whose code the box shows, found.
-    if (!m_desk.customer() || RentalRules::customerCode(Edit1->text()) != m_desk.customer()->code) {
+    if (!m_desk.customer() || CustomerCode::parse(Edit1->text()) != m_desk.customer()->code) {
         const AccountDesk::Status status = takeCustomer();
         if (status == AccountDesk::Status::NoCode) {
             Messages::show(AccountDesk::notFoundMessage());

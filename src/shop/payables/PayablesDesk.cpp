@@ -2,7 +2,7 @@
 
 #include "base/Amount.h"
 #include "base/Format.h"
-#include "counter/RentalSql.h"
+#include "data/SqlSteps.h"
 #include "data/ReadRows.h"
 #include "data/Transaction.h"
 #include "registry/RegistryCodeBox.h"
@@ -164,7 +164,7 @@ void changedColumns(const TitleEntry &e, const Reading &r, QStringList *sets, QV
 // date and amounts, dated date.
 bool writeLedgerRow(const QSqlDatabase &db, int titleId, const QVariant &date, const QString &dc, QString *error)
 {
-    return RentalSql::exec(db, QStringLiteral("INSERT INTO PAGFIC (ID, DUPLICATA, CODIGO, DATA, VENCIMENTO, VALOR, JUROS, DC) "
+    return SqlSteps::exec(db, QStringLiteral("INSERT INTO PAGFIC (ID, DUPLICATA, CODIGO, DATA, VENCIMENTO, VALOR, JUROS, DC) "
                                               "SELECT GEN_ID(PAGFIC, 1), DUPLICATA, CODIGO, ?, VENCIMENTO, VALOR, JUROS, ? "
                                               "FROM PAGARQ WHERE ID = ?"),
                            {date, dc, titleId}, error);
@@ -310,14 +310,14 @@ PayablesDesk::Outcome PayablesDesk::confirm(const TitleEntry &entry)
     if (m_registering) {
         const auto write = [&](QString *why) {
             QSqlQuery q(m_db);
-            if (!RentalSql::run(q, QStringLiteral("INSERT INTO PAGARQ (ID, DUPLICATA, CODIGO, NOME, EMISSAO, VENCIMENTO, VALOR, JUROS, "
+            if (!SqlSteps::run(q, QStringLiteral("INSERT INTO PAGARQ (ID, DUPLICATA, CODIGO, NOME, EMISSAO, VENCIMENTO, VALOR, JUROS, "
                                                   "TIPO, BANCO, OBS) VALUES (GEN_ID(PAGARQ, 1), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING ID"),
                                 {r.number, intOr(r.supplier), textOr(entry.supplierName), dateOr(r.issue), dateOr(r.due),
                                  amountOr(r.value), amountOr(r.interest), intOr(r.kind), textOr(entry.bank), textOr(entry.notes)},
                                 why))
                 return false;
             if (!q.next())
-                return RentalSql::failed(q, why);
+                return SqlSteps::failed(q, why);
             return writeLedgerRow(m_db, q.value(0).toInt(), dateOr(r.issue), QStringLiteral("D"), why);
         };
         switch (RegistryCodeBox::registerIfFree(m_db, QStringLiteral("PAGARQ"), QStringLiteral("DUPLICATA"), r.number, write, &error)) {
@@ -360,16 +360,16 @@ PayablesDesk::Outcome PayablesDesk::confirm(const TitleEntry &entry)
         if (m_settling)
             sql += QStringLiteral(" AND BAIXA IS NULL");
         int affected = 0;
-        if (!RentalSql::exec(m_db, sql, params, &error, &affected))
+        if (!SqlSteps::exec(m_db, sql, params, &error, &affected))
             return false;
         if (affected == 0) {
             QSqlQuery q(m_db);
-            if (!RentalSql::run(q, QStringLiteral("SELECT BAIXA FROM PAGARQ WHERE ID = ?"), {id}, &error))
+            if (!SqlSteps::run(q, QStringLiteral("SELECT BAIXA FROM PAGARQ WHERE ID = ?"), {id}, &error))
                 return false;
             if (q.next())
                 settledAlready = true;
             else if (q.lastError().isValid())
-                return RentalSql::failed(q, &error);
+                return SqlSteps::failed(q, &error);
             else
                 missing = true;
             return false;
@@ -397,8 +397,8 @@ PayablesDesk::Outcome PayablesDesk::remove()
     // The rows go by the number the title is stored with: the supplier on
     // the title may have changed since they were written.
     const auto unit = [&] {
-        return RentalSql::exec(m_db, QStringLiteral("DELETE FROM PAGARQ WHERE ID = ?"), {title.id}, &error)
-            && RentalSql::exec(m_db, QStringLiteral("DELETE FROM PAGFIC WHERE TRIM(DUPLICATA) = ?"), {title.number.trimmed()}, &error);
+        return SqlSteps::exec(m_db, QStringLiteral("DELETE FROM PAGARQ WHERE ID = ?"), {title.id}, &error)
+            && SqlSteps::exec(m_db, QStringLiteral("DELETE FROM PAGFIC WHERE TRIM(DUPLICATA) = ?"), {title.number.trimmed()}, &error);
     };
     QString runError;
     if (!TransactionScope::run(m_db, unit, &runError))
@@ -417,14 +417,14 @@ PayablesDesk::Outcome PayablesDesk::clearSettlement()
     const auto unit = [&] {
         open = false;
         int affected = 0;
-        if (!RentalSql::exec(m_db, QStringLiteral("UPDATE PAGARQ SET BAIXA = NULL WHERE ID = ? AND BAIXA IS NOT NULL"), {title.id},
+        if (!SqlSteps::exec(m_db, QStringLiteral("UPDATE PAGARQ SET BAIXA = NULL WHERE ID = ? AND BAIXA IS NOT NULL"), {title.id},
                              &error, &affected))
             return false;
         if (affected == 0) {
             open = true;
             return false;
         }
-        return RentalSql::exec(m_db, QStringLiteral("DELETE FROM PAGFIC WHERE TRIM(DUPLICATA) = ? AND DC = 'C'"),
+        return SqlSteps::exec(m_db, QStringLiteral("DELETE FROM PAGFIC WHERE TRIM(DUPLICATA) = ? AND DC = 'C'"),
                                {title.number.trimmed()}, &error);
     };
     QString runError;

@@ -3,11 +3,10 @@
 #include "base/Amount.h"
 #include "base/Format.h"
 #include "cash/CashDesk.h"
-#include "counter/AccountPayment.h"
-#include "counter/RentalPayment.h"
-#include "counter/RentalSql.h"
+#include "account/AccountPayment.h"
+#include "data/SqlSteps.h"
 #include "data/Transaction.h"
-#include "catalog/AccountFigures.h"
+#include "account/AccountFigures.h"
 #include "sale/SaleDesk.h"
 #include "shell/UnitBiblioteca.h"
 #include "stock/StockMovement.h"
@@ -99,12 +98,12 @@ QString refusal(const SaleOrder &order)
 bool deskStillOpen(const QSqlDatabase &db, int cashNumber, QString *error)
 {
     QSqlQuery q(db);
-    if (!RentalSql::run(q, QStringLiteral("SELECT FIRST 1 CAIXA FROM CONTCAIXA ORDER BY ID WITH LOCK"), {}, error))
+    if (!SqlSteps::run(q, QStringLiteral("SELECT FIRST 1 CAIXA FROM CONTCAIXA ORDER BY ID WITH LOCK"), {}, error))
         return false;
     const bool found = q.next();
     if (!found && q.lastError().isValid()) {
         TransactionScope::noteFailure(db, q.lastError());
-        return RentalSql::failed(q, error);
+        return SqlSteps::failed(q, error);
     }
     if (!found || q.value(0).toInt() != cashNumber || cashNumber <= 0) {
         *error = SaleBookingText::deskChanged();
@@ -118,7 +117,7 @@ bool deskStillOpen(const QSqlDatabase &db, int cashNumber, QString *error)
 bool stepCoupon(const QSqlDatabase &db, int cashNumber, qint64 *coupon, QString *error)
 {
     QSqlQuery q(db);
-    if (!RentalSql::run(q,
+    if (!SqlSteps::run(q,
                         QStringLiteral("UPDATE CONTDATA SET NUMERADOR = COALESCE(NUMERADOR, 0) + 1 "
                                        "WHERE ID = (SELECT FIRST 1 ID FROM CONTDATA WHERE CAIXA = ? ORDER BY ID) "
                                        "RETURNING NUMERADOR"),
@@ -126,7 +125,7 @@ bool stepCoupon(const QSqlDatabase &db, int cashNumber, qint64 *coupon, QString 
         return false;
     if (!q.next() || q.value(0).isNull()) {
         if (q.lastError().isValid())
-            return RentalSql::failed(q, error);
+            return SqlSteps::failed(q, error);
         *error = SaleBookingText::noDeskRow(cashNumber);
         return false;
     }
@@ -166,22 +165,22 @@ bool writeSale(const QSqlDatabase &db, const SaleOrder &order, SaleNumbers *draw
 
     const QVariant date(order.date);
     if (order.discountCents != 0
-        && !RentalSql::exec(db, QStringLiteral("INSERT INTO DESPLOJA (ID, DATA, HISTORICO, VALOR, CAIXA) VALUES (GEN_ID(DESPLOJA, 1), ?, ?, ?, ?)"),
+        && !SqlSteps::exec(db, QStringLiteral("INSERT INTO DESPLOJA (ID, DATA, HISTORICO, VALOR, CAIXA) VALUES (GEN_ID(DESPLOJA, 1), ?, ?, ?, ?)"),
                             {date, (QStringLiteral("Desconto Compra / Cupom ") + QString::number(n.saleCounterBefore)).left(ExpenseTextWidth),
                              Amount::toDouble(order.discountCents), order.cashNumber},
                             error))
         return false;
     if (order.kind == SaleKind::OnAccount
-        && !RentalSql::exec(db, QStringLiteral("INSERT INTO LOCARCC (ID, CODIGO, DATA, DEBITO, HISTORICO) VALUES (GEN_ID(LOCARCC, 1), ?, ?, ?, 'Debito')"),
+        && !SqlSteps::exec(db, QStringLiteral("INSERT INTO LOCARCC (ID, CODIGO, DATA, DEBITO, HISTORICO) VALUES (GEN_ID(LOCARCC, 1), ?, ?, ?, 'Debito')"),
                             {order.customerCode, date, Amount::toDouble(net)}, error))
         return false;
-    if (!RentalSql::exec(db, QStringLiteral("INSERT INTO RECARQ (ID, DUPLICATA, CODIGO, NOME, EMISSAO, VENCIMENTO, BAIXA, VENDEDOR, NFISCAL, VALOR, CAIXA) "
+    if (!SqlSteps::exec(db, QStringLiteral("INSERT INTO RECARQ (ID, DUPLICATA, CODIGO, NOME, EMISSAO, VENCIMENTO, BAIXA, VENDEDOR, NFISCAL, VALOR, CAIXA) "
                                             "VALUES (GEN_ID(RECARQ, 1), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                          {n.duplicata(order.kind).left(DuplicataWidth), order.customerCode, order.customerLabel.left(ReceivableNameWidth),
                           date, date, date, order.seller, n.saleNumber, Amount::toDouble(order.grossCents), order.cashNumber},
                          error))
         return false;
-    if (!RentalSql::exec(db, QStringLiteral("INSERT INTO FATURA (ID, NOTA, DATA, CLIENTE, VALOR, VENDEDOR, CAIXA, LANCAMENTO) "
+    if (!SqlSteps::exec(db, QStringLiteral("INSERT INTO FATURA (ID, NOTA, DATA, CLIENTE, VALOR, VENDEDOR, CAIXA, LANCAMENTO) "
                                             "VALUES (GEN_ID(FATURA, 1), ?, ?, ?, ?, ?, ?, ?)"),
                          {n.saleNumber, date, order.customerLabel.left(SaleCustomerWidth), Amount::toDouble(net), order.seller,
                           order.cashNumber, tokenValue(order.token)},
@@ -250,11 +249,11 @@ bool bookSale(const QSqlDatabase &db, const SaleOrder &order, SaleNumbers *numbe
 std::optional<SaleNumbers> saleWritten(const QSqlDatabase &db, qint64 token, QString *error)
 {
     QSqlQuery q(db);
-    if (!RentalSql::run(q, QStringLiteral("SELECT FIRST 1 NOTA, CAIXA FROM FATURA WHERE LANCAMENTO = ? ORDER BY ID"), {token}, error))
+    if (!SqlSteps::run(q, QStringLiteral("SELECT FIRST 1 NOTA, CAIXA FROM FATURA WHERE LANCAMENTO = ? ORDER BY ID"), {token}, error))
         return std::nullopt;
     if (!q.next()) {
         if (q.lastError().isValid())
-            RentalSql::failed(q, error);
+            SqlSteps::failed(q, error);
         else if (error)
             error->clear();
         return std::nullopt;
@@ -270,7 +269,7 @@ std::optional<SaleNumbers> saleWritten(const QSqlDatabase &db, qint64 token, QSt
 }
 
 namespace SaleBookingText {
-QString creditLimit() { return RentalPayment::creditLimitMessage(); }
+QString creditLimit() { return CreditLimit::message(); }
 QString noCustomer() { return QStringLiteral("|    Venda em conta corrente: informe o cliente.    |"); }
 QString deskChanged() { return SaleDesk::closedMessage(); }
 QString noDeskRow(int cashNumber)

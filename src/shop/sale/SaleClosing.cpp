@@ -2,9 +2,9 @@
 
 #include "base/Amount.h"
 #include "base/Format.h"
-#include "catalog/AccountFigures.h"
-#include "counter/AccountPayment.h"
-#include "counter/RentalRules.h"
+#include "account/AccountFigures.h"
+#include "account/AccountPayment.h"
+#include "account/CustomerCode.h"
 #include "data/Dataset.h"
 #include "data/MemDataset.h"
 #include "files/DataFolder.h"
@@ -184,7 +184,7 @@ SaleClosing::Lookup SaleClosing::lookUp(const QString &typed)
 {
     Lookup out;
     const QString code = typed.trimmed();
-    if (code == QLatin1String("0") || RentalRules::customerCode(code) == 0) {
+    if (code == QLatin1String("0") || CustomerCode::parse(code) == 0) {
         m_code = 0;
         m_label = consumer();
         m_lookedUp = false;
@@ -226,7 +226,7 @@ SaleClosing::Lookup SaleClosing::chosen(int code, const QString &name)
 
 void SaleClosing::codeEdited(const QString &text)
 {
-    const std::optional<int> code = RentalRules::customerCode(text);
+    const std::optional<int> code = CustomerCode::parse(text);
     if (m_lookedUp && code == m_code)
         return;
     m_lookedUp = false;

@@ -10,7 +10,7 @@
 #include "registry/AmountBox.h"
 #include "sale/CouponSettings.h"
 #include "search/UnitBusca.h"
-#include "counter/RentalRules.h"
+#include "account/CustomerCode.h"
 #include "shell/SharedState.h"
 #include "widgets/Input.h"
 #include "widgets/Messages.h"
@@ -243,12 +243,12 @@ void TFormFecVen::BuscaClick()
         TFormBusca search(m_customers, this);
         search.exec();
     }
-    const std::optional<int> code = RentalRules::customerCode(SelectedCustomerCode);
+    const std::optional<int> code = CustomerCode::parse(SelectedCustomerCode);
     if (code && *code != 0) {
         const SaleClosing::Lookup lookup = m_closing.chosen(*code, m_customers.text(QStringLiteral("NOME")));
         if (lookup.status == SaleClosing::Lookup::Status::Found) {
             showLookup(lookup);
-            EditCodigo->setText(RentalRules::customerCodeText(*code));
+            EditCodigo->setText(CustomerCode::text(*code));
         } else {
             Messages::error(lookup.message);
         }

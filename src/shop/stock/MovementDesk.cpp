@@ -2,7 +2,7 @@
 
 #include "base/Amount.h"
 #include "base/Format.h"
-#include "counter/RentalSql.h"
+#include "data/SqlSteps.h"
 #include "shell/UnitBiblioteca.h"
 #include "stock/ProductCode.h"
 #include "stock/ProductFile.h"
@@ -26,11 +26,11 @@ bool MovementDesk::load(const QString code, QString *error)
     if (code.isEmpty())
         return true;
     QSqlQuery q(m_db);
-    if (!RentalSql::run(q, QStringLiteral("SELECT FIRST 1 ID, CODIGO, NOME, CUSTO, VALOR, FORNECEDOR FROM PRODUTOS WHERE CODIGO = ? ORDER BY ID"),
+    if (!SqlSteps::run(q, QStringLiteral("SELECT FIRST 1 ID, CODIGO, NOME, CUSTO, VALOR, FORNECEDOR FROM PRODUTOS WHERE CODIGO = ? ORDER BY ID"),
                         {code}, error))
         return false;
     if (!q.next())
-        return !q.lastError().isValid() || RentalSql::failed(q, error);
+        return !q.lastError().isValid() || SqlSteps::failed(q, error);
     Product p;
     p.id = q.value(0).toInt();
     p.code = q.value(1).toString().trimmed();
@@ -62,13 +62,13 @@ std::optional<QString> MovementDesk::markupPrice(const QString &cost, int markup
 bool MovementDesk::readMarkup(int *markup, QString *error)
 {
     QSqlQuery q(m_db);
-    if (!RentalSql::run(q, QStringLiteral("SELECT FIRST 1 VENDA FROM EMPRESA"), {}, error))
+    if (!SqlSteps::run(q, QStringLiteral("SELECT FIRST 1 VENDA FROM EMPRESA"), {}, error))
         return false;
     if (!q.next())
-        return !q.lastError().isValid() ? (*markup = 0, true) : RentalSql::failed(q, error);
+        return !q.lastError().isValid() ? (*markup = 0, true) : SqlSteps::failed(q, error);
     if (q.value(0).isNull()) {
         *markup = 0;
-        return RentalSql::exec(m_db, QStringLiteral("UPDATE EMPRESA SET VENDA = 0 WHERE VENDA IS NULL"), {}, error);
+        return SqlSteps::exec(m_db, QStringLiteral("UPDATE EMPRESA SET VENDA = 0 WHERE VENDA IS NULL"), {}, error);
     }
     *markup = q.value(0).toInt();
     return true;
@@ -76,7 +76,7 @@ bool MovementDesk::readMarkup(int *markup, QString *error)
 
 bool MovementDesk::writeMarkup(int markup, QString *error)
 {
-    return RentalSql::exec(m_db, QStringLiteral("UPDATE EMPRESA SET VENDA = ?"), {markup}, error);
+    return SqlSteps::exec(m_db, QStringLiteral("UPDATE EMPRESA SET VENDA = ?"), {markup}, error);
 }
 
 bool MovementDesk::book(const Typed &typed, QString *message, QString *focus)

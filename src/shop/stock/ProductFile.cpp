@@ -1,7 +1,7 @@
 #include "stock/ProductFile.h"
 
 #include "base/Format.h"
-#include "counter/RentalSql.h"
+#include "data/SqlSteps.h"
 #include "data/TableDataset.h"
 #include "data/Transaction.h"
 #include "shell/UnitBiblioteca.h"
@@ -36,7 +36,7 @@ QString marginText(const QVariant &price, const QVariant &cost)
 bool nextNumericCode(const QSqlDatabase &db, QString *code, QString *error)
 {
     QSqlQuery q(db);
-    if (!RentalSql::run(q, QStringLiteral("SELECT CODIGO FROM PRODUTOS"), {}, error))
+    if (!SqlSteps::run(q, QStringLiteral("SELECT CODIGO FROM PRODUTOS"), {}, error))
         return false;
     qint64 largest = 0;
     while (q.next()) {
@@ -47,7 +47,7 @@ bool nextNumericCode(const QSqlDatabase &db, QString *code, QString *error)
     }
     // A list cut short would propose a code already in use.
     if (q.lastError().isValid())
-        return RentalSql::failed(q, error);
+        return SqlSteps::failed(q, error);
     *code = QString::number(largest + 1);
     return true;
 }
@@ -55,10 +55,10 @@ bool nextNumericCode(const QSqlDatabase &db, QString *code, QString *error)
 int productCount(const QSqlDatabase &db, QString *error)
 {
     QSqlQuery q(db);
-    if (!RentalSql::run(q, QStringLiteral("SELECT COUNT(*) FROM PRODUTOS"), {}, error))
+    if (!SqlSteps::run(q, QStringLiteral("SELECT COUNT(*) FROM PRODUTOS"), {}, error))
         return -1;
     if (!q.next()) {
-        RentalSql::failed(q, error);
+        SqlSteps::failed(q, error);
         return -1;
     }
     return q.value(0).toInt();
@@ -66,14 +66,14 @@ int productCount(const QSqlDatabase &db, QString *error)
 
 bool purgeBlankCodes(const QSqlDatabase &db, QString *error)
 {
-    return RentalSql::exec(db, QStringLiteral("DELETE FROM PRODUTOS WHERE CODIGO IS NULL OR CODIGO = ''"), {}, error);
+    return SqlSteps::exec(db, QStringLiteral("DELETE FROM PRODUTOS WHERE CODIGO IS NULL OR CODIGO = ''"), {}, error);
 }
 
 QString supplierName(const QSqlDatabase &db, const QVariant &code)
 {
     if (code.isNull() || !code.isValid())
         return QString();
-    return RentalSql::firstText(db, QStringLiteral("SELECT FIRST 1 NOME FROM FORNECEDOR WHERE CODIGO = ? ORDER BY ID"), code);
+    return SqlSteps::firstText(db, QStringLiteral("SELECT FIRST 1 NOME FROM FORNECEDOR WHERE CODIGO = ? ORDER BY ID"), code);
 }
 
 bool deleteProduct(const QSqlDatabase &db, int id, QString *error)
@@ -81,15 +81,15 @@ bool deleteProduct(const QSqlDatabase &db, int id, QString *error)
     QString why;
     const bool done = TransactionScope::run(db, [&] {
         QSqlQuery q(db);
-        if (!RentalSql::run(q, QStringLiteral("SELECT CODIGO FROM PRODUTOS WHERE ID = ? WITH LOCK"), {id}, &why))
+        if (!SqlSteps::run(q, QStringLiteral("SELECT CODIGO FROM PRODUTOS WHERE ID = ? WITH LOCK"), {id}, &why))
             return false;
         if (!q.next()) {
             // Gone already (another counter deleted it): nothing left to do.
-            return !q.lastError().isValid() || RentalSql::failed(q, &why);
+            return !q.lastError().isValid() || SqlSteps::failed(q, &why);
         }
         const QString code = q.value(0).toString().trimmed();
-        return RentalSql::exec(db, QStringLiteral("DELETE FROM ESTFIC WHERE TRIM(CODIGO) = ? AND CAIXA IS NULL"), {code}, &why)
-            && RentalSql::exec(db, QStringLiteral("DELETE FROM PRODUTOS WHERE ID = ?"), {id}, &why);
+        return SqlSteps::exec(db, QStringLiteral("DELETE FROM ESTFIC WHERE TRIM(CODIGO) = ? AND CAIXA IS NULL"), {code}, &why)
+            && SqlSteps::exec(db, QStringLiteral("DELETE FROM PRODUTOS WHERE ID = ?"), {id}, &why);
     }, &why);
     if (!done && error)
         *error = why;
@@ -107,7 +107,7 @@ bool cloneInto(TableDataset &rows, int targetId, const QString &sourceCode, QStr
         QStringLiteral("CUSTO"), QStringLiteral("VALOR"), QStringLiteral("COR"), QStringLiteral("COMISSAO"),
         QStringLiteral("GARANTIA"), QStringLiteral("NUMERO"), QStringLiteral("VALIDADE")};
     QSqlQuery q(databaseOf(rows));
-    if (!RentalSql::run(q, QStringLiteral("SELECT FIRST 1 %1 FROM PRODUTOS WHERE CODIGO = ? AND ID <> ? ORDER BY ID").arg(copied.join(QStringLiteral(", "))),
+    if (!SqlSteps::run(q, QStringLiteral("SELECT FIRST 1 %1 FROM PRODUTOS WHERE CODIGO = ? AND ID <> ? ORDER BY ID").arg(copied.join(QStringLiteral(", "))),
                         {code, targetId}, error))
         return false;
     if (!q.next())

@@ -1,7 +1,7 @@
 #include "stock/StockMovement.h"
 
 #include "base/Amount.h"
-#include "counter/RentalSql.h"
+#include "data/SqlSteps.h"
 #include "data/Transaction.h"
 
 #include <QSqlError>
@@ -36,12 +36,12 @@ qint64 StockMovement::milliFromDouble(double quantity)
 bool StockMovement::stockFromMovements(const QSqlDatabase &db, const QString &code, qint64 *milli, QString *error)
 {
     QSqlQuery q(db);
-    if (!RentalSql::run(q,
+    if (!SqlSteps::run(q,
                         QStringLiteral("SELECT SUM(COALESCE(ENTRADA, 0) - COALESCE(SAIDA, 0)) FROM ESTFIC WHERE CODIGO = ?"),
                         {code}, error))
         return false;
     if (!q.next())
-        return RentalSql::failed(q, error);
+        return SqlSteps::failed(q, error);
     *milli = milliFromDouble(q.value(0).toDouble());
     return true;
 }
@@ -73,13 +73,13 @@ StockMovement::Result StockMovement::book(const QSqlDatabase &db) const
         QString rowCode = code.trimmed();
         if (id <= 0) {
             QSqlQuery find(db);
-            if (!RentalSql::run(find, QStringLiteral("SELECT FIRST 1 ID FROM PRODUTOS WHERE CODIGO = ? ORDER BY ID"),
+            if (!SqlSteps::run(find, QStringLiteral("SELECT FIRST 1 ID FROM PRODUTOS WHERE CODIGO = ? ORDER BY ID"),
                                 {rowCode}, &r.error))
                 return false;
             if (find.next())
                 id = find.value(0).toInt();
             else if (find.lastError().isValid())
-                return RentalSql::failed(find, &r.error);
+                return SqlSteps::failed(find, &r.error);
         }
 
         std::optional<double> oldAverage;
@@ -109,7 +109,7 @@ StockMovement::Result StockMovement::book(const QSqlDatabase &db) const
             }
             values << id;
             QSqlQuery update(db);
-            if (!RentalSql::run(update,
+            if (!SqlSteps::run(update,
                                 QStringLiteral("UPDATE PRODUTOS SET %1 WHERE ID = ? RETURNING CODIGO, ESTGERAL, MEDIO").arg(set),
                                 values, &r.error))
                 return false;
@@ -121,7 +121,7 @@ StockMovement::Result StockMovement::book(const QSqlDatabase &db) const
                     oldAverage = update.value(2).toDouble();
                 r.average = oldAverage;
             } else if (update.lastError().isValid()) {
-                return RentalSql::failed(update, &r.error);
+                return SqlSteps::failed(update, &r.error);
             }
             if (!r.productFound && productId > 0) {
                 r.error = QStringLiteral("Produto não localizado.");
@@ -148,7 +148,7 @@ StockMovement::Result StockMovement::book(const QSqlDatabase &db) const
                         values << *validity;
                     }
                     values << id;
-                    if (!RentalSql::exec(db, QStringLiteral("UPDATE PRODUTOS SET %1 WHERE ID = ?").arg(set), values, &r.error))
+                    if (!SqlSteps::exec(db, QStringLiteral("UPDATE PRODUTOS SET %1 WHERE ID = ?").arg(set), values, &r.error))
                         return false;
                     r.average = average;
                 }
@@ -160,7 +160,7 @@ StockMovement::Result StockMovement::book(const QSqlDatabase &db) const
         if (quantityMilli)
             (kind == Kind::Exit ? exitValue : entryValue) = milliToDouble(*quantityMilli);
         const QVariant day = date && date->isValid() ? QVariant(*date) : QVariant(QMetaType::fromType<QDate>());
-        if (!RentalSql::exec(db,
+        if (!SqlSteps::exec(db,
                              QStringLiteral("INSERT INTO ESTFIC (ID, CODIGO, DATA, HISTORICO, ENTRADA, SAIDA, NFISCAL, PEDIDO, "
                                             "VENDEDOR, VALOR, CLIENTE, CCUSTO, CAIXA, TERMINAL) "
                                             "VALUES (GEN_ID(ESTFIC, 1), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),

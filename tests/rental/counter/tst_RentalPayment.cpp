@@ -1,5 +1,6 @@
 // The payment of a rental apart from its window: the rows each way of
 // paying writes, the credit limit on account, and the rental ticket.
+#include "account/AccountFigures.h"
 #include "base/Amount.h"
 #include "data/MemDataset.h"
 #include "RentalFixture.h"
@@ -141,7 +142,7 @@ private slots:
         QCOMPARE(booked, allowed);
         QCOMPARE(store.count(QStringLiteral("LOCARCAIXA")), allowed ? 1 : 0);
         if (!allowed)
-            QCOMPARE(error, RentalPayment::creditLimitMessage());
+            QCOMPARE(error, CreditLimit::message());
     }
 
     void twoCountersOnOneLimit_data()
@@ -197,7 +198,7 @@ private slots:
         });
         QVERIFY(firstBooked);
         QVERIFY(!secondBooked);
-        QCOMPARE(error, RentalPayment::creditLimitMessage());
+        QCOMPARE(error, CreditLimit::message());
         QCOMPARE(attempts, together ? 2 : 1); // started over after the first's lock
         QCOMPARE(store.rows(QStringLiteral("SELECT DEBITO, HISTORICO FROM LOCARCC WHERE CODIGO = 123")), QStringList{"7|Debito"});
         QCOMPARE(store.rows(QStringLiteral("SELECT FIADO FROM LOCARCAIXA")), QStringList{"7"});

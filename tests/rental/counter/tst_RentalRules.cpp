@@ -2,6 +2,7 @@
 // of a copy, its due date, the birthday notice and the promotions by number
 // of rentals.
 #include "counter/RentalRules.h"
+#include "account/CustomerCode.h"
 
 #include <QSet>
 #include <QTest>
@@ -33,10 +34,10 @@ private slots:
         QFETCH(bool, isCode);
         QFETCH(QString, shown);
         QFETCH(QString, openRental);
-        const std::optional<int> code = customerCode(typed);
+        const std::optional<int> code = CustomerCode::parse(typed);
         QCOMPARE(code.has_value(), isCode);
         if (code) {
-            QCOMPARE(customerCodeText(*code), shown);
+            QCOMPARE(CustomerCode::text(*code), shown);
             QCOMPARE(openRentalCustomer(*code), openRental);
         }
     }

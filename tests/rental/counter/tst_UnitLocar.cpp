@@ -1,6 +1,6 @@
 // The rental screen as the operator drives it: codes typed and Enter, the
 // function keys, the notices, the checkout it opens and what is left after.
-#include "counter/AccountPayment.h"
+#include "account/AccountPayment.h"
 #include "files/DataFolder.h"
 #include "widgets/Input.h"
 #include "data/MemDataset.h"

@@ -1,6 +1,6 @@
 // The return counter without its window: late days and fees, the look-up by
 // copy code with its refusals, and the customer path.
-#include "catalog/AccountFigures.h"
+#include "account/AccountFigures.h"
 #include "data/MemDataset.h"
 #include "base/Amount.h"
 #include "returns/ReturnDesk.h"

@@ -3,7 +3,7 @@
 // and the 39-column coupon.
 #include "ShopFixture.h"
 #include "base/Amount.h"
-#include "catalog/AccountFigures.h"
+#include "account/AccountFigures.h"
 #include "data/MemDataset.h"
 #include "files/DataFolder.h"
 #include "files/LineFile.h"

@@ -1,12 +1,13 @@
 // Where a receipt goes by the receipt printer setting, and what happens to
 // it when that output cannot take it.
-#include "counter/AccountPayment.h"
+#include "account/AccountPayment.h"
 #include "files/LineFile.h"
 #include "PdfTools.h"
 #include "print/PrintBuffer.h"
 #include "PseudoTerminal.h"
-#include "counter/ReceiptOutput.h"
-#include "ReturnFixture.h"
+#include "account/ReceiptOutput.h"
+#include "AccountsFixture.h"
+#include "ViewerWatch.h"
 #include "printing/UnitImprime.h"
 
 #include <QFile>
@@ -16,7 +17,7 @@
 class TestReceiptOutput : public QObject
 {
     Q_OBJECT
-    ReturnFixture db;
+    AccountsFixture db;
 
     static PaymentReceipt receipt()
     {
@@ -32,7 +33,7 @@ class TestReceiptOutput : public QObject
     static QStringList bothCopies() { return paymentReceiptLines(receipt()) + paymentReceiptLines(receipt()); }
 
 private slots:
-    void init() { QVERIFY(db.setUp()); }
+    void init() { QVERIFY(db.setUp(true)); }
     void cleanup() { db.tearDown(); }
 
     void routes_data()

@@ -1,5 +1,5 @@
 #pragma once
-#include "catalog/AccountFigures.h"
+#include "account/AccountFigures.h"
 
 #include <QDate>
 #include <QSqlDatabase>

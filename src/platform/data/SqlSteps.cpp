@@ -1,11 +1,11 @@
-#include "counter/RentalSql.h"
+#include "data/SqlSteps.h"
 
 #include "data/Firebird.h"
 #include "data/Transaction.h"
 
 #include <QSqlError>
 
-namespace RentalSql {
+namespace SqlSteps {
 
 bool failed(const QSqlQuery &query, QString *error)
 {

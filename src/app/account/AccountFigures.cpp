@@ -1,8 +1,8 @@
-#include "catalog/AccountFigures.h"
+#include "account/AccountFigures.h"
 
 #include "base/Amount.h"
 #include "base/Format.h"
-#include "counter/RentalSql.h"
+#include "data/SqlSteps.h"
 #include "data/Transaction.h"
 #include "shell/UnitBiblioteca.h"
 
@@ -14,7 +14,7 @@ namespace {
 // Runs a one-row aggregate with the bound key; false with the reason.
 bool aggregate(QSqlQuery &q, const QString &sql, const QVariant &key, QString *error)
 {
-    return RentalSql::run(q, sql, {key}, error) && (q.next() || RentalSql::failed(q, error));
+    return SqlSteps::run(q, sql, {key}, error) && (q.next() || SqlSteps::failed(q, error));
 }
 
 std::optional<int> wholeNumber(const QString &code)
@@ -54,6 +54,8 @@ std::optional<CopiesHeld> FilmesEmPoder(const QSqlDatabase &db, int customerCode
 
 namespace CreditLimit {
 
+QString message() { return QStringLiteral("limite de credito ultrapassado...  "); }
+
 bool allows(qint64 limit, qint64 balance, qint64 debt) { return limit == 0 || debt - balance <= limit; }
 
 std::optional<bool> allows(const QSqlDatabase &db, int customerCode, qint64 debt, QString *error)
@@ -64,7 +66,7 @@ std::optional<bool> allows(const QSqlDatabase &db, int customerCode, qint64 debt
     // starts over.
     const bool lock = TransactionScope::isOpen(db);
     QSqlQuery q(db);
-    if (!RentalSql::run(q, QStringLiteral("SELECT CAPITAL FROM CLIENTES WHERE CODIGO = ? ORDER BY ID") + (lock ? QStringLiteral(" WITH LOCK") : QString()),
+    if (!SqlSteps::run(q, QStringLiteral("SELECT CAPITAL FROM CLIENTES WHERE CODIGO = ? ORDER BY ID") + (lock ? QStringLiteral(" WITH LOCK") : QString()),
                         {customerCode}, error))
         return std::nullopt;
     // Every row of the code is locked; the first is the customer's.
@@ -79,7 +81,7 @@ std::optional<bool> allows(const QSqlDatabase &db, int customerCode, qint64 debt
         // The lock is taken as each row is fetched: a conflict met here
         // starts the booking over as one met by a statement does.
         TransactionScope::noteFailure(db, q.lastError());
-        RentalSql::failed(q, error);
+        SqlSteps::failed(q, error);
         return std::nullopt;
     }
     if (limit == 0)

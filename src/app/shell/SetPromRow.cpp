@@ -1,4 +1,4 @@
-#include "settings/SetPromRow.h"
+#include "shell/SetPromRow.h"
 
 #include "data/Dataset.h"
 #include "data/Firebird.h"

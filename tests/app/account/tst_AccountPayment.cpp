@@ -1,9 +1,10 @@
 // A payment on a customer's account without the window: the two rows it
 // writes together or not at all, the customer it is taken for, and the
 // receipt's two copies.
-#include "counter/AccountPayment.h"
+#include "account/AccountPayment.h"
 #include "print/PrintBuffer.h"
-#include "RentalFixture.h"
+#include "AccountsFixture.h"
+#include "base/Clock.h"
 #include "shell/SharedState.h"
 #include "tools/UnitEmpresa.h"
 
@@ -12,7 +13,18 @@
 class TestAccountPayment : public QObject
 {
     Q_OBJECT
-    RentalFixture store;
+    AccountsFixture store;
+
+    // Customer 123 owing 30,00 on rows of no date, on Monday 11 March 2024.
+    bool setUpStore()
+    {
+        if (!store.setUp(true))
+            return false;
+        Clock::setFixed(QDateTime(QDate(2024, 3, 11), QTime(10, 0)));
+        return store.exec(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (1, 123, 'MARIA DA SILVA')"))
+            && store.exec(QStringLiteral("INSERT INTO LOCARCC (ID, CODIGO, DEBITO, CREDITO) VALUES (1, 123, 80, 0)"))
+            && store.exec(QStringLiteral("INSERT INTO LOCARCC (ID, CODIGO, DEBITO, CREDITO) VALUES (2, 123, 0, 50)"));
+    }
 
     QStringList rows(const QString &sql) { return store.rows(sql); }
     QStringList accountRows() { return rows(QStringLiteral("SELECT CODIGO, DATA, HISTORICO, DEBITO, CREDITO FROM LOCARCC WHERE DATA IS NOT NULL ORDER BY ID")); }
@@ -31,11 +43,12 @@ class TestAccountPayment : public QObject
     }
 
 private slots:
-    void init() { QVERIFY(store.setUpStore()); }
+    void init() { QVERIFY(setUpStore()); }
     void cleanup()
     {
         company(QString());
-        store.tearDownStore();
+        Clock::setFixed(QDateTime());
+        store.tearDown();
     }
 
     // Both rows, and the account's balance moves by the amount.

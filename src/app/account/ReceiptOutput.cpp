@@ -1,8 +1,8 @@
-#include "counter/ReceiptOutput.h"
+#include "account/ReceiptOutput.h"
 
 #include "widgets/Messages.h"
 #include "print/PrintBuffer.h"
-#include "settings/SetPromRow.h"
+#include "shell/SetPromRow.h"
 #include "printing/UnitImprime.h"
 #include "printing/UnitVisao.h"
 

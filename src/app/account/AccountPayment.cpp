@@ -1,12 +1,12 @@
-#include "counter/AccountPayment.h"
+#include "account/AccountPayment.h"
 
 #include "base/Amount.h"
 #include "base/Format.h"
 #include "data/Firebird.h"
 #include "data/LostCommit.h"
 #include "print/PrintBuffer.h"
-#include "counter/RentalRules.h"
-#include "counter/RentalSql.h"
+#include "account/CustomerCode.h"
+#include "data/SqlSteps.h"
 #include "shell/SharedState.h"
 #include "data/Transaction.h"
 #include "tools/UnitEmpresa.h"
@@ -24,10 +24,10 @@ bool bookAccountPayment(const QSqlDatabase &db, const AccountPayment &p, QString
     QString unitError;
     auto unit = [&] {
         unitError.clear();
-        return RentalSql::exec(db, QStringLiteral("INSERT INTO LOCARCC (ID, CODIGO, DATA, HISTORICO, CREDITO, LANCAMENTO) "
+        return SqlSteps::exec(db, QStringLiteral("INSERT INTO LOCARCC (ID, CODIGO, DATA, HISTORICO, CREDITO, LANCAMENTO) "
                                                   "VALUES (GEN_ID(LOCARCC, 1), ?, ?, ?, ?, ?)"),
                                {p.customer, p.date, p.description, Amount::toDouble(p.amount), tokenValue(p.token)}, &unitError)
-            && RentalSql::exec(db, QStringLiteral("INSERT INTO LOCARCAIXA (ID, DATA, DEVOLUCAO, CLIENTE) "
+            && SqlSteps::exec(db, QStringLiteral("INSERT INTO LOCARCAIXA (ID, DATA, DEVOLUCAO, CLIENTE) "
                                                   "VALUES (GEN_ID(LOCARCAIXA, 1), ?, ?, ?)"),
                                {p.date, Amount::toDouble(p.amount), p.customer}, &unitError);
     };
@@ -43,7 +43,7 @@ bool bookAccountPayment(const QSqlDatabase &db, const AccountPayment &p, QString
 
 std::optional<bool> accountRowsWritten(const QSqlDatabase &db, qint64 token, QString *error)
 {
-    return RentalSql::exists(db, QStringLiteral("SELECT FIRST 1 1 FROM LOCARCC WHERE LANCAMENTO = ?"), {token}, error);
+    return SqlSteps::exists(db, QStringLiteral("SELECT FIRST 1 1 FROM LOCARCC WHERE LANCAMENTO = ?"), {token}, error);
 }
 
 QVariant tokenValue(qint64 token) { return token ? QVariant(token) : QVariant(QMetaType::fromType<qint64>()); }
@@ -112,16 +112,16 @@ AccountPaymentDesk::Lookup AccountPaymentDesk::lookUp(const QString &typed)
     const QString code = typed.trimmed();
     if (code.isEmpty() || code == QLatin1String("0"))
         return {};
-    const std::optional<int> number = RentalRules::customerCode(code);
+    const std::optional<int> number = CustomerCode::parse(code);
     if (!number)
         return {Status::NotFound, m_notFound};
     QSqlQuery q(m_db);
     QString error;
-    if (!RentalSql::run(q, QStringLiteral("SELECT FIRST 1 NOME FROM CLIENTES WHERE CODIGO = ? ORDER BY ID"), {*number}, &error))
+    if (!SqlSteps::run(q, QStringLiteral("SELECT FIRST 1 NOME FROM CLIENTES WHERE CODIGO = ? ORDER BY ID"), {*number}, &error))
         return {Status::Failed, error};
     if (!q.next()) {
         if (q.lastError().isValid()) {
-            RentalSql::failed(q, &error);
+            SqlSteps::failed(q, &error);
             return {Status::Failed, error};
         }
         return {Status::NotFound, m_notFound};

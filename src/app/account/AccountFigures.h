@@ -43,6 +43,10 @@ std::optional<AccountBalance> SaldoDevedor(const QSqlDatabase &db, const QString
 // put on the account, for every screen that books on account.
 namespace CreditLimit {
 
+// "limite de credito ultrapassado...  ", what a booking past the limit is
+// refused with at every counter.
+QString message();
+
 // The rule: the debt after the booking, debt less the credit-positive
 // balance (all in cents), may reach the limit but not pass it.
 bool allows(qint64 limit, qint64 balance, qint64 debt);

@@ -6,11 +6,11 @@
 #include <QVariantList>
 #include <optional>
 
-// The statement steps the rental counter's writes and reads share: each
-// prepared with bound values, run through the transaction scope (so that an
-// update conflict starts the transaction over), failures handed back as the
+// The statement steps every booking's writes and reads share: each prepared
+// with bound values, run through the transaction scope (so that an update
+// conflict starts the transaction over), failures handed back as the
 // database's text.
-namespace RentalSql {
+namespace SqlSteps {
 
 // Sets error from the query's failure; always false.
 bool failed(const QSqlQuery &query, QString *error);

@@ -1,4 +1,4 @@
-#include "catalog/AccountFigures.h"
+#include "account/AccountFigures.h"
 #include "AccountsFixture.h"
 
 // The balance and the copies out of a customer, as the counter screens show
