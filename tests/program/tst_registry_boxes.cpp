@@ -70,43 +70,44 @@ class TestRegistryBoxes : public QObject
 
     QString stored(const QString &sql) { return db.rows(sql).join(QLatin1Char(',')); }
 
+    // A registry shown on the row of code, found as the clerk finds it (the
+    // product file opens on it), typed into at box and confirmed.
+    QString edited(QWidget &screen, QLineEdit *codeBox, const QString &code, QLineEdit *box, const QString &typed,
+                   QPushButton *confirm, const QString &sql)
+    {
+        ReturnFixture::showActive(screen);
+        if (!code.isEmpty())
+            typeOver(codeBox, code);
+        QTest::keyClick(codeBox, Qt::Key_Return);
+        db.messages.clear();
+        typeOver(box, typed);
+        click(confirm);
+        return stored(sql);
+    }
+
     // Types into the box of a screen and confirms; what the row holds then.
     QString confirmed(const QString &box, const QString &typed)
     {
         if (box.startsWith(QLatin1String("customer"))) {
-            TFormCliente screen;
-            ReturnFixture::showActive(screen);
-            typeOver(screen.EditCodigo, QStringLiteral("42"));
-            QTest::keyClick(screen.EditCodigo, Qt::Key_Return);
-            db.messages.clear();
-            typeOver(screen.EditLimite, typed);
-            click(screen.BtnConfirma);
-            return stored(QStringLiteral("SELECT CAPITAL FROM CLIENTES WHERE CODIGO = 42"));
+            TFormCliente s;
+            return edited(s, s.EditCodigo, QStringLiteral("42"), s.EditLimite, typed, s.BtnConfirma,
+                          QStringLiteral("SELECT CAPITAL FROM CLIENTES WHERE CODIGO = 42"));
         }
         if (box.startsWith(QLatin1String("copy"))) {
-            TFormFilme screen;
-            ReturnFixture::showActive(screen);
-            typeOver(screen.EditCodigo, QStringLiteral("A1"));
-            QTest::keyClick(screen.EditCodigo, Qt::Key_Return);
-            db.messages.clear();
-            typeOver(screen.EditCusto, typed);
-            click(screen.BtnConfirme);
-            return stored(QStringLiteral("SELECT CUSTO FROM LOCACAO WHERE CODIGO = 'A1'"));
+            TFormFilme s;
+            return edited(s, s.EditCodigo, QStringLiteral("A1"), s.EditCusto, typed, s.BtnConfirme,
+                          QStringLiteral("SELECT CUSTO FROM LOCACAO WHERE CODIGO = 'A1'"));
         }
         if (box.startsWith(QLatin1String("product"))) {
-            TFormProd screen;
-            ReturnFixture::showActive(screen);
-            QTest::keyClick(screen.Edit1, Qt::Key_Return); // on to the product's boxes
-            db.messages.clear();
+            TFormProd s;
             const QString column = box.endsWith(QLatin1String("cost"))    ? QStringLiteral("CUSTO")
                                    : box.endsWith(QLatin1String("price")) ? QStringLiteral("VALOR")
                                                                           : QStringLiteral("FORNECEDOR");
-            QLineEdit *edit = column == QLatin1String("CUSTO")   ? screen.EditCusto
-                              : column == QLatin1String("VALOR") ? screen.EditVenda
-                                                                 : screen.EditFornecedor;
-            typeOver(edit, typed);
-            click(screen.BtnConfirme);
-            return stored(QStringLiteral("SELECT %1 FROM PRODUTOS WHERE CODIGO = '000001'").arg(column));
+            QLineEdit *edit = column == QLatin1String("CUSTO")   ? s.EditCusto
+                              : column == QLatin1String("VALOR") ? s.EditVenda
+                                                                 : s.EditFornecedor;
+            return edited(s, s.Edit1, QString(), edit, typed, s.BtnConfirme,
+                          QStringLiteral("SELECT %1 FROM PRODUTOS WHERE CODIGO = '000001'").arg(column));
         }
         if (box == QLatin1String("price table value, row altered")) {
             TFormTabLocar screen;
@@ -282,31 +283,25 @@ void TestRegistryBoxes::registryCodeBoxes()
     std::unique_ptr<QDialog> screen;
     QLineEdit *code = nullptr;
     QPushButton *confirm = nullptr;
-    QString sql;
+    QString table;
+    const auto use = [&](QDialog *s, QLineEdit *codeBox, QPushButton *button, const char *name) {
+        screen.reset(s);
+        code = codeBox;
+        confirm = button;
+        table = QString::fromLatin1(name);
+    };
     if (registry == QLatin1String("customer")) {
         auto *s = new TFormCliente;
-        screen.reset(s);
-        code = s->EditCodigo;
-        confirm = s->BtnConfirma;
-        sql = QStringLiteral("SELECT CODIGO FROM CLIENTES ORDER BY CODIGO");
+        use(s, s->EditCodigo, s->BtnConfirma, "CLIENTES");
     } else if (registry == QLatin1String("supplier")) {
         auto *s = new TFormForne;
-        screen.reset(s);
-        code = s->EditCodigo;
-        confirm = s->BtnConfirme;
-        sql = QStringLiteral("SELECT CODIGO FROM FORNECEDOR ORDER BY CODIGO");
+        use(s, s->EditCodigo, s->BtnConfirme, "FORNECEDOR");
     } else if (registry == QLatin1String("copy")) {
         auto *s = new TFormFilme;
-        screen.reset(s);
-        code = s->EditCodigo;
-        confirm = s->BtnConfirme;
-        sql = QStringLiteral("SELECT CODIGO FROM LOCACAO ORDER BY CODIGO");
+        use(s, s->EditCodigo, s->BtnConfirme, "LOCACAO");
     } else {
         auto *s = new TFormProd;
-        screen.reset(s);
-        code = s->Edit1;
-        confirm = s->BtnConfirme;
-        sql = QStringLiteral("SELECT CODIGO FROM PRODUTOS ORDER BY CODIGO");
+        use(s, s->Edit1, s->BtnConfirme, "PRODUTOS");
     }
     // A new product's confirmation asks its first stock, not given here.
     QTimer noStock;
@@ -323,7 +318,7 @@ void TestRegistryBoxes::registryCodeBoxes()
     // pressed without taking it.
     if (screen->isVisible())
         confirm->click();
-    QCOMPARE(stored(sql), codes);
+    QCOMPARE(stored(QStringLiteral("SELECT CODIGO FROM %1 ORDER BY CODIGO").arg(table)), codes);
 }
 
 QTEST_MAIN(TestRegistryBoxes)
