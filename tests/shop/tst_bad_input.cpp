@@ -371,14 +371,16 @@ void TestBadInput::productFile_data()
     QTest::addColumn<QString>("price");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("stored"); // NOME|CUSTO|VALOR afterwards
-    // The money boxes take digits and the comma only.
-    QTest::newRow("letters in the price are not taken") << "CHOCOLATE" << "1,5" << "3a" << "" << "CHOCOLATE|1.5|3";
-    QTest::newRow("a minus sign is not taken") << "CHOCOLATE" << "-1" << "-3" << "" << "CHOCOLATE|1|3";
-    // Refused on leaving; the box then shows the last amount the typing
-    // passed through (99999999,00), as every bound money box does, and that
-    // is what the confirmation stores.
+    // A money box refuses, naming itself, what the amount rule does not
+    // read, and the product keeps what it held (cost 1,5, price 3), not the
+    // amount the typing passed through on the way (3, 1, 99999999).
+    QTest::newRow("letters in the price") << "CHOCOLATE" << "1,5" << "3a" << "O valor de \"Venda \" não é um número válido."
+                                          << "CHOCOLATE|1.5|3";
+    QTest::newRow("a minus sign") << "CHOCOLATE" << "-1" << "-3"
+                                  << "O valor de \"Custo\" não pode ser negativo.\nO valor de \"Venda \" não pode ser negativo."
+                                  << "CHOCOLATE|1.5|3";
     QTest::newRow("enormous price") << "CHOCOLATE" << "1,5" << Enormous
-                                    << "O valor de \"Venda \" passa do limite de 99999999,99." << "CHOCOLATE|1.5|1e+08";
+                                    << "O valor de \"Venda \" passa do limite de 99999999,99." << "CHOCOLATE|1.5|3";
     QTest::newRow("quotes and percent kept") << QStringLiteral("D'AGUA \"100%\"") << "1,5" << "3" << ""
                                              << QStringLiteral("D'AGUA \"100%\"|1.5|3");
     QTest::newRow("outside the code page") << Outside1252 << "1,5" << "3"
