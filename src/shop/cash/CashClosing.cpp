@@ -105,9 +105,12 @@ bool readReceivables(const QSqlDatabase &db, CashClosing *c, QString *error)
 bool readItems(const QSqlDatabase &db, CashClosing *c, QString *error)
 {
     QSqlQuery q(db);
+    // The product of a line is named by its code, unless it was deleted
+    // since: a product registered under that code later is another.
     return ReadRows::run(q,
                          QStringLiteral("SELECT e.NFISCAL, e.CODIGO, e.HISTORICO, e.VENDEDOR, e.SAIDA, e.VALOR, "
-                                        "(SELECT FIRST 1 p.NOME FROM PRODUTOS p WHERE p.CODIGO = e.CODIGO ORDER BY p.CODIGO, p.ID) "
+                                        "IIF(e.EXCLUIDO IS NULL, (SELECT FIRST 1 p.NOME FROM PRODUTOS p WHERE p.CODIGO = e.CODIGO "
+                                        "ORDER BY p.CODIGO, p.ID), NULL) "
                                         "FROM ESTFIC e WHERE e.CAIXA = ? AND e.NFISCAL > 0 ORDER BY e.CAIXA, e.ID"),
                          {c->caixa}, [&](const QSqlQuery &r) {
                              CashClosing::Item i;

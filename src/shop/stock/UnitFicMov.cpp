@@ -7,6 +7,7 @@
 #include "sale/ProductPicker.h"
 #include "shell/Screens.h"
 #include "stock/ProductCode.h"
+#include "stock/StockMovement.h"
 #include "stock/UnitFicQui.h"
 #include "widgets/Input.h"
 #include "widgets/Messages.h"
@@ -41,9 +42,9 @@ bool StockBefore(const QSqlDatabase &db, const QString &code, const QDate &first
     QSqlQuery q(db);
     return ReadRows::run(q,
                          QStringLiteral("SELECT SUM(COALESCE(ENTRADA, 0) - COALESCE(SAIDA, 0)) FROM ESTFIC "
-                                        "WHERE CODIGO = ? AND (DATA < ? OR DATA IS NULL)"),
+                                        "WHERE CODIGO = ? AND (DATA < ? OR DATA IS NULL) AND EXCLUIDO IS NULL"),
                          {code, first}, [&](const QSqlQuery &r) {
-                             *stock = r.value(0).toDouble();
+                             *stock = double(StockMovement::milliFromDouble(r.value(0).toDouble())) / 1000.0;
                              return false;
                          },
                          error);
@@ -53,7 +54,8 @@ void SelectStockCard(Dataset &movements, const QString &code, const QDate &first
 {
     movements.setIndexFieldNames(QStringLiteral("CODIGO;DATA"));
     movements.setFilter(Predicate::all({Predicate::equal(QStringLiteral("CODIGO"), code),
-                                        Predicate::between(QStringLiteral("DATA"), first, last)}));
+                                        Predicate::between(QStringLiteral("DATA"), first, last),
+                                        Predicate::isNull(QStringLiteral("EXCLUIDO"))}));
     movements.setFiltered(true);
 }
 
