@@ -420,7 +420,7 @@ private slots:
                                               "NOME=Consumidor NFISCAL=100001 VENDEDOR=1 CAIXA=1";
         expected[QStringLiteral("FATURA")] << "ID=1 NOTA=100001 DATA=02/04/24 CLIENTE=Consumidor VALOR=25 VENDEDOR=1 CAIXA=1 LANCAMENTO=*";
         expected[QStringLiteral("ESTFIC")] << "ID=3 CODIGO=000001 DATA=02/04/24 HISTORICO=Cli: 5   Valor: 12,5 SAIDA=2 NFISCAL=100001 "
-                                              "VENDEDOR=1 VALOR=12.5 CLIENTE=5 CAIXA=1";
+                                              "VENDEDOR=1 VALOR=12.5 CLIENTE=5 CAIXA=1 TOTAL=25";
         expected[QStringLiteral("PRODUTOS")][0].replace(QStringLiteral("ESTGERAL=20 ESTMOV=20"), QStringLiteral("ESTGERAL=18 ESTMOV=18"));
         checkTables("the first sale");
 
@@ -459,9 +459,9 @@ private slots:
                                               "NOME=Consumidor NFISCAL=100002 VENDEDOR=1 CAIXA=1";
         expected[QStringLiteral("FATURA")] << "ID=2 NOTA=100002 DATA=02/04/24 CLIENTE=Consumidor VALOR=62.5 VENDEDOR=1 CAIXA=1 LANCAMENTO=*";
         expected[QStringLiteral("ESTFIC")] << "ID=4 CODIGO=000001 DATA=02/04/24 HISTORICO=Cli: 5   Valor: 12,5 SAIDA=1 NFISCAL=100002 "
-                                              "VENDEDOR=1 VALOR=12.5 CLIENTE=5 CAIXA=1"
+                                              "VENDEDOR=1 VALOR=12.5 CLIENTE=5 CAIXA=1 TOTAL=12.5"
                                            << "ID=5 CODIGO=000002 DATA=02/04/24 HISTORICO=Cli: 5   Valor: 40 SAIDA=1.25 NFISCAL=100002 "
-                                              "VENDEDOR=1 VALOR=40 CLIENTE=5 CAIXA=1";
+                                              "VENDEDOR=1 VALOR=40 CLIENTE=5 CAIXA=1 TOTAL=50";
         expected[QStringLiteral("PRODUTOS")] = QStringList{"ID=1 CODIGO=000001 NOME=CAFE TORRADO 500G VALOR=12.5 UNIDADE=PC CUSTO=8 ESTGERAL=17 "
                                                            "ESTMOV=17",
                                                            "ID=2 CODIGO=000002 NOME=QUEIJO MINAS VALOR=40 UNIDADE=KG CUSTO=25 ESTGERAL=3.75 "
@@ -494,9 +494,9 @@ private slots:
                                               "NOME=Cliente: MARIA DAS DORES NFISCAL=100003 VENDEDOR=1 CAIXA=1";
         expected[QStringLiteral("FATURA")] << "ID=3 NOTA=100003 DATA=02/04/24 CLIENTE=Cliente: MARIA DAS DORES VALOR=30 VENDEDOR=1 CAIXA=1 LANCAMENTO=*";
         expected[QStringLiteral("ESTFIC")] << "ID=6 CODIGO=000001 DATA=02/04/24 HISTORICO=Cli: 5   Valor: 12,5 SAIDA=1 NFISCAL=100003 "
-                                              "VENDEDOR=1 VALOR=12.5 CLIENTE=5 CAIXA=1"
+                                              "VENDEDOR=1 VALOR=12.5 CLIENTE=5 CAIXA=1 TOTAL=12.5"
                                            << "ID=7 CODIGO=000002 DATA=02/04/24 HISTORICO=Cli: 5   Valor: 40 SAIDA=0.5 NFISCAL=100003 "
-                                              "VENDEDOR=1 VALOR=40 CLIENTE=5 CAIXA=1";
+                                              "VENDEDOR=1 VALOR=40 CLIENTE=5 CAIXA=1 TOTAL=20";
         expected[QStringLiteral("PRODUTOS")] = QStringList{"ID=1 CODIGO=000001 NOME=CAFE TORRADO 500G VALOR=12.5 UNIDADE=PC CUSTO=8 ESTGERAL=16 "
                                                            "ESTMOV=16",
                                                            "ID=2 CODIGO=000002 NOME=QUEIJO MINAS VALOR=40 UNIDADE=KG CUSTO=25 ESTGERAL=3.25 "
