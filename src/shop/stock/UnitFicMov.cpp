@@ -4,7 +4,6 @@
 #include "database/UnitLogon.h"
 #include "database/UnitTabela.h"
 #include "registry/RegistryBoxes.h"
-#include "sale/ProductPicker.h"
 #include "shell/Screens.h"
 #include "stock/ProductCode.h"
 #include "stock/StockMovement.h"
@@ -106,6 +105,8 @@ TFormFicMov::~TFormFicMov()
         t->TabEstFic->setIndexFieldNames(QStringLiteral("CODIGO"));
         t->TabEstFic->close();
         t->TabProd->close();
+        // Back in the code order the shared products are read in elsewhere.
+        t->TabProd->setIndexFieldNames(QStringLiteral("CODIGO"));
     }
 }
 
@@ -134,14 +135,17 @@ void TFormFicMov::codeLeft()
 void TFormFicMov::LocalizarClick()
 {
     TTabela *t = Tabela();
-    if (!t || !Screens::open(QStringLiteral("TFormLcPro"), this))
+    if (!t)
         return;
-    // The picker leaves the shared products on its choice; nothing picked
-    // yet leaves the box as it was.
+    // In name order, as the picker lists them: with nothing picked the
+    // current product is the first name (or the one picked the time before).
     Dataset *products = t->TabProd;
-    if (!PickedProductCode.isEmpty() && products->active() && !products->eof()
-        && products->text(QStringLiteral("CODIGO")) == PickedProductCode) {
-        EditCodigo->setText(PickedProductCode);
+    products->setIndexFieldNames(QStringLiteral("NOME"));
+    if (!Screens::open(QStringLiteral("TFormLcPro"), this))
+        return;
+    // The picker leaves the shared products on its choice.
+    if (products->active() && !products->eof()) {
+        EditCodigo->setText(products->text(QStringLiteral("CODIGO")).trimmed());
         EditNome->setText(products->text(QStringLiteral("NOME")));
     }
     Periodo.from->setFocus();
