@@ -7,7 +7,6 @@
 #include "sale/SaleDesk.h"
 #include "stock/MovementDesk.h"
 #include "stock/ProductFile.h"
-#include "stock/StockMovement.h"
 #include "stock/UnitFicMov.h"
 #include "stock/UnitEstIni.h"
 #include "stock/UnitProd.h"
@@ -177,25 +176,11 @@ private slots:
     {
         addProduct(QStringLiteral("000122"));
         addProduct(QStringLiteral("000123"), QStringLiteral("CAFE ANTIGO"));
-        const int oldId = db.single(QStringLiteral("SELECT ID FROM PRODUTOS WHERE CODIGO = '000123'")).toInt();
-        StockMovement initial;
-        initial.productId = oldId;
-        initial.kind = StockMovement::Kind::Initial;
-        initial.quantityMilli = 3000;
-        initial.date = QDate(2024, 3, 1);
-        initial.history = QStringLiteral("Estoque Inicial");
-        QVERIFY(initial.book(conn()).ok);
-        StockMovement sold;
-        sold.code = QStringLiteral("000123");
-        sold.kind = StockMovement::Kind::Exit;
-        sold.quantityMilli = 3000;
-        sold.date = QDate(2024, 3, 2);
-        sold.history = QStringLiteral("Cli: 0   Valor: 2,5");
-        sold.valueCents = 250;
-        sold.amountCents = 750;
-        sold.invoice = 300001;
-        sold.cashNumber = 3;
-        QVERIFY(sold.book(conn()).ok);
+        // Its initial stock, and three sold at cash 3 for 7,50.
+        QVERIFY(db.exec(QStringLiteral("INSERT INTO ESTFIC (ID, CODIGO, DATA, HISTORICO, ENTRADA) "
+                                       "VALUES (GEN_ID(ESTFIC, 1), '000123', '2024-03-01', 'Estoque Inicial', 3)")));
+        QVERIFY(db.exec(QStringLiteral("INSERT INTO ESTFIC (ID, CODIGO, DATA, HISTORICO, SAIDA, NFISCAL, VALOR, TOTAL, CAIXA) "
+                                       "VALUES (GEN_ID(ESTFIC, 1), '000123', '2024-03-02', 'Cli: 0   Valor: 2,5', 3, 300001, 2.5, 7.5, 3)")));
 
         TFormProd form;
         QCOMPARE(leaveWith(form, QStringLiteral("123")), RegistryCodeBox::Outcome::Found);
@@ -219,13 +204,10 @@ private slots:
         QCOMPARE(desk.product()->onHandMilli, qint64(5000));
         SaleDesk sale(*db.tabela, conn());
         QCOMPARE(sale.stockLeft(QStringLiteral("000123"), &error), std::optional<qint64>(5000));
-        MovementDesk::Typed entry;
-        entry.code = QStringLiteral("000123");
-        entry.date = QStringLiteral("14/03/24");
-        entry.kind = QStringLiteral("1");
-        entry.quantity = QStringLiteral("5");
-        entry.cost = QStringLiteral("8");
-        entry.validity = QStringLiteral("  /  /  ");
+        // An entry of 5 at 8,00 over its own stock of 5 and no average yet.
+        const MovementDesk::Typed entry{.code = QStringLiteral("000123"), .date = QStringLiteral("14/03/24"), .history = QString(),
+                                        .invoice = QString(), .kind = QStringLiteral("1"), .quantity = QStringLiteral("5"),
+                                        .cost = QStringLiteral("8"), .price = QString(), .validity = QStringLiteral("  /  /  ")};
         QVERIFY2(desk.book(entry, &message, nullptr), qPrintable(message));
         QCOMPARE(db.rows(QStringLiteral("SELECT ESTGERAL, MEDIO FROM PRODUTOS WHERE CODIGO = '000123'")), QStringList{QStringLiteral("10|4")});
 
