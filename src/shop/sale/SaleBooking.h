@@ -70,9 +70,9 @@ struct SaleNumbers
 // LOCARCC debit of the net total on account (the credit limit checked on the
 // customer's locked row against that debit), the settled RECARQ row, the
 // FATURA row, and per line its ESTFIC exit with the stock lowered through
-// StockMovement, carrying the line's amount. The cash number must still be the open one when it writes.
-// False with the reason, and then nothing of it is written; numbers is filled
-// only on success.
+// StockMovement, carrying the line's amount. The cash number must still be
+// the open one when it writes. False with the reason, and then nothing of
+// it is written; numbers is filled only on success.
 bool bookSale(const QSqlDatabase &db, const SaleOrder &order, SaleNumbers *numbers, QString *error);
 
 // The booked sale that carries token, with its numbers; nothing when there is

@@ -414,8 +414,8 @@ QString SaleDesk::quantityFromAmount(const QString &answer, const QString &price
     const double q = amount / price;
     if (!std::isfinite(q))
         return QStringLiteral("1");
-    // Its shortest form, never the exponent one (0,01 over 999,99 is
-    // 0,000010000100001, not 1,00001E-5).
+    // Its shortest form, never the exponent one (0,01 over 9999,99 is
+    // 0,000001000001, not 1,000001E-6).
     return Format::formatFloat(QStringLiteral("0.###############"), q);
 }
 
