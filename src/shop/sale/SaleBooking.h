@@ -31,7 +31,7 @@ struct SaleOrderLine
     // amount, which the quantity to the thousandth times the price need not
     // give to the cent (12,34 at 50,00 is 0,247, which gives 12,35). None:
     // the quantity times the price, to the cent.
-    std::optional<qint64> amountCents;
+    std::optional<qint64> amountCents = std::nullopt;
 
     qint64 amount() const;
 };
