@@ -157,9 +157,9 @@ bool MovementDesk::book(const Typed &typed, QString *message, QString *focus)
     const StockMovement::Result r = m.book(m_db);
     if (!r.ok)
         return refuse(QStringLiteral("** O movimento não foi gravado\n") + r.error, QStringLiteral("Produto"));
-    // Read again, so the stock on hand shown counts this movement.
-    const QString code = m_product->code;
-    QString error;
-    load(code, &error);
+    // The stock on hand shown counts this movement, as the product row keeps
+    // it: no sum over the product's history again.
+    if (r.onHandMilli)
+        m_onHandMilli = m_product->onHandMilli = *r.onHandMilli;
     return true;
 }

@@ -56,7 +56,7 @@ public:
     // written: no product found for the code now in the box; a date or a
     // validity that is typed but not a date; a quantity, cost or price that
     // is not a number. An empty quantity books the movement that changes
-    // only cost and price. The held product's stock on hand is read again.
+    // only cost and price. The held product's stock on hand then counts it.
     bool book(const Typed &typed, QString *message, QString *focus);
 
     // "Venda" from the cost and the markup percentage: cost x (markup / 100 + 1)

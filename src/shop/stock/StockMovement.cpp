@@ -116,7 +116,7 @@ bool updateProduct(const QSqlDatabase &db, const StockMovement &m, StockMovement
     }
     QSqlQuery update(db);
     if (!SqlSteps::run(update,
-                        QStringLiteral("UPDATE PRODUTOS p SET %1 WHERE %2 RETURNING p.CODIGO, p.ESTGERAL, p.MEDIO")
+                        QStringLiteral("UPDATE PRODUTOS p SET %1 WHERE %2 RETURNING p.CODIGO, p.ESTGERAL, p.MEDIO, p.ESTMOV")
                             .arg(u.sets.join(QStringLiteral(", ")), which),
                         u.values, &r->error))
         return false;
@@ -126,6 +126,8 @@ bool updateProduct(const QSqlDatabase &db, const StockMovement &m, StockMovement
         r->stock = update.value(1).toDouble();
         if (!update.value(2).isNull())
             r->average = update.value(2).toDouble();
+        if (!update.value(3).isNull())
+            r->onHandMilli = StockMovement::milliFromDouble(update.value(3).toDouble());
     } else if (update.lastError().isValid()) {
         return SqlSteps::failed(update, &r->error);
     }

@@ -76,6 +76,9 @@ struct StockMovement
         bool productFound = false;    // whether a product row moved
         double stock = 0;             // its ESTGERAL afterwards
         std::optional<double> average; // its MEDIO afterwards (none while empty)
+        // Its stock on hand afterwards, as the row keeps it (ESTMOV), in
+        // thousandths; none while the row keeps none (no quantity moved yet).
+        std::optional<qint64> onHandMilli;
     };
 
     Result book(const QSqlDatabase &db) const;

@@ -206,6 +206,7 @@ private slots:
             QCOMPARE(QString::number(row.value(0).toDouble(), 'g', 17) + QLatin1Char(' ') + at,
                      QString::number(double(stock) / 1000.0, 'g', 17) + QLatin1Char(' ') + at);
             QCOMPARE(StockMovement::milliFromDouble(row.value(1).toDouble()), onHand);
+            QCOMPARE(r.onHandMilli, std::optional<qint64>(onHand));
             qint64 fromRows = 0;
             QString error;
             QVERIFY(StockMovement::stockFromMovements(c, QStringLiteral("000008"), &fromRows, &error));
