@@ -153,7 +153,7 @@ void addSaleRows(QList<Row> *rows, const Sale &s, int saleCounter)
                       "VALUES (GEN_ID(ESTFIC, 1), ?, ?, ?, ?, ?, ?, 1, ?, ?)",
                       {p.code, s.date, (QStringLiteral("Cli: %1   Valor: ").arg(s.customer) + Format::shortest(p.price)).left(30),
                        l.quantity, nfiscal, s.cash, p.price, s.customer}});
-        rows->append({"UPDATE PRODUTOS SET ESTGERAL = ESTGERAL - ? WHERE CODIGO = ?", {l.quantity, p.code}});
+        rows->append({"UPDATE PRODUTOS SET ESTGERAL = ROUND(ESTGERAL - ?, 3) WHERE CODIGO = ?", {l.quantity, p.code}});
     }
     rows->append({"UPDATE CONTDATA SET NUMERADOR = COALESCE(NUMERADOR, 0) + 1 WHERE CAIXA = ?", {s.cash}});
     rows->append(Row{"UPDATE EMPRESA SET NUMERADOR = COALESCE(NUMERADOR, 0) + 1", {}});

@@ -312,7 +312,10 @@ void TestBadInput::stockMovement_data()
     QTest::addColumn<QString>("cost");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("stored"); // the movement HISTORICO|ENTRADA|VALOR and the stock, empty: nothing written
-    QTest::newRow("a code of 15 characters") << Code15 << "020424" << "NOTA" << "1" << "" << "        Produto Nao Localizado          " << "";
+    // Told each time the code box is left (the focus goes back to it), five
+    // times as the boxes below are typed into, and once more at "&Confirme".
+    QTest::newRow("a code of 15 characters") << Code15 << "020424" << "NOTA" << "1" << ""
+                                             << QStringList(6, QStringLiteral("        Produto Nao Localizado          ")).join(u'\n') << "";
     QTest::newRow("letters in the quantity") << "1" << "020424" << "NOTA" << "2a" << ""
                                              << "O valor de \"Quantidade\" não é um número válido." << "";
     QTest::newRow("negative quantity") << "1" << "020424" << "NOTA" << "-2" << "" << "O valor de \"Quantidade\" não pode ser negativo."

@@ -109,8 +109,10 @@ SaleClosing::SaleClosing(const OpenSale &sale, const QSqlDatabase &db)
             line.quantityMilli = qint64(Format::roundHalfAway(quantity * 1000.0, 0));
             line.priceCents = Amount::fromDouble(lines->valueAt(row, QStringLiteral("Valor")).toDouble());
             // What the line charged is the sale screen's, from the exact
-            // quantity, so the coupon's lines add up to the total it showed.
-            m_lines.append({line, SaleDesk::lineCents(quantity, line.priceCents)});
+            // quantity, so the coupon's lines add up to the total it showed;
+            // its stock exit carries it to the closing.
+            line.amountCents = SaleDesk::lineCents(quantity, line.priceCents);
+            m_lines.append({line, *line.amountCents});
         }
     }
 }

@@ -95,6 +95,7 @@ private slots:
     void missingIndexesBuiltOnce();
     void cashDeskRow_data();
     void cashDeskRow();
+    void exitsOfDeletedProductsMarkedOnce();
 };
 
 void TestSchemaUpgrade::secondRunChangesNothing()
@@ -117,6 +118,9 @@ void TestSchemaUpgrade::columnAddedOnceWhenMissing_data()
     QTest::newRow("ticket printer") << "SETPROM" << "PRINT" << "37|50|53";
     QTest::newRow("token of account rows") << "LOCARCC" << "LANCAMENTO" << "16|0|0";
     QTest::newRow("token of sale rows") << "FATURA" << "LANCAMENTO" << "16|0|0";
+    QTest::newRow("stock of a product's movements") << "PRODUTOS" << "ESTMOV" << "16|0|0";
+    QTest::newRow("amount of a movement's line") << "ESTFIC" << "TOTAL" << "27|0|0";
+    QTest::newRow("mark of a deleted product's exits") << "ESTFIC" << "EXCLUIDO" << "37|1|53";
 }
 
 void TestSchemaUpgrade::columnAddedOnceWhenMissing()
@@ -379,6 +383,29 @@ void TestSchemaUpgrade::cashDeskRow()
         QCOMPARE(rows(db, read), after);
     }
     QCOMPARE(rows(db, QStringLiteral("SELECT COUNT(*) FROM CONTCAIXA WHERE ID IS NULL")), QStringList{QStringLiteral("0")});
+}
+
+// A database of an earlier version kept the sale exits of the products it
+// deleted: the start that adds their mark marks those of the codes no
+// product has, and only then; every other row is left as it is.
+void TestSchemaUpgrade::exitsOfDeletedProductsMarkedOnce()
+{
+    QTemporaryDir dir;
+    QSqlDatabase db = TestDb::open(TestDb::copyPristine(dir), Conn);
+    QVERIFY(run(db, QStringLiteral("ALTER TABLE ESTFIC DROP EXCLUIDO")));
+    QVERIFY(run(db, QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO) VALUES (1, '000001')")));
+    const QString movement = QStringLiteral("INSERT INTO ESTFIC (ID, CODIGO, HISTORICO, SAIDA, CAIXA) VALUES (%1, '%2', '%3', 1, %4)");
+    QVERIFY(run(db, movement.arg(1).arg(QStringLiteral("000001"), QStringLiteral("VENDIDO"), QStringLiteral("3"))));
+    QVERIFY(run(db, movement.arg(2).arg(QStringLiteral("000002"), QStringLiteral("DE UM EXCLUIDO"), QStringLiteral("3"))));
+    QVERIFY(run(db, movement.arg(3).arg(QStringLiteral("000003"), QStringLiteral("SEM CAIXA"), QStringLiteral("NULL"))));
+    const QString marks = QStringLiteral("SELECT HISTORICO, COALESCE(EXCLUIDO, '-') FROM ESTFIC ORDER BY ID");
+    const QStringList marked{QStringLiteral("VENDIDO|-"), QStringLiteral("DE UM EXCLUIDO|S"), QStringLiteral("SEM CAIXA|-")};
+
+    QVERIFY(SchemaUpgrade::run(db).ok);
+    QCOMPARE(rows(db, marks), marked);
+    QVERIFY(run(db, movement.arg(4).arg(QStringLiteral("000004"), QStringLiteral("DEPOIS"), QStringLiteral("3"))));
+    QVERIFY(SchemaUpgrade::run(db).ok);
+    QCOMPARE(rows(db, marks), marked + QStringList{QStringLiteral("DEPOIS|-")});
 }
 
 QTEST_GUILESS_MAIN(TestSchemaUpgrade)

@@ -164,15 +164,17 @@ void TestUnitFicMov::localizarBringsThePickedProduct()
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QVERIFY(dialog.BtnLocalizar->isEnabled());
-    dialog.EditCodigo->setText(QStringLiteral("000045"));
+    dialog.EditCodigo->setText(QStringLiteral("000046"));
+    dialog.EditNome->setText(QStringLiteral("OUTRO"));
 
-    // Closed without a pick: the box keeps its code.
+    // Closed without a pick: the current product, the first by name.
     QTimer::singleShot(0, [] {
         if (QWidget *picker = QApplication::activeModalWidget())
             picker->close();
     });
     dialog.LocalizarClick();
     QCOMPARE(dialog.EditCodigo->text(), QStringLiteral("000045"));
+    QCOMPARE(dialog.EditNome->text(), QStringLiteral("CHOCOLATE AO LEITE"));
 
     // The second name in the list, picked with Enter.
     bool picked = false;
