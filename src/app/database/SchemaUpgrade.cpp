@@ -83,8 +83,13 @@ bool addMissingColumns(QSqlDatabase &db, QString *error)
         if (*present)
             continue;
         if (exec(db, QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(table, column, QString::fromLatin1(c.type)), error)) {
-            if (c.fill && !exec(db, QString::fromLatin1(c.fill), error))
+            if (c.fill && !exec(db, QString::fromLatin1(c.fill), error)) {
+                // The column goes again, so that the next start adds it and
+                // fills it: one that stayed would never be filled.
+                QString ignored;
+                exec(db, QStringLiteral("ALTER TABLE %1 DROP %2").arg(table, column), &ignored);
                 return false;
+            }
             continue;
         }
         // Another counter starting at the same time may have added it

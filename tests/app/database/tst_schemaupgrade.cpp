@@ -96,6 +96,7 @@ private slots:
     void cashDeskRow_data();
     void cashDeskRow();
     void exitsOfDeletedProductsMarkedOnce();
+    void failedMarkingTriedAgain();
 };
 
 void TestSchemaUpgrade::secondRunChangesNothing()
@@ -406,6 +407,29 @@ void TestSchemaUpgrade::exitsOfDeletedProductsMarkedOnce()
     QVERIFY(run(db, movement.arg(4).arg(QStringLiteral("000004"), QStringLiteral("DEPOIS"), QStringLiteral("3"))));
     QVERIFY(SchemaUpgrade::run(db).ok);
     QCOMPARE(rows(db, marks), marked + QStringList{QStringLiteral("DEPOIS|-")});
+}
+
+// A start whose marking fails leaves no mark column behind, so the next
+// start adds the column and marks the rows again.
+void TestSchemaUpgrade::failedMarkingTriedAgain()
+{
+    QTemporaryDir dir;
+    QSqlDatabase db = TestDb::open(TestDb::copyPristine(dir), Conn);
+    QVERIFY(run(db, QStringLiteral("ALTER TABLE ESTFIC DROP EXCLUIDO")));
+    QVERIFY(run(db, QStringLiteral("INSERT INTO ESTFIC (ID, CODIGO, HISTORICO, SAIDA, CAIXA) VALUES (1, '000002', 'DE UM EXCLUIDO', 1, 3)")));
+    QVERIFY(run(db, QStringLiteral("CREATE EXCEPTION TEST_FAILURE 'forced failure'")));
+    QVERIFY(run(db, QStringLiteral("CREATE TRIGGER TEST_FAIL FOR ESTFIC BEFORE UPDATE AS BEGIN EXCEPTION TEST_FAILURE; END")));
+
+    const SchemaUpgrade::Result failed = SchemaUpgrade::run(db);
+    QVERIFY(!failed.ok);
+    QCOMPARE(rows(db, QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'ESTFIC' "
+                                     "AND RDB$FIELD_NAME = 'EXCLUIDO'")),
+             QStringList{QStringLiteral("0")});
+
+    QVERIFY(run(db, QStringLiteral("DROP TRIGGER TEST_FAIL")));
+    QVERIFY(SchemaUpgrade::run(db).ok);
+    QCOMPARE(rows(db, QStringLiteral("SELECT HISTORICO, COALESCE(EXCLUIDO, '-') FROM ESTFIC")),
+             QStringList{QStringLiteral("DE UM EXCLUIDO|S")});
 }
 
 QTEST_GUILESS_MAIN(TestSchemaUpgrade)
