@@ -27,6 +27,7 @@ constexpr ColumnAddition columnAdditions[] = {
     {"SETPROM", "PRINT", "VARCHAR(50)"},
     {"LOCARCC", "LANCAMENTO", "BIGINT"},
     {"FATURA", "LANCAMENTO", "BIGINT"},
+    {"CONTCAIXA", "MUDANCAS", "INTEGER"},
 };
 
 // Firebird's codes in RDB$FIELDS for the text kinds, and WIN1252.

@@ -117,6 +117,7 @@ void TestSchemaUpgrade::columnAddedOnceWhenMissing_data()
     QTest::newRow("ticket printer") << "SETPROM" << "PRINT" << "37|50|53";
     QTest::newRow("token of account rows") << "LOCARCC" << "LANCAMENTO" << "16|0|0";
     QTest::newRow("token of sale rows") << "FATURA" << "LANCAMENTO" << "16|0|0";
+    QTest::newRow("changes of the cash desk") << "CONTCAIXA" << "MUDANCAS" << "8|0|0";
 }
 
 void TestSchemaUpgrade::columnAddedOnceWhenMissing()
