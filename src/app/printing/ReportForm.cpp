@@ -177,6 +177,7 @@ QGroupBox *ReportDialog::addOutputChoice(const QString &caption)
     RadioImpressora = new QRadioButton(QStringLiteral("Impressora"), box);
     RadioVideo = new QRadioButton(QStringLiteral("Video/Impressora"), box);
     RadioVideo->setChecked(true);
+    Input::optionGroup({RadioImpressora, RadioVideo});
     auto *layout = new QHBoxLayout(box);
     layout->addWidget(RadioImpressora);
     layout->addWidget(RadioVideo);
