@@ -378,7 +378,7 @@ private slots:
             s->BtnConfirme->click();
             QCOMPARE(db.messages, QStringList{QStringLiteral("|             Foi Aberto Novo Caixa             |")});
         });
-        expected[QStringLiteral("CONTCAIXA")] = QStringList{QStringLiteral("ID=1 CAIXA=1 NUMEDADOR=1")};
+        expected[QStringLiteral("CONTCAIXA")] = QStringList{QStringLiteral("ID=1 CAIXA=1 NUMEDADOR=1 MUDANCAS=1")};
         expected[QStringLiteral("CONTDATA")] = QStringList{QStringLiteral("ID=1 CAIXA=1 DATA=02/04/24 ABERTURA=100")};
         checkTables("the opening");
 
@@ -641,7 +641,7 @@ private slots:
             QCOMPARE(s->LabelEstado->text(), QStringLiteral("Caixa Fechado"));
             s->BtnRetornar->click();
         });
-        expected[QStringLiteral("CONTCAIXA")] = QStringList{QStringLiteral("ID=1 CAIXA=0 NUMEDADOR=1")};
+        expected[QStringLiteral("CONTCAIXA")] = QStringList{QStringLiteral("ID=1 CAIXA=0 NUMEDADOR=1 MUDANCAS=2")};
         checkTables("the closing of the cash desk");
         QStringList closing40, closing80, closingText;
         QVERIFY(fromShopMenu<TFormFechavenda>(2, [&](TFormFechavenda *d) {

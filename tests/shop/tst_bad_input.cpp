@@ -625,13 +625,13 @@ void TestBadInput::reportBoxes_data()
     const QString good = QStringLiteral("010324");
     const QString noCustomer = QStringLiteral("         Cliente não Cadastrado            ");
     QTest::newRow("stock card, 31 February") << "TFormFicMov" << QStringList{"310224", good} << "000001"
-                                             << "Erro em uma das datas\n'31/02/24' não é uma data válida" << false;
+                                             << "Erro em uma das datas '31/02/24' não é uma data válida" << false;
     QTest::newRow("stock card, a code of 15") << "TFormFicMov" << QStringList{good, good} << Code15
                                               << "        Produto Nao Localizado          " << false;
     QTest::newRow("account listing, letters for the customer") << "TFormRelEmi" << QStringList{} << "ABC" << noCustomer << false;
     QTest::newRow("account listing, a code of 15") << "TFormRelEmi" << QStringList{} << Code15 << noCustomer << false;
     QTest::newRow("supplier ledger, day 00") << "TFormFicMovX" << QStringList{"000324", good} << "5"
-                                             << "'00/03/24' não é uma data válida" << false;
+                                             << "Erro em uma das datas '00/03/24' não é uma data válida" << false;
     QTest::newRow("supplier ledger, an enormous supplier cut to its box") << "TFormFicMovX" << QStringList{good, good} << Enormous << "" << true;
     QTest::newRow("payables by supplier, 29 February 2023") << "TFormRelPorCliX" << QStringList{"290223", good} << "5"
                                                             << "   verifique as datas...     " << false;

@@ -38,6 +38,7 @@ constexpr ColumnAddition columnAdditions[] = {
     {"ESTFIC", "EXCLUIDO", "VARCHAR(1)",
      "UPDATE ESTFIC e SET e.EXCLUIDO = 'S' WHERE e.CAIXA IS NOT NULL "
      "AND NOT EXISTS (SELECT 1 FROM PRODUTOS p WHERE p.CODIGO = e.CODIGO)"},
+    {"CONTCAIXA", "MUDANCAS", "INTEGER"},
 };
 
 // Firebird's codes in RDB$FIELDS for the text kinds, and WIN1252.

@@ -154,7 +154,7 @@ void TFormFicMov::LocalizarClick()
 void TFormFicMov::BitBtn1Click()
 {
     QDate first, last;
-    if (!readPeriod(Periodo, &first, &last, QStringLiteral("Erro em uma das datas\n")))
+    if (!readCardPeriod(Periodo, &first, &last))
         return;
     const QString code = normalizeProductCode(EditCodigo->text());
     TTabela *t = Tabela();

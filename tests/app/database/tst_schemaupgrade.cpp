@@ -122,6 +122,7 @@ void TestSchemaUpgrade::columnAddedOnceWhenMissing_data()
     QTest::newRow("stock of a product's movements") << "PRODUTOS" << "ESTMOV" << "16|0|0";
     QTest::newRow("amount of a movement's line") << "ESTFIC" << "TOTAL" << "27|0|0";
     QTest::newRow("mark of a deleted product's exits") << "ESTFIC" << "EXCLUIDO" << "37|1|53";
+    QTest::newRow("changes of the cash desk") << "CONTCAIXA" << "MUDANCAS" << "8|0|0";
 }
 
 void TestSchemaUpgrade::columnAddedOnceWhenMissing()
