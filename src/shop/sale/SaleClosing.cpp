@@ -80,7 +80,10 @@ QStringList saleCouponLines(const SaleCoupon &c)
               << totalLine(QStringLiteral("Total c/desconto"), c.grossCents - c.discountCents);
     if (c.receivedCents > 0)
         lines << totalLine(QStringLiteral("Recebido"), c.receivedCents);
-    lines << PadRight(SaleKindText::couponWord(c.kind), 27) << QStringLiteral("Op.: ") + c.operatorName << rule << c.messages << rule;
+    // The store's message is typed in a box of any width: it is broken to
+    // the coupon's, so the printer does not run it off the paper.
+    lines << PadRight(SaleKindText::couponWord(c.kind), 27) << QStringLiteral("Op.: ") + c.operatorName << rule
+          << ReflowLines(c.messages, CouponWidth) << rule;
     for (int i = 0; i < c.endLines; ++i)
         lines << QString();
     return lines;

@@ -51,7 +51,8 @@ struct SaleCoupon
     qint64 receivedCents = 0; // the amount given, the net when none was
     int kind = SaleKind::Cash;
     QString operatorName;
-    QStringList messages;     // the coupon message lines, trimmed, the empty ones left out
+    QStringList messages;     // the coupon message lines, trimmed, the empty ones left out;
+                              // each printed on as many coupon lines as it needs
     int endLines = 8;
 };
 

@@ -351,6 +351,35 @@ private slots:
             QVERIFY2(lines.at(i).size() <= 39, qPrintable(lines.at(i)));
     }
 
+    // The store's message, typed in a box of any width, keeps to the
+    // coupon's 39 columns: broken at spaces, a word longer than a line cut.
+    void couponMessageWidth_data()
+    {
+        QTest::addColumn<QStringList>("message");
+        QTest::addColumn<QStringList>("printed");
+        const QString word52(52, QLatin1Char('X'));
+        QTest::newRow("52 characters of words")
+            << QStringList{"OBRIGADO PELA PREFERENCIA, VOLTE SEMPRE A NOSSA LOJA"}
+            << QStringList{"OBRIGADO PELA PREFERENCIA, VOLTE SEMPRE", "A NOSSA LOJA"};
+        QTest::newRow("one word of 52") << QStringList{word52} << QStringList{word52.left(39), word52.mid(39)};
+        QTest::newRow("39 characters stay whole")
+            << QStringList{"OBRIGADO PELA PREFERENCIA, VOLTE SEMPRE", "TEL 3232-1000"}
+            << QStringList{"OBRIGADO PELA PREFERENCIA, VOLTE SEMPRE", "TEL 3232-1000"};
+    }
+    void couponMessageWidth()
+    {
+        QFETCH(QStringList, message);
+        QFETCH(QStringList, printed);
+        SaleClosing closing(fifty(), db.logon->Logon());
+        SaleNumbers numbers;
+        numbers.cashNumber = 3;
+        numbers.coupon = 1;
+        const QStringList lines = saleCouponLines(closing.coupon(numbers, QDateTime(db.today, QTime(9, 0)), QString(), message));
+        const QString rule(39, QLatin1Char('-'));
+        const qsizetype from = lines.lastIndexOf(rule, lines.lastIndexOf(rule) - 1) + 1;
+        QCOMPARE(lines.mid(from, lines.lastIndexOf(rule) - from), printed);
+    }
+
     // No discount and nothing given: no discount lines, "Recebido" the net;
     // an empty message file gives the two rules together; the customer label
     // cut to 36.
