@@ -219,7 +219,9 @@ private slots:
         QVERIFY(closing.start(QStringLiteral("5"), nullptr));
         QCOMPARE(closing.customerCode(), 5);
         QCOMPARE(closing.customerLabel(), QStringLiteral("Consumidor"));
-        QVERIFY(closing.refusal().isEmpty()); // cash takes the code as it stands
+        QVERIFY(closing.refusal().isEmpty()); // cash is not refused: it goes to the consumer
+        QCOMPARE(closing.order(db.today, 1).customerCode, 0);
+        QCOMPARE(closing.order(db.today, 1).customerLabel, QStringLiteral("Consumidor"));
         closing.setKind(SaleKind::OnAccount);
         QCOMPARE(closing.refusal(), SaleBookingText::noCustomer());
         QCOMPARE(closing.lookUp(QStringLiteral("5")).status, SaleClosing::Lookup::Status::Found);
