@@ -503,10 +503,15 @@ void TestBadInput::saleClosing_data()
     QTest::newRow("negative discount") << "0" << "-5" << "50" << "O valor de \"Desconto\" não pode ser negativo." << "";
     QTest::newRow("discount above the sale") << "0" << "60" << "60" << tooMuch << "";
     QTest::newRow("enormous discount") << "0" << Enormous << "50" << tooMuch << "";
-    QTest::newRow("letters in the amount given become the net total") << "10" << "" << "abc" << "" << "50|45|5";
+    // An amount given that does not read is no amount: booked as the net it
+    // would be told as paid while the drawer is not.
+    const QString given = QStringLiteral("O valor de \"Valor Entregue\" ");
+    QTest::newRow("letters in the amount given") << "10" << "" << "abc" << given + QStringLiteral("não é um número válido.") << "";
     QTest::newRow("amount given 0 becomes the net total") << "0" << "5" << "0" << "" << "50|45|5";
-    QTest::newRow("negative amount given") << "0" << "" << "-50" << "" << "50|50|-";
-    QTest::newRow("enormous amount given becomes the net total") << "0" << "" << Enormous << "" << "50|50|-";
+    QTest::newRow("negative amount given") << "0" << "" << "-50" << given + QStringLiteral("não pode ser negativo.") << "";
+    QTest::newRow("enormous amount given") << "0" << "" << Enormous << given + QStringLiteral("passa do limite de 99999999,99.") << "";
+    QTest::newRow("amount given in scientific notation") << "0" << "" << "1e308" << given + QStringLiteral("não é um número válido.") << "";
+    QTest::newRow("amount given short of the net") << "10" << "" << "40" << "|    Valor Entregue menor que o total da venda: faltam 5,00.    |" << "";
 }
 
 void TestBadInput::saleClosing()

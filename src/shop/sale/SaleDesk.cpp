@@ -397,8 +397,11 @@ SaleDesk::Tick SaleDesk::tick(const QString &codeText, bool automaticSale)
 
 QString SaleDesk::statusLine() const
 {
-    return CompanyName + (totalCents() != 0 ? QStringLiteral("  -  CAIXA OCUPADO!") : QStringLiteral("  -  CAIXA LIVRE!"))
-           + QStringLiteral("  [T:") + FormatFloatPadLeft(QStringLiteral("000"), 3, TerminalNumber) + QLatin1Char(']');
+    // A closed desk sells nothing: it is neither free nor busy.
+    const QString state = !isOpen()            ? QStringLiteral("  -  CAIXA FECHADO!")
+                          : totalCents() != 0 ? QStringLiteral("  -  CAIXA OCUPADO!")
+                                              : QStringLiteral("  -  CAIXA LIVRE!");
+    return CompanyName + state + QStringLiteral("  [T:") + FormatFloatPadLeft(QStringLiteral("000"), 3, TerminalNumber) + QLatin1Char(']');
 }
 
 QString SaleDesk::quantityFromAmount(const QString &answer, const QString &priceText)

@@ -150,7 +150,9 @@ public:
         QString error;
     };
     Tick tick(const QString &codeText, bool automaticSale);
-    // The status line: the company, the state of the desk, the terminal.
+    // The status line: the company, the state of the desk ("CAIXA LIVRE!",
+    // "CAIXA OCUPADO!" with lines open, "CAIXA FECHADO!" with no desk open),
+    // the terminal.
     QString statusLine() const;
 
     // Quantity "V": the amount received over the unit price, in its
