@@ -90,7 +90,7 @@ private slots:
         QTest::newRow("entrada de estoque com custo") << Op::StockEntry << 7;
         QTest::newRow("título a pagar cadastrado") << Op::TitleRegistered << 9;
         QTest::newRow("título a pagar baixado") << Op::TitleSettled << 8;
-        QTest::newRow("caixa fechado com o relatório") << Op::DeskClosed << 16;
+        QTest::newRow("caixa fechado com o relatório") << Op::DeskClosed << 13;
     }
 
     void operations()
@@ -249,9 +249,12 @@ private:
             return o.written();
         }
         case Op::DeskClosed: {
+            // The desk's state as the closing screen read it when it showed.
+            const quint64 first = m_relay->exchanges();
             CashDesk desk(db());
             if (!desk.refresh(error))
                 return false;
+            *setUp = m_relay->exchanges() - first;
             const int number = desk.state().open;
             const CashDesk::Result closed = desk.close();
             if (closed.outcome != CashDesk::Outcome::Done) {
