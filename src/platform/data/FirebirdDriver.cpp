@@ -1,5 +1,7 @@
 #include "data/FirebirdDriver.h"
 
+#include "data/Firebird.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QSet>
@@ -100,6 +102,15 @@ QMetaType::Type catalogueType(int type, bool scaled)
 }
 
 const QDate BaseDate(1858, 11, 17);
+
+// A value of the engine's buffer, which need not be aligned for its type.
+template <typename T>
+T valueAt(const char *buffer)
+{
+    T x;
+    std::memcpy(&x, buffer, sizeof x);
+    return x;
+}
 
 ISC_DATE toDate(QDate d) { return ISC_DATE(BaseDate.daysTo(d)); }
 ISC_TIME toTime(QTime t) { return ISC_TIME(QTime(0, 0).msecsTo(t)) * 10; }
@@ -724,75 +735,43 @@ QVariantList FirebirdResult::convertRow()
             return double(raw) / std::pow(10.0, -v.sqlscale);
         };
         switch (v.sqltype & ~1) {
-        case SQL_VARYING: {
-            short length;
-            std::memcpy(&length, buf, sizeof length);
-            row.append(QString::fromUtf8(buf + 2, length));
+        case SQL_VARYING:
+            row.append(QString::fromUtf8(buf + 2, valueAt<short>(buf)));
             break;
-        }
         case SQL_TEXT:
             row.append(QString::fromUtf8(buf, v.sqllen));
             break;
-        case SQL_SHORT: {
-            short x;
-            std::memcpy(&x, buf, sizeof x);
-            row.append(scaled ? scaledValue(x) : QVariant(int(x)));
+        case SQL_SHORT:
+            row.append(scaled ? scaledValue(valueAt<short>(buf)) : QVariant(int(valueAt<short>(buf))));
             break;
-        }
         case SQL_LONG: {
-            if (v.sqllen == 8) {
-                qint64 x;
-                std::memcpy(&x, buf, sizeof x);
-                row.append(scaled ? scaledValue(x) : QVariant(x));
-            } else {
-                qint32 x;
-                std::memcpy(&x, buf, sizeof x);
-                row.append(scaled ? scaledValue(x) : QVariant(int(x)));
-            }
+            const qint64 x = v.sqllen == 8 ? valueAt<qint64>(buf) : valueAt<qint32>(buf);
+            row.append(scaled ? scaledValue(x) : v.sqllen == 8 ? QVariant(qlonglong(x)) : QVariant(int(x)));
             break;
         }
-        case SQL_INT64: {
-            qint64 x;
-            std::memcpy(&x, buf, sizeof x);
-            row.append(scaled ? scaledValue(x) : QVariant(qlonglong(x)));
+        case SQL_INT64:
+            row.append(scaled ? scaledValue(valueAt<qint64>(buf)) : QVariant(qlonglong(valueAt<qint64>(buf))));
             break;
-        }
-        case SQL_FLOAT: {
-            float x;
-            std::memcpy(&x, buf, sizeof x);
-            row.append(double(x));
+        case SQL_FLOAT:
+            row.append(double(valueAt<float>(buf)));
             break;
-        }
-        case SQL_DOUBLE: {
-            double x;
-            std::memcpy(&x, buf, sizeof x);
-            row.append(x);
+        case SQL_DOUBLE:
+            row.append(valueAt<double>(buf));
             break;
-        }
-        case SQL_TYPE_DATE: {
-            ISC_DATE x;
-            std::memcpy(&x, buf, sizeof x);
-            row.append(fromDate(x));
+        case SQL_TYPE_DATE:
+            row.append(fromDate(valueAt<ISC_DATE>(buf)));
             break;
-        }
-        case SQL_TYPE_TIME: {
-            ISC_TIME x;
-            std::memcpy(&x, buf, sizeof x);
-            row.append(fromTime(x));
+        case SQL_TYPE_TIME:
+            row.append(fromTime(valueAt<ISC_TIME>(buf)));
             break;
-        }
         case SQL_TIMESTAMP: {
-            ISC_TIMESTAMP x;
-            std::memcpy(&x, buf, sizeof x);
+            const ISC_TIMESTAMP x = valueAt<ISC_TIMESTAMP>(buf);
             row.append(QDateTime(fromDate(x.timestamp_date), fromTime(x.timestamp_time)));
             break;
         }
-        case SQL_BLOB: {
-            ISC_QUAD id;
-            std::memcpy(&id, buf, sizeof id);
-            row.append(readBlob(id));
+        case SQL_BLOB:
+            row.append(readBlob(valueAt<ISC_QUAD>(buf)));
             break;
-        }
         case SQL_BOOLEAN:
             row.append(bool(*reinterpret_cast<const FB_BOOLEAN *>(buf)));
             break;
@@ -996,23 +975,7 @@ bool FirebirdDriver::open(const QString &db, const QString &user, const QString 
         else if (name.compare(QLatin1String("ISC_DPB_CONNECT_TIMEOUT"), Qt::CaseInsensitive) == 0)
             timeout = qMax(0, value.toInt());
     }
-    QByteArray dpb(1, char(isc_dpb_version1));
-    auto add = [&dpb](char tag, const QByteArray &value) {
-        dpb.append(tag);
-        dpb.append(char(qMin<qsizetype>(value.size(), 255)));
-        dpb.append(value.left(255));
-    };
-    add(isc_dpb_user_name, user.toUtf8());
-    add(isc_dpb_password, password.toUtf8());
-    add(isc_dpb_lc_ctype, QByteArrayLiteral("UTF8"));
-    if (!role.isEmpty())
-        add(isc_dpb_sql_role_name, role);
-    if (timeout > 0) {
-        const ISC_LONG t = timeout;
-        dpb.append(char(isc_dpb_connect_timeout));
-        dpb.append(char(sizeof t));
-        dpb.append(reinterpret_cast<const char *>(&t), sizeof t);
-    }
+    QByteArray dpb = Firebird::attachParameters(user, password, timeout, role);
     QString name;
     if (!host.isEmpty())
         name = host + (port != -1 ? QStringLiteral("/%1").arg(port) : QString()) + QLatin1Char(':');
