@@ -6,6 +6,7 @@
 // something to show when it is looked at or pictured.
 #include "database/NewDatabase.h"
 #include "base/Format.h"
+#include "data/FirebirdDriver.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -228,7 +229,7 @@ int main(int argc, char **argv)
     }
     bool ok = true;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("sample"));
+        QSqlDatabase db = Firebird::addDatabase(QStringLiteral("sample"));
         db.setDatabaseName(args.at(1));
         db.setUserName(QStringLiteral("SYSDBA"));
         ok = db.open() && db.transaction();

@@ -1,4 +1,5 @@
 #include "database/SchemaUpgrade.h"
+#include "data/FirebirdDriver.h"
 #include "TestDb.h"
 
 #include <QSqlError>
@@ -235,7 +236,7 @@ void TestSchemaUpgrade::failuresWithoutRights()
     }
     TestDb::close(QStringLiteral("owner"));
 
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), Conn);
+    QSqlDatabase db = Firebird::addDatabase(Conn);
     db.setDatabaseName(path);
     db.setUserName(QStringLiteral("OPERADOR"));
     QVERIFY2(db.open(), qPrintable(db.lastError().text()));
