@@ -1,3 +1,9 @@
+# Each area is a shared library. Linked statically, every test program
+# carried a copy of the areas' objects and their debug information (80 MB a
+# program, linked anew for each of more than a hundred); shared, the areas
+# are linked once and a test program holds its own code alone.
+option(DRAVUNE_SHARED_LIBS "Build each area as a shared library" ON)
+
 # One library per area; sources are picked up from the area's folder so that
 # adding a unit needs no edit here.
 function(dravune_area_library name dir)
@@ -5,7 +11,11 @@ function(dravune_area_library name dir)
   list(FILTER _sources INCLUDE REGEX "\\.cpp$")
   if(_sources)
     file(GLOB _all CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h ${dir}/*/*.cpp ${dir}/*/*.h)
-    add_library(${name} STATIC ${_all})
+    if(DRAVUNE_SHARED_LIBS)
+      add_library(${name} SHARED ${_all})
+    else()
+      add_library(${name} STATIC ${_all})
+    endif()
     target_include_directories(${name} PUBLIC ${dir})
   else()
     add_library(${name} INTERFACE)
