@@ -46,7 +46,11 @@ function(dravune_area_tests area)
       FIXTURES_REQUIRED pristine_db
       TIMEOUT 300)
     if(_name MATCHES "_server$")
-      set_tests_properties(${area}/${_name} PROPERTIES FIXTURES_REQUIRED "pristine_db;fb_server" RESOURCE_LOCK fb_server)
+      # The server's tests run one at a time and are among the longest: they
+      # go first, so that the others fill the time beside them rather than
+      # leaving them to run alone at the end.
+      set_tests_properties(${area}/${_name} PROPERTIES FIXTURES_REQUIRED "pristine_db;fb_server" RESOURCE_LOCK fb_server
+        COST 1000)
     endif()
   endforeach()
 endfunction()
