@@ -69,7 +69,15 @@ endfunction()
 # headers, and parsing them was most of each unit's compile time; they are
 # compiled once per build and reused by every target. The project's own
 # headers stay out: they change and move often, and parse quickly.
-option(DRAVUNE_PCH "Precompile the Qt and standard headers every unit shares" ON)
+# A build through ccache goes without: a precompiled header is never the same
+# twice, so each unit that uses it would miss the cache in every new build
+# folder, where without it the units of another checkout are found there.
+if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+  set(_pch_default OFF)
+else()
+  set(_pch_default ON)
+endif()
+option(DRAVUNE_PCH "Precompile the Qt and standard headers every unit shares" ${_pch_default})
 set(DRAVUNE_PCH_HEADERS
   <algorithm> <cmath> <functional> <memory> <optional> <vector>
   <QApplication> <QComboBox> <QDate> <QDateTime> <QDialog> <QDir> <QFile>
