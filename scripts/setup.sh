@@ -3,7 +3,7 @@
 # Debian 12 archive only. Safe to run again.
 set -euo pipefail
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config lld
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libqt6sql6-ibase qt6-serialport-dev
   firebird3.0-server-core firebird3.0-utils firebird3.0-server firebird-dev
   libjpeg-dev libzint-dev libxlsxwriter-dev libsodium-dev

@@ -4,7 +4,10 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 export DRAVUNE_BUILD=${DRAVUNE_BUILD_ASAN:-$root/build-asan}
-DRAVUNE_BUILD_TYPE=Debug DRAVUNE_CMAKE_ARGS="-DDRAVUNE_SANITIZE=ON" "$root/scripts/build.sh"
+# The benchmarks are built by the release build and never run here.
+DRAVUNE_BUILD_TYPE=Debug DRAVUNE_CMAKE_ARGS="-DDRAVUNE_SANITIZE=ON -DDRAVUNE_BENCHMARKS=OFF" "$root/scripts/build.sh"
 export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 QT_QPA_PLATFORM=offscreen
 cd "$DRAVUNE_BUILD"
-ctest --output-on-failure --parallel "$(nproc)" "$@"
+# Tests wait on the disk and on the processes they start for much of their
+# time: two to a core keep the cores busy.
+ctest --output-on-failure --parallel "$((2 * $(nproc)))" "$@"

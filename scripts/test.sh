@@ -7,4 +7,6 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${DRAVUNE_BUILD:-$root/build}
 export QT_QPA_PLATFORM=offscreen
 cd "$build"
-ctest --output-on-failure --parallel "$(nproc)" "$@"
+# Tests wait on the disk and on the processes they start for much of their
+# time: two to a core keep the cores busy.
+ctest --output-on-failure --parallel "$((2 * $(nproc)))" "$@"
