@@ -125,8 +125,9 @@ public:
         return s;
     }
     // Reads rows before (or after) the run; false when none came or the run
-    // may not grow that way now.
-    virtual bool extendSpan(bool forward) { Q_UNUSED(forward); return false; }
+    // may not grow that way now. rows: how many the caller needs, 0 for the
+    // dataset's own step (which grows as the run is walked).
+    virtual bool extendSpan(bool forward, int rows = 0) { Q_UNUSED(forward); Q_UNUSED(rows); return false; }
     // A field of a row of the run as stored (never the edit buffer of a row
     // being inserted), and moving to a row of the run.
     virtual QVariant spanValue(int row, const QString &field) const { return valueAt(row, field); }

@@ -853,7 +853,7 @@ Dataset::Span TableDataset::span() const
     return s;
 }
 
-bool TableDataset::extendSpan(bool forward)
+bool TableDataset::extendSpan(bool forward, int rows)
 {
     readFirst();
     if (!active() || m_id < 0 || m_seg.empty() || (forward ? m_atEnd : m_atStart))
@@ -865,7 +865,8 @@ bool TableDataset::extendSpan(bool forward)
         if (spare <= 0)
             return false;
     }
-    return forward ? extendForward() : extendBackward();
+    const int block = rows > 0 ? qMin(rows, MaxBlock) : 0;
+    return forward ? extendForward(block) : extendBackward(block);
 }
 
 QVariant TableDataset::spanValue(int row, const QString &field) const

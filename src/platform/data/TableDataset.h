@@ -60,7 +60,7 @@ public:
     int recNo() const override;
     // The window of rows around the current one, without counting the table.
     Span span() const override;
-    bool extendSpan(bool forward) override;
+    bool extendSpan(bool forward, int rows = 0) override;
     QVariant spanValue(int row, const QString &field) const override;
     bool moveToSpan(int row) override;
     bool moveTo(int row) override;

@@ -4,6 +4,7 @@
 #include "data/TableDataset.h"
 #include "TestDb.h"
 
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTableView>
@@ -198,6 +199,62 @@ private slots:
             QCOMPARE(customers.text(QStringLiteral("NOME")), name(1));
             QCOMPARE(view.currentIndex().row(), 0);
             QVERIFY2(log.counts() == 0, qPrintable(log.matching(QStringLiteral("COUNT(")).join(QLatin1Char('\n'))));
+        }
+        TestDb::close(QStringLiteral("G"));
+    }
+
+    // A grid attached while its dataset is still being moved (a screen that
+    // sets the order after building its grid) reads the rows before the
+    // current one once it shows, where the dataset ended up, and only the
+    // few it shows above it; scrolling up reads on.
+    void rowsBeforeReadOnceShown()
+    {
+        QTemporaryDir dir;
+        const QString path = TestDb::copyPristine(dir);
+        {
+            QSqlDatabase db = TestDb::open(path, QStringLiteral("G"));
+            QVERIFY(db.transaction());
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (?, ?, ?)"));
+            for (int i = 1; i <= 600; ++i) {
+                q.addBindValue(i);
+                q.addBindValue(i);
+                q.addBindValue(name(601 - i));
+                QVERIFY(q.exec());
+            }
+            QVERIFY(db.commit());
+        }
+        {
+            TableDataset customers(QStringLiteral("TabCliente"), QStringLiteral("CLIENTES"), QStringLiteral("G"));
+            customers.setIndexFieldNames(QStringLiteral("CODIGO"));
+            QVERIFY(customers.open());
+            QVERIFY(customers.locate(QStringLiteral("CODIGO"), 300));
+            QTableView view;
+            view.resize(400, 300);
+            DatasetModel model(&customers);
+            model.addColumn(QStringLiteral("CODIGO"));
+            model.addColumn(QStringLiteral("NOME"));
+            SqlLog log;
+            model.attach(&view);
+            customers.setIndexFieldNames(QStringLiteral("NOME"));
+            QCOMPARE(log.selects(), 1); // the rows from the current one on, in the new order
+            log.clear();
+            view.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&view));
+            QCoreApplication::processEvents();
+            QCOMPARE(log.selects(), 1);
+            QVERIFY(log.statements().first().contains(QLatin1String("DESC")));
+            const int current = view.currentIndex().row();
+            QCOMPARE(shownName(model, current), name(301));
+            QVERIFY(current > 0);
+            QCOMPARE(shownName(model, current - 1), name(300));
+            const int shown = view.viewport()->height() / qMax(1, view.rowHeight(current));
+            QVERIFY2(current <= shown, qPrintable(QStringLiteral("%1 rows read before, %2 shown").arg(current).arg(shown)));
+            // Scrolled up to the first row read, the grid reads the rows before it.
+            view.scrollToTop();
+            emit view.verticalScrollBar()->actionTriggered(QAbstractSlider::SliderToMinimum);
+            QTRY_VERIFY(shownName(model, 0) < name(301 - current));
+            QCOMPARE(shownName(model, view.currentIndex().row()), name(301));
         }
         TestDb::close(QStringLiteral("G"));
     }
