@@ -66,6 +66,24 @@ QString withoutTrailingBlanks(QString t)
 
 bool sameText(const QString &a, const QString &b) { return withoutTrailingBlanks(a) == withoutTrailingBlanks(b); }
 
+// The prefix a filter holds field's text to (a prefix alone, or one of the
+// parts joined by "and" at its top); empty when it holds none.
+QString filterPrefix(const Predicate &filter, const QString &field)
+{
+    if (filter.op() == Predicate::Op::StartsWith && !filter.ignoresCase()
+        && filter.field().compare(field, Qt::CaseInsensitive) == 0)
+        return filter.values().value(0).toString();
+    QString longest;
+    if (filter.op() == Predicate::Op::And) {
+        for (const Predicate &part : filter.parts()) {
+            const QString prefix = filterPrefix(part, field);
+            if (Windows1252::encode(prefix) > Windows1252::encode(longest))
+                longest = prefix;
+        }
+    }
+    return longest;
+}
+
 QString quoted(const QString &name)
 {
     QString n = name;
@@ -135,6 +153,14 @@ void TableDataset::forgetStructure()
     m_structured = false;
 }
 
+bool TableDataset::useStructureOf(const TableDataset &other)
+{
+    if (active() || !other.m_structured || other.m_table != m_table || other.m_connection != m_connection)
+        return false;
+    applyStructure(other.m_columns);
+    return true;
+}
+
 bool TableDataset::loadStructure()
 {
     if (m_structured)
@@ -145,6 +171,7 @@ bool TableDataset::loadStructure()
         "f.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS rf "
         "JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
         "WHERE rf.RDB$RELATION_NAME = ? ORDER BY rf.RDB$FIELD_POSITION");
+    qCDebug(datasetSql).noquote() << sql << "\n   " << QVariantList{m_table};
     QList<FieldDef> defs;
     const bool read = ReadRows::run(q, sql, {m_table}, [&defs](const QSqlQuery &q) {
         FieldDef f;
@@ -160,6 +187,13 @@ bool TableDataset::loadStructure()
         return false;
     if (defs.isEmpty())
         return fail(QStringLiteral("A tabela %1 não existe no banco de dados.").arg(m_table));
+    applyStructure(defs);
+    return true;
+}
+
+void TableDataset::applyStructure(const QList<FieldDef> &defs)
+{
+    m_columns = defs;
     setDataFields(defs);
     m_id = fieldIndex(QStringLiteral("ID"));
     if (m_id >= dataFieldCount())
@@ -182,7 +216,6 @@ bool TableDataset::loadStructure()
     for (int f = 0; f < fieldCount(); ++f)
         m_source.append(m_selected.contains(f) ? int(m_selected.indexOf(f)) : (m_blobs.contains(f) ? -1 : -2));
     m_structured = true;
-    return true;
 }
 
 QString TableDataset::column(int field) const { return quoted(fieldAt(field).name); }
@@ -1271,8 +1304,18 @@ TableDataset::Located TableDataset::locateFrom(int field, const QVariant &value,
     const QString want = bound.toString();
     if (prefix && (want.isEmpty() || want.back() <= QLatin1Char(' ')))
         return Located::AskServer;
+    // Inside a list narrowed to a prefix of the same field the rows below
+    // the prefix are none of its rows: the larger of the two bounds gives the
+    // index one short range, where the smaller would have it walk every name
+    // between them.
+    QVariant from = bound;
+    if (text && m_filtered) {
+        const QString narrowed = filterPrefix(m_filter, f.name);
+        if (!narrowed.isEmpty() && Windows1252::encode(narrowed) > Windows1252::encode(want))
+            from = narrowed;
+    }
     std::vector<Row> rows;
-    if (!fetch({Sql{column(field) + QStringLiteral(" >= ?"), {bound}}}, false, FirstBlock, 0, &rows)) {
+    if (!fetch({Sql{column(field) + QStringLiteral(" >= ?"), {from}}}, false, FirstBlock, 0, &rows)) {
         readFailed(); // not a miss
         return Located::No;
     }

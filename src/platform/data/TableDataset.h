@@ -45,6 +45,11 @@ public:
 
     // Reads the columns again at the next open (after a schema change).
     void forgetStructure();
+    // Takes the columns other read from the catalogue, when it is on the
+    // same table and connection and has read them, so that a dataset made
+    // for one screen's opening does not read the catalogue again. False
+    // (nothing taken) otherwise, or while this one is open.
+    bool useStructureOf(const TableDataset &other);
 
     bool open() override;
     void close() override;
@@ -103,6 +108,7 @@ private:
     };
     QSqlDatabase db() const;
     bool loadStructure();
+    void applyStructure(const QList<FieldDef> &columns);
     void prepareQueries();
     QString column(int field) const;
     std::optional<Predicate::Column> resolve(const QString &field) const;
@@ -143,6 +149,7 @@ private:
     QString m_table;
     QString m_connection;
     bool m_structured = false;
+    QList<FieldDef> m_columns; // as the catalogue gave them
     int m_id = -1;
     QList<int> m_selected; // fields read with the rows, in select order
     QList<int> m_blobs;    // large columns read when asked for (tables with ID)

@@ -290,6 +290,77 @@ private slots:
         QCOMPARE(log.selects(), statements);
     }
 
+    // In a list narrowed to the names that begin with a prefix, a locate
+    // lands where the server's first match in that list is, the value below
+    // the prefix, within it or past it, in one statement.
+    void locateInAListNarrowedToAPrefix_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("below the prefix, begins it") << QStringLiteral("N");
+        QTest::newRow("below the prefix, begins none") << QStringLiteral("M");
+        QTest::newRow("the prefix") << QStringLiteral("N00");
+        QTest::newRow("within") << QStringLiteral("N0050");
+        QTest::newRow("within, no such name") << QStringLiteral("N009Z");
+        QTest::newRow("past the list") << QStringLiteral("N01");
+    }
+    void locateInAListNarrowedToAPrefix()
+    {
+        QFETCH(QString, typed);
+        addCustomers(manyNames(3000));
+        const QString prefix = QStringLiteral("N00");
+        const QList<int> list = idsByQuery(QStringLiteral("WHERE NOME STARTING WITH ?"), QStringLiteral("NOME, ID"), {prefix});
+        const QList<int> first = idsByQuery(QStringLiteral("WHERE NOME STARTING WITH ? AND NOME STARTING WITH ?"), QStringLiteral("NOME, ID"),
+                                            {prefix, typed});
+        QVERIFY(list.size() > 100);
+        TableDataset ds(QStringLiteral("TabCliente"), QStringLiteral("CLIENTES"), QStringLiteral("A"));
+        ds.setIndexFieldNames(QStringLiteral("NOME"));
+        ds.setFilter(Predicate::startsWith(QStringLiteral("NOME"), prefix) && Predicate::greater(QStringLiteral("ID"), 0));
+        ds.setFiltered(true);
+        QVERIFY(ds.open());
+        ds.last(); // away from where a match would land
+        const int before = ds.asInt(QStringLiteral("ID"));
+        SqlLog log;
+        const bool found = ds.locate(QStringLiteral("NOME"), typed, Dataset::PartialKey);
+        QCOMPARE(found, !first.isEmpty());
+        QCOMPARE(ds.asInt(QStringLiteral("ID")), found ? first.first() : before);
+        QCOMPARE(log.selects(), 1);
+        if (found) {
+            const int at = int(list.indexOf(first.first()));
+            for (int i = at + 1; i < qMin(int(list.size()), at + 40); ++i) {
+                ds.next();
+                QCOMPARE(ds.asInt(QStringLiteral("ID")), list.at(i));
+            }
+        }
+    }
+
+    // A dataset that takes the columns of another on the same table reads
+    // the same rows without asking the catalogue; on another table, or
+    // from one that has not read them, it takes nothing.
+    void columnsTakenFromAnother()
+    {
+        addCustomers({QStringLiteral("JOAO"), QStringLiteral("ANA")});
+        TableDataset first(QStringLiteral("Um"), QStringLiteral("CLIENTES"), QStringLiteral("A"));
+        TableDataset second(QStringLiteral("Dois"), QStringLiteral("CLIENTES"), QStringLiteral("A"));
+        TableDataset products(QStringLiteral("Tres"), QStringLiteral("PRODUTOS"), QStringLiteral("A"));
+        TableDataset elsewhere(QStringLiteral("Quatro"), QStringLiteral("CLIENTES"), QStringLiteral("B"));
+        QVERIFY(!second.useStructureOf(first));
+        first.setIndexFieldNames(QStringLiteral("NOME"));
+        QVERIFY(first.open());
+        QVERIFY(!products.useStructureOf(first));
+        QVERIFY(!elsewhere.useStructureOf(first));
+        SqlLog log;
+        QVERIFY(second.useStructureOf(first));
+        second.setIndexFieldNames(QStringLiteral("NOME"));
+        QVERIFY(second.open());
+        QCOMPARE(walkForward(second), walkForward(first));
+        QCOMPARE(log.catalogueReads(), 0);
+        QCOMPARE(second.fields().size(), first.fields().size());
+        for (int i = 0; i < first.fields().size(); ++i)
+            QCOMPARE(second.fields().at(i).name, first.fields().at(i).name);
+        QVERIFY(products.open());
+        QCOMPARE(log.catalogueReads(), 1);
+    }
+
     // The steps a screen takes read what they need in one statement each, and
     // never count the table.
     void oneStatementPerStep()
