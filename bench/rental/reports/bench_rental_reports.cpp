@@ -110,11 +110,14 @@ bool periodEngine(Store &s, const QString &out)
     for (Dataset *ds : {t->TabLocacao, t->TabLocarTab, t->TabLocarHist, t->TabLocarTip})
         ds->open();
     QString error;
-    if (!BuildPeriodRows({t->TabLocarHist, t->TabLocacao, t->TabLocarTab}, First, Last, QStringLiteral("TODOS"), *t->TabBalancete, &error)) {
+    // The work table the report's dialog fills.
+    MemDataset rows(QStringLiteral("TabLocPer"));
+    DeclarePeriodRows(rows);
+    if (!BuildPeriodRows({t->TabLocarHist, t->TabLocacao, t->TabLocarTab}, First, Last, QStringLiteral("TODOS"), rows, &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return false;
     }
-    TFormLocPerqui form(t->TabBalancete, t->TabEmpresa);
+    TFormLocPerqui form(&rows, t->TabEmpresa);
     form.SetPeriodo(QStringLiteral("Periodo de 01/01/15 a 31/12/30"));
     return toPdf(form.QuickRep1(), out);
 }
