@@ -31,6 +31,23 @@ class TestDatasetModel : public QObject
         return names;
     }
 
+    // A database in dir with count customers, open as "G": codes from 1,
+    // names in the other order (customer 1 has the last name).
+    static void withCustomers(const QTemporaryDir &dir, int count)
+    {
+        QSqlDatabase db = TestDb::open(TestDb::copyPristine(dir), QStringLiteral("G"));
+        QVERIFY(db.transaction());
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (?, ?, ?)"));
+        for (int i = 1; i <= count; ++i) {
+            q.addBindValue(i);
+            q.addBindValue(i);
+            q.addBindValue(name(count + 1 - i));
+            QVERIFY(q.exec());
+        }
+        QVERIFY(db.commit());
+    }
+
     static void declare(MemDataset &ds)
     {
         ds.addField(QStringLiteral("CODIGO"), QMetaType::QString, 14);
@@ -130,20 +147,7 @@ private slots:
     void largeTableShownWithoutCounting()
     {
         QTemporaryDir dir;
-        const QString path = TestDb::copyPristine(dir);
-        {
-            QSqlDatabase db = TestDb::open(path, QStringLiteral("G"));
-            QVERIFY(db.transaction());
-            QSqlQuery q(db);
-            q.prepare(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (?, ?, ?)"));
-            for (int i = 1; i <= 5000; ++i) {
-                q.addBindValue(i);
-                q.addBindValue(i);
-                q.addBindValue(name(5001 - i));
-                QVERIFY(q.exec());
-            }
-            QVERIFY(db.commit());
-        }
+        withCustomers(dir, 5000);
         {
             SqlLog log;
             TableDataset customers(QStringLiteral("TabCliente"), QStringLiteral("CLIENTES"), QStringLiteral("G"));
@@ -205,25 +209,12 @@ private slots:
 
     // A grid attached while its dataset is still being moved (a screen that
     // sets the order after building its grid) reads the rows before the
-    // current one once it shows, where the dataset ended up, and only the
-    // few it shows above it; scrolling up reads on.
+    // current one once it shows, where the dataset ended up, and a grid's
+    // worth of them; scrolling up reads on.
     void rowsBeforeReadOnceShown()
     {
         QTemporaryDir dir;
-        const QString path = TestDb::copyPristine(dir);
-        {
-            QSqlDatabase db = TestDb::open(path, QStringLiteral("G"));
-            QVERIFY(db.transaction());
-            QSqlQuery q(db);
-            q.prepare(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (?, ?, ?)"));
-            for (int i = 1; i <= 600; ++i) {
-                q.addBindValue(i);
-                q.addBindValue(i);
-                q.addBindValue(name(601 - i));
-                QVERIFY(q.exec());
-            }
-            QVERIFY(db.commit());
-        }
+        withCustomers(dir, 600);
         {
             TableDataset customers(QStringLiteral("TabCliente"), QStringLiteral("CLIENTES"), QStringLiteral("G"));
             customers.setIndexFieldNames(QStringLiteral("CODIGO"));
