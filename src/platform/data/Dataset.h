@@ -128,6 +128,11 @@ public:
     // may not grow that way now. rows: how many the caller needs, 0 for the
     // dataset's own step (which grows as the run is walked).
     virtual bool extendSpan(bool forward, int rows = 0) { Q_UNUSED(forward); Q_UNUSED(rows); return false; }
+    // What a grid over the dataset asks for when it shows rows above the
+    // current one: when the rows are read anew around a row (a locate, a new
+    // order), rows before it too, with those from it on where one read can
+    // bring both. 0, the default, reads from the row on.
+    virtual void setRowsBefore(int rows) { Q_UNUSED(rows); }
     // A field of a row of the run as stored (never the edit buffer of a row
     // being inserted), and moving to a row of the run.
     virtual QVariant spanValue(int row, const QString &field) const { return valueAt(row, field); }

@@ -38,6 +38,12 @@ DatasetModel::DatasetModel(Dataset *dataset, QObject *parent)
     reset();
 }
 
+DatasetModel::~DatasetModel()
+{
+    if (m_data && m_view)
+        m_data->setRowsBefore(0);
+}
+
 void DatasetModel::setColumns(const QList<Column> &columns)
 {
     m_columns = columns;
@@ -331,6 +337,9 @@ void DatasetModel::attach(QAbstractItemView *view)
     });
     view->installEventFilter(this);
     view->viewport()->installEventFilter(this);
+    // Rows read anew around a row bring those the grid shows above it.
+    if (m_data)
+        m_data->setRowsBefore(RowsBefore);
     fitColumns();
     followDataset();
 }
@@ -455,6 +464,7 @@ void DatasetModel::readBeforeCurrent()
     // and the rest within the scroll bar's reach; more come as it is
     // scrolled up.
     const int wanted = rowsShown();
+    m_data->setRowsBefore(wanted);
     if (m_inserting || m_span.atStart || m_frontRefused || row < 0 || row >= wanted)
         return;
     if (!m_data->extendSpan(false, wanted - row)) {

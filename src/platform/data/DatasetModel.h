@@ -36,6 +36,7 @@ public:
     };
 
     explicit DatasetModel(Dataset *dataset, QObject *parent = nullptr);
+    ~DatasetModel() override;
 
     Dataset *dataset() const { return m_data; }
     void setColumns(const QList<Column> &columns);

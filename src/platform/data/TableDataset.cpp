@@ -413,50 +413,51 @@ QSqlQuery *TableDataset::select(const QString &sql, const QVariantList &params, 
     return m_reads.emplace(sql, std::move(q)).first->second.get();
 }
 
-bool TableDataset::fetch(const QList<Sql> &conditions, bool descending, int first, int skip, std::vector<Row> *out,
-                         const QList<int> &leading) const
+TableDataset::Sql TableDataset::selectSql(const QList<Sql> &conditions, bool descending, int first, int skip,
+                                          const QList<int> &leading) const
 {
-    if (!m_filterError.isEmpty()) {
-        m_error = m_filterError;
-        return false;
-    }
-    QString sql = QStringLiteral("SELECT ");
+    Sql out;
+    out.text = QStringLiteral("SELECT ");
     if (first > 0)
-        sql += QStringLiteral("FIRST %1 ").arg(first);
+        out.text += QStringLiteral("FIRST %1 ").arg(first);
     if (skip > 0)
-        sql += QStringLiteral("SKIP %1 ").arg(skip);
-    sql += m_selectList + QStringLiteral(" FROM ") + quoted(m_table);
+        out.text += QStringLiteral("SKIP %1 ").arg(skip);
+    out.text += m_selectList + QStringLiteral(" FROM ") + quoted(m_table);
     QStringList where;
-    QVariantList params;
     if (!m_filterSql.text.isEmpty()) {
         where << m_filterSql.text;
-        params += m_filterSql.params;
+        out.params += m_filterSql.params;
     }
     for (const Sql &c : conditions) {
         if (c.text.isEmpty())
             continue;
         where << c.text;
-        params += c.params;
+        out.params += c.params;
     }
     if (!where.isEmpty())
-        sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+        out.text += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     if (!m_order.isEmpty())
-        sql += QStringLiteral(" ORDER BY ") + orderBy(descending, leading);
+        out.text += QStringLiteral(" ORDER BY ") + orderBy(descending, leading);
+    return out;
+}
 
+// Rows of a statement whose columns from the offset-th on are the select
+// list; part, when given, tells from column 0 which list each row goes to.
+bool TableDataset::readRows(const Sql &sql, int offset, const std::function<std::vector<Row> *(const QSqlQuery &)> &part) const
+{
     std::unique_ptr<QSqlQuery> fresh;
-    QSqlQuery *q = select(sql, params, &fresh);
+    QSqlQuery *q = select(sql.text, sql.params, &fresh);
     if (!q)
         return false;
     const QVariant notRead = QVariant::fromValue(BlobNotRead{});
     const int n = fieldCount();
-    const size_t had = out->size();
-    const bool read = ReadRows::rows(*q, [&](const QSqlQuery &q) {
+    return ReadRows::rows(*q, [&](const QSqlQuery &q) {
         Row row;
         row.reserve(n);
         for (int f = 0; f < n; ++f) {
             const int j = m_source.at(f);
             if (j >= 0) {
-                QVariant v = q.value(j);
+                QVariant v = q.value(offset + j);
                 const auto type = fieldAt(f).type;
                 if (v.metaType().id() != type)
                     v = FieldValue::coerce(v, type);
@@ -465,14 +466,66 @@ bool TableDataset::fetch(const QList<Sql> &conditions, bool descending, int firs
                 row.append(j == -1 ? notRead : QVariant(QMetaType(fieldAt(f).type)));
             }
         }
-        out->push_back(std::move(row));
+        part(q)->push_back(std::move(row));
         return true;
     }, &m_error);
-    if (!read) {
+}
+
+bool TableDataset::fetch(const QList<Sql> &conditions, bool descending, int first, int skip, std::vector<Row> *out,
+                         const QList<int> &leading) const
+{
+    if (!m_filterError.isEmpty()) {
+        m_error = m_filterError;
+        return false;
+    }
+    const size_t had = out->size();
+    if (!readRows(selectSql(conditions, descending, first, skip, leading), 0, [out](const QSqlQuery &) { return out; })) {
         // Rows up to a failed one are not the rows asked for.
         out->resize(had);
         return false;
     }
+    return true;
+}
+
+// The rows before a place (nearest first) and from it on, in one statement:
+// the keyset reads side by side, each row marked with the one it belongs
+// to. nullField, when not -1: the rows before are those where that order
+// field is below the place's, so those where it is null (which sort before
+// all others) are read apart, each part through its own index, and come last.
+bool TableDataset::fetchAround(const QList<Sql> &before, int nullField, int rowsBefore, const QList<Sql> &from, int rowsFrom,
+                               std::vector<Row> *earlier, std::vector<Row> *later) const
+{
+    if (!m_filterError.isEmpty()) {
+        m_error = m_filterError;
+        return false;
+    }
+    const QString part = QStringLiteral("SELECT %1, %2 FROM (%3)");
+    const Sql back = selectSql(before, true, rowsBefore, 0);
+    const Sql on = selectSql(from, false, rowsFrom, 0);
+    Sql all{part.arg(QStringLiteral("0"), m_selectList, back.text) + QStringLiteral(" UNION ALL ")
+                + part.arg(QStringLiteral("1"), m_selectList, on.text),
+            back.params + on.params};
+    if (nullField >= 0) {
+        const Sql nulls = selectSql({Sql{column(nullField) + QStringLiteral(" IS NULL"), {}}}, true, rowsBefore, 0);
+        all.text += QStringLiteral(" UNION ALL ") + part.arg(QStringLiteral("2"), m_selectList, nulls.text);
+        all.params += nulls.params;
+    }
+    std::vector<Row> nullRows;
+    earlier->clear();
+    later->clear();
+    const bool read = readRows(all, 1, [&](const QSqlQuery &q) {
+        const int which = q.value(0).toInt();
+        return which == 0 ? earlier : which == 1 ? later : &nullRows;
+    });
+    if (!read) {
+        earlier->clear();
+        later->clear();
+        return false;
+    }
+    for (Row &r : nullRows)
+        earlier->push_back(std::move(r));
+    if (int(earlier->size()) > rowsBefore)
+        earlier->resize(size_t(rowsBefore));
     return true;
 }
 
@@ -649,13 +702,43 @@ void TableDataset::reload()
 
 // A window starting at anchor's place (anchor itself when it still is in the
 // order and filter), or ending before it when nothing follows.
+// A window of the rows read before a place (nearest first) and from it on,
+// the first of those current; fewer rows before it than asked for are all
+// there are.
+void TableDataset::seatAround(std::vector<Row> earlier, std::vector<Row> later) const
+{
+    const int before = int(earlier.size());
+    const bool atStart = before < m_rowsBefore;
+    const bool atEnd = int(later.size()) < FirstBlock;
+    std::reverse(earlier.begin(), earlier.end());
+    for (Row &r : later)
+        earlier.push_back(std::move(r));
+    seat(std::move(earlier), atStart, atEnd, -1);
+    m_cur = m_seg.empty() ? -1 : qMin(before, int(m_seg.size()) - 1);
+}
+
 void TableDataset::reseatAt(const Row &anchor)
 {
     m_readError.clear();
     invalidate();
     std::vector<Row> rows;
-    if (!fetchForward(&anchor, true, FirstBlock, &rows))
+    if (m_rowsBefore > 0 && m_id >= 0) {
+        // The rows a grid shows above it, in the same read.
+        const bool leadNull = anchor.at(m_order.first()).isNull();
+        std::vector<Row> earlier;
+        if (!fetchAround({keyClause(anchor, false, false, !leadNull)}, leadNull ? -1 : m_order.first(), m_rowsBefore,
+                         {keyClause(anchor, true, true, true)},
+                         FirstBlock, &earlier, &rows)) {
+            readFailed();
+        } else if (!rows.empty() || !earlier.empty()) {
+            // Nothing from the anchor on: the window ends at the last row, current.
+            seatAround(std::move(earlier), std::move(rows));
+            m_bof = m_eof = false;
+            return;
+        }
+    } else if (!fetchForward(&anchor, true, FirstBlock, &rows)) {
         readFailed();
+    }
     if (!rows.empty()) {
         const bool end = int(rows.size()) < FirstBlock;
         seat(std::move(rows), false, end, -1);
@@ -1314,8 +1397,15 @@ TableDataset::Located TableDataset::locateFrom(int field, const QVariant &value,
         if (!narrowed.isEmpty() && Windows1252::encode(narrowed) > Windows1252::encode(want))
             from = narrowed;
     }
-    std::vector<Row> rows;
-    if (!fetch({Sql{column(field) + QStringLiteral(" >= ?"), {from}}}, false, FirstBlock, 0, &rows)) {
+    std::vector<Row> rows, earlier;
+    const Sql at{column(field) + QStringLiteral(" >= ?"), {from}};
+    // The rows before the match are those below the value (those whose field
+    // is null aside): a grid's worth of them comes in the same read.
+    const bool around = m_rowsBefore > 0;
+    const bool read = around ? fetchAround({Sql{column(field) + QStringLiteral(" < ?"), {from}}}, field, m_rowsBefore, {at}, FirstBlock,
+                                           &earlier, &rows)
+                             : fetch({at}, false, FirstBlock, 0, &rows);
+    if (!read) {
         readFailed(); // not a miss
         return Located::No;
     }
@@ -1338,6 +1428,8 @@ TableDataset::Located TableDataset::locateFrom(int field, const QVariant &value,
         // Already at hand: the window and a grid over it stay as they are.
         m_seg[inWindow] = rows.front();
         m_cur = inWindow;
+    } else if (around) {
+        seatAround(std::move(earlier), std::move(rows));
     } else {
         const bool atEnd = int(rows.size()) < FirstBlock;
         seat(std::move(rows), false, atEnd, -1);

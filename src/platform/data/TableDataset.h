@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -38,6 +39,10 @@ public:
     // How many rows last() reads; 0 for the grids' default. A screen that
     // shows one row at a time needs no grid's worth of rows behind the last.
     void setLastRows(int rows) { m_lastRows = rows > 0 ? rows : 0; }
+    // A window read anew around a row (by a locate on the first order field,
+    // by another order) holds that many rows before it too, read in the same
+    // statement.
+    void setRowsBefore(int rows) override { m_rowsBefore = qBound(0, rows, MaxRowsBefore); }
     bool cachedUpdates() const { return m_cachedUpdates; }
     bool applyUpdates();
     void cancelUpdates();
@@ -119,6 +124,10 @@ private:
     // so that the server reads them through their own index.
     bool fetch(const QList<Sql> &conditions, bool descending, int first, int skip, std::vector<Row> *out,
                const QList<int> &leading = {}) const;
+    Sql selectSql(const QList<Sql> &conditions, bool descending, int first, int skip, const QList<int> &leading = {}) const;
+    bool readRows(const Sql &sql, int offset, const std::function<std::vector<Row> *(const QSqlQuery &)> &part) const;
+    bool fetchAround(const QList<Sql> &before, int nullField, int rowsBefore, const QList<Sql> &from, int rowsFrom,
+                     std::vector<Row> *earlier, std::vector<Row> *later) const;
     bool fetchForward(const Row *anchor, bool inclusive, int n, std::vector<Row> *out) const;
     bool fetchBackward(const Row *anchor, int n, std::vector<Row> *out) const;
     int compareInOrder(const Row &a, const Row &b) const;
@@ -137,6 +146,7 @@ private:
     void readLater();
     void reload();
     void reseatAt(const Row &anchor);
+    void seatAround(std::vector<Row> earlier, std::vector<Row> later) const;
     enum class Located { Yes, No, AskServer };
     Located locateFrom(int field, const QVariant &value, const Predicate &match);
     void placeWritten(Row row, bool inserting);
@@ -194,5 +204,7 @@ private:
 
     bool m_cachedUpdates = false;
     int m_lastRows = 0;
+    int m_rowsBefore = 0;
+    static constexpr int MaxRowsBefore = 256;
     std::vector<Sql> m_log;
 };

@@ -208,9 +208,9 @@ private slots:
     }
 
     // A grid attached while its dataset is still being moved (a screen that
-    // sets the order after building its grid) reads the rows before the
-    // current one once it shows, where the dataset ended up, and a grid's
-    // worth of them; scrolling up reads on.
+    // sets the order after building its grid) has the rows before the
+    // current one read with those from it on, in one statement, a grid's
+    // worth of them; showing reads nothing more, scrolling up reads on.
     void rowsBeforeReadOnceShown()
     {
         QTemporaryDir dir;
@@ -227,20 +227,23 @@ private slots:
             model.addColumn(QStringLiteral("NOME"));
             SqlLog log;
             model.attach(&view);
+            QCOMPARE(log.selects(), 0);
             customers.setIndexFieldNames(QStringLiteral("NOME"));
-            QCOMPARE(log.selects(), 1); // the rows from the current one on, in the new order
+            QCOMPARE(log.selects(), 1);
+            QVERIFY(log.statements().first().contains(QLatin1String("DESC")));
             log.clear();
             view.show();
             QVERIFY(QTest::qWaitForWindowExposed(&view));
             QCoreApplication::processEvents();
-            QCOMPARE(log.selects(), 1);
-            QVERIFY(log.statements().first().contains(QLatin1String("DESC")));
+            QCOMPARE(log.selects(), 0);
             const int current = view.currentIndex().row();
             QCOMPARE(shownName(model, current), name(301));
-            QVERIFY(current > 0);
-            QCOMPARE(shownName(model, current - 1), name(300));
             const int shown = view.viewport()->height() / qMax(1, view.rowHeight(current));
-            QVERIFY2(current <= shown, qPrintable(QStringLiteral("%1 rows read before, %2 shown").arg(current).arg(shown)));
+            QVERIFY2(current >= shown / 2 && current < 32, qPrintable(QStringLiteral("%1 rows before, %2 shown").arg(current).arg(shown)));
+            for (int r = 0; r < current; ++r)
+                QCOMPARE(shownName(model, r), name(301 - current + r));
+            const QRect at = view.visualRect(model.index(current, 1));
+            QVERIFY2(at.top() > view.viewport()->rect().top() + at.height(), "no row shown above the current one");
             // Scrolled up to the first row read, the grid reads the rows before it.
             view.scrollToTop();
             emit view.verticalScrollBar()->actionTriggered(QAbstractSlider::SliderToMinimum);

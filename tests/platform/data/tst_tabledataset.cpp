@@ -333,6 +333,66 @@ private slots:
         }
     }
 
+    // Asked for rows before the current one (a grid above it), a new order
+    // around the current row and a locate bring them in the read that
+    // brings the rows from it on: the window is the server's order around
+    // the row, rows with a null name (which sort first) included.
+    void rowsBeforeComeWithTheRead_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("place"); // in name order; -1 the last
+        for (const QString &how : {QStringLiteral("order"), QStringLiteral("locate")}) {
+            QTest::addRow("%s, in the middle", qPrintable(how)) << how << 300;
+            QTest::addRow("%s, after the null names", qPrintable(how)) << how << 9;
+            QTest::addRow("%s, the last row", qPrintable(how)) << how << -1;
+        }
+        QTest::addRow("order, on a null name") << QStringLiteral("order") << 3;
+        QTest::addRow("order, the first row") << QStringLiteral("order") << 0;
+    }
+    void rowsBeforeComeWithTheRead()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, place);
+        addCustomers(manyNames(600));
+        const QList<int> order = idsByQuery(QString(), QStringLiteral("NOME, ID"));
+        const int at = place < 0 ? int(order.size()) - 1 : place;
+        constexpr int before = 12;
+        TableDataset ds(QStringLiteral("TabCliente"), QStringLiteral("CLIENTES"), QStringLiteral("A"));
+        ds.setIndexFieldNames(how == QLatin1String("order") ? QStringLiteral("ID") : QStringLiteral("NOME"));
+        QVERIFY(ds.open());
+        ds.setRowsBefore(before);
+        if (how == QLatin1String("order")) {
+            QVERIFY(ds.locate(QStringLiteral("ID"), order.at(at)));
+        } else if (place < 0) {
+            ds.first(); // away from where the locate lands
+        } else {
+            ds.last();
+        }
+        SqlLog log;
+        if (how == QLatin1String("order")) {
+            ds.setIndexFieldNames(QStringLiteral("NOME"));
+        } else {
+            const QString name = scalar(QStringLiteral("A"), QStringLiteral("SELECT NOME FROM CLIENTES WHERE ID = ?"), {order.at(at)}).toString();
+            QVERIFY(ds.locate(QStringLiteral("NOME"), name));
+        }
+        QCOMPARE(log.selects(), 1);
+        const int id = ds.asInt(QStringLiteral("ID"));
+        const int found = int(order.indexOf(id));
+        QVERIFY(found >= 0);
+        if (how == QLatin1String("order"))
+            QCOMPARE(id, order.at(at));
+        const Dataset::Span span = ds.span();
+        QCOMPARE(span.current, qMin(found, before));
+        QCOMPARE(span.atStart, found < before);
+        for (int i = 0; i < span.rows; ++i)
+            QCOMPARE(ds.spanValue(i, QStringLiteral("ID")).toInt(), order.at(found - span.current + i));
+        // Walking back past them reads on, in the same order.
+        for (int i = found - 1; i >= 0 && i >= found - before - 40; --i) {
+            ds.prior();
+            QCOMPARE(ds.asInt(QStringLiteral("ID")), order.at(i));
+        }
+    }
+
     // A dataset that takes the columns of another on the same table reads
     // the same rows without asking the catalogue; on another table, or
     // from one that has not read them, it takes nothing.
