@@ -92,6 +92,17 @@ public:
     virtual Predicate filter() const = 0;
     virtual void setFiltered(bool on) = 0;
     virtual bool filtered() const = 0;
+    // Another order and another filter, switched on, at once: what setting
+    // the order, switching the filter off, setting it and switching it on
+    // gives, the rows read once (from the first in the new order and filter)
+    // rather than at each step.
+    virtual void setOrderAndFilter(const QString &names, const Predicate &filter)
+    {
+        setIndexFieldNames(names);
+        setFiltered(false);
+        setFilter(filter);
+        setFiltered(true);
+    }
     // Makes the first matching row in the current order current; false leaves the row where it was.
     virtual bool locate(const QString &field, const QVariant &value, LocateOptions options = NoOptions) = 0;
 

@@ -1307,6 +1307,21 @@ void TableDataset::setFiltered(bool on)
     emit currentChanged();
 }
 
+void TableDataset::setOrderAndFilter(const QString &names, const Predicate &filter)
+{
+    if (!checkBrowse())
+        return;
+    m_indexNames = names;
+    m_filter = filter;
+    m_filtered = true;
+    if (!active())
+        return;
+    prepareQueries();
+    readLater();
+    emit dataChanged();
+    emit currentChanged();
+}
+
 bool TableDataset::locate(const QString &field, const QVariant &value, LocateOptions options)
 {
     if (!active() || !checkBrowse())

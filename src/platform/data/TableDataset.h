@@ -83,6 +83,7 @@ public:
     Predicate filter() const override { return m_filter; }
     void setFiltered(bool on) override;
     bool filtered() const override { return m_filtered; }
+    void setOrderAndFilter(const QString &names, const Predicate &filter) override;
     bool locate(const QString &field, const QVariant &value, LocateOptions options = NoOptions) override;
     QVariant lookupValue(const QString &keyField, const QVariant &key, const QString &resultField) const override;
     QVariant lookupAhead(const QString &keyField, const QVariant &key, const QString &resultField,
