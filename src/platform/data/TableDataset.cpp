@@ -441,8 +441,8 @@ TableDataset::Sql TableDataset::selectSql(const QList<Sql> &conditions, bool des
     return out;
 }
 
-// Rows of a statement whose columns from the offset-th on are the select
-// list; part, when given, tells from column 0 which list each row goes to.
+// The rows of a statement whose columns from the offset-th on are the
+// select list, each to the list part gives it.
 bool TableDataset::readRows(const Sql &sql, int offset, const std::function<std::vector<Row> *(const QSqlQuery &)> &part) const
 {
     std::unique_ptr<QSqlQuery> fresh;
@@ -700,8 +700,6 @@ void TableDataset::reload()
     m_eof = m_seg.empty();
 }
 
-// A window starting at anchor's place (anchor itself when it still is in the
-// order and filter), or ending before it when nothing follows.
 // A window of the rows read before a place (nearest first) and from it on,
 // the first of those current; fewer rows before it than asked for are all
 // there are.
@@ -717,6 +715,9 @@ void TableDataset::seatAround(std::vector<Row> earlier, std::vector<Row> later) 
     m_cur = m_seg.empty() ? -1 : qMin(before, int(m_seg.size()) - 1);
 }
 
+// A window starting at anchor's place (anchor itself when it still is in the
+// order and filter), or ending before it when nothing follows; with the rows
+// a grid shows above it when one asked for them.
 void TableDataset::reseatAt(const Row &anchor)
 {
     m_readError.clear();
@@ -727,8 +728,7 @@ void TableDataset::reseatAt(const Row &anchor)
         const bool leadNull = anchor.at(m_order.first()).isNull();
         std::vector<Row> earlier;
         if (!fetchAround({keyClause(anchor, false, false, !leadNull)}, leadNull ? -1 : m_order.first(), m_rowsBefore,
-                         {keyClause(anchor, true, true, true)},
-                         FirstBlock, &earlier, &rows)) {
+                         {keyClause(anchor, true, true, true)}, FirstBlock, &earlier, &rows)) {
             readFailed();
         } else if (!rows.empty() || !earlier.empty()) {
             // Nothing from the anchor on: the window ends at the last row, current.
@@ -1407,18 +1407,21 @@ TableDataset::Located TableDataset::locateFrom(int field, const QVariant &value,
     // index one short range, where the smaller would have it walk every name
     // between them.
     QVariant from = bound;
-    if (text && m_filtered) {
-        const QString narrowed = filterPrefix(m_filter, f.name);
-        if (!narrowed.isEmpty() && Windows1252::encode(narrowed) > Windows1252::encode(want))
-            from = narrowed;
-    }
+    const QString narrowed = text && m_filtered ? filterPrefix(m_filter, f.name) : QString();
+    const bool belowTheList = !narrowed.isEmpty() && Windows1252::encode(narrowed) >= Windows1252::encode(want);
+    if (belowTheList)
+        from = narrowed;
     std::vector<Row> rows, earlier;
     const Sql at{column(field) + QStringLiteral(" >= ?"), {from}};
-    // The rows before the match are those below the value (those whose field
-    // is null aside): a grid's worth of them comes in the same read.
-    const bool around = m_rowsBefore > 0;
-    const bool read = around ? fetchAround({Sql{column(field) + QStringLiteral(" < ?"), {from}}}, field, m_rowsBefore, {at}, FirstBlock,
-                                           &earlier, &rows)
+    // The rows before the match are those below the value and those where
+    // the field is null: a grid's worth of them comes in the same read. In a
+    // list narrowed to a prefix they lie between the prefix and the value
+    // (the index is given both), and none when the value is below it.
+    QList<Sql> before{Sql{column(field) + QStringLiteral(" < ?"), {from}}};
+    if (!narrowed.isEmpty())
+        before << Sql{column(field) + QStringLiteral(" >= ?"), {narrowed}};
+    const bool around = m_rowsBefore > 0 && !belowTheList;
+    const bool read = around ? fetchAround(before, narrowed.isEmpty() ? field : -1, m_rowsBefore, {at}, FirstBlock, &earlier, &rows)
                              : fetch({at}, false, FirstBlock, 0, &rows);
     if (!read) {
         readFailed(); // not a miss
@@ -1446,8 +1449,9 @@ TableDataset::Located TableDataset::locateFrom(int field, const QVariant &value,
     } else if (around) {
         seatAround(std::move(earlier), std::move(rows));
     } else {
+        // From a value below a narrowed list the match is the list's first row.
         const bool atEnd = int(rows.size()) < FirstBlock;
-        seat(std::move(rows), false, atEnd, -1);
+        seat(std::move(rows), belowTheList, atEnd, -1);
     }
     moved();
     return Located::Yes;

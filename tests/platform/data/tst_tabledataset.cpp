@@ -296,16 +296,21 @@ private slots:
     void locateInAListNarrowedToAPrefix_data()
     {
         QTest::addColumn<QString>("typed");
-        QTest::newRow("below the prefix, begins it") << QStringLiteral("N");
-        QTest::newRow("below the prefix, begins none") << QStringLiteral("M");
-        QTest::newRow("the prefix") << QStringLiteral("N00");
-        QTest::newRow("within") << QStringLiteral("N0050");
-        QTest::newRow("within, no such name") << QStringLiteral("N009Z");
-        QTest::newRow("past the list") << QStringLiteral("N01");
+        QTest::addColumn<int>("rowsBefore"); // asked for by a grid
+        for (int before : {0, 12}) {
+            const char *grid = before ? ", with rows before" : "";
+            QTest::addRow("below the prefix, begins it%s", grid) << QStringLiteral("N") << before;
+            QTest::addRow("below the prefix, begins none%s", grid) << QStringLiteral("M") << before;
+            QTest::addRow("the prefix%s", grid) << QStringLiteral("N00") << before;
+            QTest::addRow("within%s", grid) << QStringLiteral("N0050") << before;
+            QTest::addRow("within, no such name%s", grid) << QStringLiteral("N009Z") << before;
+            QTest::addRow("past the list%s", grid) << QStringLiteral("N01") << before;
+        }
     }
     void locateInAListNarrowedToAPrefix()
     {
         QFETCH(QString, typed);
+        QFETCH(int, rowsBefore);
         addCustomers(manyNames(3000));
         const QString prefix = QStringLiteral("N00");
         const QList<int> list = idsByQuery(QStringLiteral("WHERE NOME STARTING WITH ?"), QStringLiteral("NOME, ID"), {prefix});
@@ -318,6 +323,7 @@ private slots:
         ds.setFiltered(true);
         QVERIFY(ds.open());
         ds.last(); // away from where a match would land
+        ds.setRowsBefore(rowsBefore);
         const int before = ds.asInt(QStringLiteral("ID"));
         SqlLog log;
         const bool found = ds.locate(QStringLiteral("NOME"), typed, Dataset::PartialKey);
@@ -326,6 +332,12 @@ private slots:
         QCOMPARE(log.selects(), 1);
         if (found) {
             const int at = int(list.indexOf(first.first()));
+            // The window holds the list's rows around the match, those before it as asked.
+            const Dataset::Span span = ds.span();
+            QCOMPARE(span.current, qMin(at, rowsBefore));
+            for (int i = 0; i < span.rows; ++i)
+                QCOMPARE(ds.spanValue(i, QStringLiteral("ID")).toInt(), list.at(at - span.current + i));
+            QCOMPARE(span.atStart, at <= rowsBefore - 1 || at == 0);
             for (int i = at + 1; i < qMin(int(list.size()), at + 40); ++i) {
                 ds.next();
                 QCOMPARE(ds.asInt(QStringLiteral("ID")), list.at(i));
