@@ -66,6 +66,8 @@ CREATE TABLE LOCARCAIXA (
 
 CREATE TABLE LOCARDATA (ID INTEGER, DATA DATE, NOME VARCHAR(15));
 
+-- ESTGERAL: the stock, moved by every movement and kept to the thousandth
+-- (each change rounds it there).
 CREATE TABLE PRODUTOS (
   ID INTEGER, CODIGO VARCHAR(14), NOME VARCHAR(40), PESO DOUBLE PRECISION,
   CUBAGEM DOUBLE PRECISION, IPI DOUBLE PRECISION, CLAS VARCHAR(4), CLASSE INTEGER,
@@ -77,15 +79,23 @@ CREATE TABLE PRODUTOS (
   VALOR1 DOUBLE PRECISION, VALOR2 DOUBLE PRECISION, ENTRADA DOUBLE PRECISION,
   SAIDA DOUBLE PRECISION, CONTROLE DOUBLE PRECISION, ESTGERAL DOUBLE PRECISION);
 
+-- TOTAL: what the movement's line came to, for a sale exit the amount
+-- charged (a scale label's), which the closing lists as it was sold.
+-- EXCLUIDO: "S" on the sale exits kept when their product was deleted;
+-- they stay for the closings and count for no product registered later
+-- under the same code.
 CREATE TABLE ESTFIC (
   ID INTEGER, CODIGO VARCHAR(14), DATA DATE, HISTORICO VARCHAR(30),
   ENTRADA DOUBLE PRECISION, SAIDA DOUBLE PRECISION, NFISCAL INTEGER, PEDIDO INTEGER,
   VENDEDOR INTEGER, VALOR DOUBLE PRECISION, CLIENTE INTEGER, CCUSTO INTEGER,
-  CAIXA INTEGER, TERMINAL INTEGER);
+  CAIXA INTEGER, TERMINAL INTEGER, TOTAL DOUBLE PRECISION, EXCLUIDO VARCHAR(1));
 
 CREATE TABLE DESPLOJA (ID INTEGER, DATA DATE, HISTORICO VARCHAR(40), VALOR DOUBLE PRECISION, CAIXA INTEGER);
 
-CREATE TABLE CONTCAIXA (ID INTEGER, CAIXA INTEGER, NUMEDADOR INTEGER, FECHATEMPO VARCHAR(1), TEMPORARIO INTEGER);
+-- MUDANCAS: how many times the desk was opened, closed or reopened; a
+-- close names the count it was shown, so a screen left open while another
+-- counter closed and reopened the desk closes nothing.
+CREATE TABLE CONTCAIXA (ID INTEGER, CAIXA INTEGER, NUMEDADOR INTEGER, FECHATEMPO VARCHAR(1), TEMPORARIO INTEGER, MUDANCAS INTEGER);
 
 CREATE TABLE CONTDATA (ID INTEGER, CAIXA INTEGER, DATA DATE, ABERTURA DOUBLE PRECISION, NUMERADOR INTEGER);
 
@@ -137,6 +147,14 @@ CREATE TABLE SETPROM (
   PSN1 VARCHAR(1), PSN2 VARCHAR(1), PSN3 VARCHAR(1),
   PDS1 VARCHAR(30), PDS2 VARCHAR(30), PDS3 VARCHAR(30),
   PN1 INTEGER, PN2 INTEGER, PN3 INTEGER, PRINT VARCHAR(50));
+
+-- Added to a table above after the others: the domains Firebird names for
+-- the columns of the tables as laid down keep their names (RDB$199, which
+-- the start-up upgrade knows from earlier versions, among them).
+-- ESTMOV: what the product's own movements add up to, moved with them, so
+-- that the average cost of an entry needs no sum over its history; empty
+-- until the first movement works it out.
+ALTER TABLE PRODUTOS ADD ESTMOV NUMERIC(18, 3);
 
 CREATE SEQUENCE DRAVUNE;
 CREATE SEQUENCE LOCACAO;

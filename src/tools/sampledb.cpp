@@ -6,6 +6,7 @@
 // something to show when it is looked at or pictured.
 #include "database/NewDatabase.h"
 #include "base/Format.h"
+#include "data/FirebirdDriver.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -153,7 +154,7 @@ void addSaleRows(QList<Row> *rows, const Sale &s, int saleCounter)
                       "VALUES (GEN_ID(ESTFIC, 1), ?, ?, ?, ?, ?, ?, 1, ?, ?)",
                       {p.code, s.date, (QStringLiteral("Cli: %1   Valor: ").arg(s.customer) + Format::shortest(p.price)).left(30),
                        l.quantity, nfiscal, s.cash, p.price, s.customer}});
-        rows->append({"UPDATE PRODUTOS SET ESTGERAL = ESTGERAL - ? WHERE CODIGO = ?", {l.quantity, p.code}});
+        rows->append({"UPDATE PRODUTOS SET ESTGERAL = ROUND(ESTGERAL - ?, 3) WHERE CODIGO = ?", {l.quantity, p.code}});
     }
     rows->append({"UPDATE CONTDATA SET NUMERADOR = COALESCE(NUMERADOR, 0) + 1 WHERE CAIXA = ?", {s.cash}});
     rows->append(Row{"UPDATE EMPRESA SET NUMERADOR = COALESCE(NUMERADOR, 0) + 1", {}});
@@ -228,7 +229,7 @@ int main(int argc, char **argv)
     }
     bool ok = true;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("sample"));
+        QSqlDatabase db = Firebird::addDatabase(QStringLiteral("sample"));
         db.setDatabaseName(args.at(1));
         db.setUserName(QStringLiteral("SYSDBA"));
         ok = db.open() && db.transaction();

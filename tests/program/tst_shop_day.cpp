@@ -378,7 +378,7 @@ private slots:
             s->BtnConfirme->click();
             QCOMPARE(db.messages, QStringList{QStringLiteral("|             Foi Aberto Novo Caixa             |")});
         });
-        expected[QStringLiteral("CONTCAIXA")] = QStringList{QStringLiteral("ID=1 CAIXA=1 NUMEDADOR=1")};
+        expected[QStringLiteral("CONTCAIXA")] = QStringList{QStringLiteral("ID=1 CAIXA=1 NUMEDADOR=1 MUDANCAS=1")};
         expected[QStringLiteral("CONTDATA")] = QStringList{QStringLiteral("ID=1 CAIXA=1 DATA=02/04/24 ABERTURA=100")};
         checkTables("the opening");
 
@@ -390,8 +390,9 @@ private slots:
                             QStringLiteral("40"), QStringLiteral("5"));
             s->BtnRetornar->click();
         }));
-        expected[QStringLiteral("PRODUTOS")] = QStringList{"ID=1 CODIGO=000001 NOME=CAFE TORRADO 500G VALOR=12.5 UNIDADE=PC CUSTO=8 ESTGERAL=20",
-                                                           "ID=2 CODIGO=000002 NOME=QUEIJO MINAS VALOR=40 UNIDADE=KG CUSTO=25 ESTGERAL=5"};
+        expected[QStringLiteral("PRODUTOS")] = QStringList{"ID=1 CODIGO=000001 NOME=CAFE TORRADO 500G VALOR=12.5 UNIDADE=PC CUSTO=8 ESTGERAL=20 "
+                                                           "ESTMOV=20",
+                                                           "ID=2 CODIGO=000002 NOME=QUEIJO MINAS VALOR=40 UNIDADE=KG CUSTO=25 ESTGERAL=5 ESTMOV=5"};
         expected[QStringLiteral("ESTFIC")] = QStringList{"ID=1 CODIGO=000001 DATA=02/04/24 HISTORICO=Estoque Inicial ENTRADA=20",
                                                          "ID=2 CODIGO=000002 DATA=02/04/24 HISTORICO=Estoque Inicial ENTRADA=5"};
         checkTables("the products");
@@ -410,17 +411,18 @@ private slots:
                                                          "Recebido                          30,00"}
                                            + couponFoot(QStringLiteral("DINHEIRO"))));
         // Sale 100001: cash 1, coupon 1, cash kind "0"; the customer code box
-        // starts on the first customer, so the rows carry its code.
+        // starts on the first customer, never looked up: the sale is the
+        // consumer's, code 0 in every row.
         const QString empresa = QStringLiteral("EMPRESA=MERCADINHO ESTRELA ENDERECO=RUA DAS FLORES, 10 CIDADE=CAMPINAS ESTADO=SP "
                                                "CNPJ=11.222.333/0001-81 IESTADUAL= NUMERADOR=%1 FISCAL=N VENDA=%2 CANHOTO=N IMPSIMPLES=N");
         expected[QStringLiteral("EMPRESA")] = QStringList{empresa.arg(1).arg(30)};
         expected[QStringLiteral("CONTDATA")] = QStringList{QStringLiteral("ID=1 CAIXA=1 DATA=02/04/24 ABERTURA=100 NUMERADOR=1")};
-        expected[QStringLiteral("RECARQ")] << "ID=1 DUPLICATA=0-0100001 CODIGO=5 EMISSAO=02/04/24 VENCIMENTO=02/04/24 BAIXA=02/04/24 VALOR=25 "
+        expected[QStringLiteral("RECARQ")] << "ID=1 DUPLICATA=0-0100001 CODIGO=0 EMISSAO=02/04/24 VENCIMENTO=02/04/24 BAIXA=02/04/24 VALOR=25 "
                                               "NOME=Consumidor NFISCAL=100001 VENDEDOR=1 CAIXA=1";
         expected[QStringLiteral("FATURA")] << "ID=1 NOTA=100001 DATA=02/04/24 CLIENTE=Consumidor VALOR=25 VENDEDOR=1 CAIXA=1 LANCAMENTO=*";
-        expected[QStringLiteral("ESTFIC")] << "ID=3 CODIGO=000001 DATA=02/04/24 HISTORICO=Cli: 5   Valor: 12,5 SAIDA=2 NFISCAL=100001 "
-                                              "VENDEDOR=1 VALOR=12.5 CLIENTE=5 CAIXA=1";
-        expected[QStringLiteral("PRODUTOS")][0].replace(QStringLiteral("ESTGERAL=20"), QStringLiteral("ESTGERAL=18"));
+        expected[QStringLiteral("ESTFIC")] << "ID=3 CODIGO=000001 DATA=02/04/24 HISTORICO=Cli: 0   Valor: 12,5 SAIDA=2 NFISCAL=100001 "
+                                              "VENDEDOR=1 VALOR=12.5 CLIENTE=0 CAIXA=1 TOTAL=25";
+        expected[QStringLiteral("PRODUTOS")][0].replace(QStringLiteral("ESTGERAL=20 ESTMOV=20"), QStringLiteral("ESTGERAL=18 ESTMOV=18"));
         checkTables("the first sale");
 
         // The second: a packet found by name through the picker and 1,25 kg
@@ -454,15 +456,17 @@ private slots:
                                            + couponFoot(QStringLiteral("C. DEBITO"))));
         expected[QStringLiteral("EMPRESA")] = QStringList{empresa.arg(2).arg(30)};
         expected[QStringLiteral("CONTDATA")] = QStringList{QStringLiteral("ID=1 CAIXA=1 DATA=02/04/24 ABERTURA=100 NUMERADOR=2")};
-        expected[QStringLiteral("RECARQ")] << "ID=2 DUPLICATA=5-0100002 CODIGO=5 EMISSAO=02/04/24 VENCIMENTO=02/04/24 BAIXA=02/04/24 VALOR=62.5 "
+        expected[QStringLiteral("RECARQ")] << "ID=2 DUPLICATA=5-0100002 CODIGO=0 EMISSAO=02/04/24 VENCIMENTO=02/04/24 BAIXA=02/04/24 VALOR=62.5 "
                                               "NOME=Consumidor NFISCAL=100002 VENDEDOR=1 CAIXA=1";
         expected[QStringLiteral("FATURA")] << "ID=2 NOTA=100002 DATA=02/04/24 CLIENTE=Consumidor VALOR=62.5 VENDEDOR=1 CAIXA=1 LANCAMENTO=*";
-        expected[QStringLiteral("ESTFIC")] << "ID=4 CODIGO=000001 DATA=02/04/24 HISTORICO=Cli: 5   Valor: 12,5 SAIDA=1 NFISCAL=100002 "
-                                              "VENDEDOR=1 VALOR=12.5 CLIENTE=5 CAIXA=1"
-                                           << "ID=5 CODIGO=000002 DATA=02/04/24 HISTORICO=Cli: 5   Valor: 40 SAIDA=1.25 NFISCAL=100002 "
-                                              "VENDEDOR=1 VALOR=40 CLIENTE=5 CAIXA=1";
-        expected[QStringLiteral("PRODUTOS")] = QStringList{"ID=1 CODIGO=000001 NOME=CAFE TORRADO 500G VALOR=12.5 UNIDADE=PC CUSTO=8 ESTGERAL=17",
-                                                           "ID=2 CODIGO=000002 NOME=QUEIJO MINAS VALOR=40 UNIDADE=KG CUSTO=25 ESTGERAL=3.75"};
+        expected[QStringLiteral("ESTFIC")] << "ID=4 CODIGO=000001 DATA=02/04/24 HISTORICO=Cli: 0   Valor: 12,5 SAIDA=1 NFISCAL=100002 "
+                                              "VENDEDOR=1 VALOR=12.5 CLIENTE=0 CAIXA=1 TOTAL=12.5"
+                                           << "ID=5 CODIGO=000002 DATA=02/04/24 HISTORICO=Cli: 0   Valor: 40 SAIDA=1.25 NFISCAL=100002 "
+                                              "VENDEDOR=1 VALOR=40 CLIENTE=0 CAIXA=1 TOTAL=50";
+        expected[QStringLiteral("PRODUTOS")] = QStringList{"ID=1 CODIGO=000001 NOME=CAFE TORRADO 500G VALOR=12.5 UNIDADE=PC CUSTO=8 ESTGERAL=17 "
+                                                           "ESTMOV=17",
+                                                           "ID=2 CODIGO=000002 NOME=QUEIJO MINAS VALOR=40 UNIDADE=KG CUSTO=25 ESTGERAL=3.75 "
+                                                           "ESTMOV=3.75"};
         checkTables("the second sale");
 
         // The third: a packet and half a kilo of cheese by code, on the
@@ -491,11 +495,13 @@ private slots:
                                               "NOME=Cliente: MARIA DAS DORES NFISCAL=100003 VENDEDOR=1 CAIXA=1";
         expected[QStringLiteral("FATURA")] << "ID=3 NOTA=100003 DATA=02/04/24 CLIENTE=Cliente: MARIA DAS DORES VALOR=30 VENDEDOR=1 CAIXA=1 LANCAMENTO=*";
         expected[QStringLiteral("ESTFIC")] << "ID=6 CODIGO=000001 DATA=02/04/24 HISTORICO=Cli: 5   Valor: 12,5 SAIDA=1 NFISCAL=100003 "
-                                              "VENDEDOR=1 VALOR=12.5 CLIENTE=5 CAIXA=1"
+                                              "VENDEDOR=1 VALOR=12.5 CLIENTE=5 CAIXA=1 TOTAL=12.5"
                                            << "ID=7 CODIGO=000002 DATA=02/04/24 HISTORICO=Cli: 5   Valor: 40 SAIDA=0.5 NFISCAL=100003 "
-                                              "VENDEDOR=1 VALOR=40 CLIENTE=5 CAIXA=1";
-        expected[QStringLiteral("PRODUTOS")] = QStringList{"ID=1 CODIGO=000001 NOME=CAFE TORRADO 500G VALOR=12.5 UNIDADE=PC CUSTO=8 ESTGERAL=16",
-                                                           "ID=2 CODIGO=000002 NOME=QUEIJO MINAS VALOR=40 UNIDADE=KG CUSTO=25 ESTGERAL=3.25"};
+                                              "VENDEDOR=1 VALOR=40 CLIENTE=5 CAIXA=1 TOTAL=20";
+        expected[QStringLiteral("PRODUTOS")] = QStringList{"ID=1 CODIGO=000001 NOME=CAFE TORRADO 500G VALOR=12.5 UNIDADE=PC CUSTO=8 ESTGERAL=16 "
+                                                           "ESTMOV=16",
+                                                           "ID=2 CODIGO=000002 NOME=QUEIJO MINAS VALOR=40 UNIDADE=KG CUSTO=25 ESTGERAL=3.25 "
+                                                           "ESTMOV=3.25"};
         expected[QStringLiteral("LOCARCC")] = QStringList{"ID=1 CODIGO=5 DATA=02/04/24 HISTORICO=Debito DEBITO=30"};
         checkTables("the third sale");
 
@@ -586,8 +592,9 @@ private slots:
         expected[QStringLiteral("ESTFIC")] << "ID=8 CODIGO=000001 DATA=02/04/24 HISTORICO=COMPRA SOL ENTRADA=10 NFISCAL=4711 VALOR=9"
                                            << "ID=9 CODIGO=000002 DATA=02/04/24 HISTORICO=VENCIDO SAIDA=0.5 VALOR=25";
         expected[QStringLiteral("PRODUTOS")] = QStringList{"ID=1 CODIGO=000001 NOME=CAFE TORRADO 500G VALOR=12.6 UNIDADE=PC CUSTO=9 "
-                                                           "MEDIO=3.46153846153846 ESTGERAL=26",
-                                                           "ID=2 CODIGO=000002 NOME=QUEIJO MINAS VALOR=40 UNIDADE=KG CUSTO=25 ESTGERAL=2.75"};
+                                                           "MEDIO=3.46153846153846 ESTGERAL=26 ESTMOV=26",
+                                                           "ID=2 CODIGO=000002 NOME=QUEIJO MINAS VALOR=40 UNIDADE=KG CUSTO=25 ESTGERAL=2.75 "
+                                                           "ESTMOV=2.75"};
         checkTables("the stock movements");
 
         // The sales of cash 1, the coffee's stock card, the stock balance.
@@ -616,8 +623,8 @@ private slots:
         QCOMPARE(card, (QStringList{"Controle de Estoque - Ficha de Movimento"} + shopHead
                            + QStringList{"PRODUTO  : CAFE TORRADO 500G", "Data\tHistorico\tEntrada\tSaida\tEstoque",
                                          "02/04/24\tNF:0 Estoque Inicial\t20,0\t0,0\t20,0",
-                                         "02/04/24\tNF:100001 Cli: 5   Valor: 12,5\t0,0\t2,0\t18,0",
-                                         "02/04/24\tNF:100002 Cli: 5   Valor: 12,5\t0,0\t1,0\t17,0",
+                                         "02/04/24\tNF:100001 Cli: 0   Valor: 12,5\t0,0\t2,0\t18,0",
+                                         "02/04/24\tNF:100002 Cli: 0   Valor: 12,5\t0,0\t1,0\t17,0",
                                          "02/04/24\tNF:100003 Cli: 5   Valor: 12,5\t0,0\t1,0\t16,0",
                                          "02/04/24\tNF:4711 COMPRA SOL\t10,0\t0,0\t26,0"}));
         QCOMPARE(balance, (QStringList{"Controle de Estoque - Estoque"} + shopHead
@@ -635,7 +642,7 @@ private slots:
             QCOMPARE(s->LabelEstado->text(), QStringLiteral("Caixa Fechado"));
             s->BtnRetornar->click();
         });
-        expected[QStringLiteral("CONTCAIXA")] = QStringList{QStringLiteral("ID=1 CAIXA=0 NUMEDADOR=1")};
+        expected[QStringLiteral("CONTCAIXA")] = QStringList{QStringLiteral("ID=1 CAIXA=0 NUMEDADOR=1 MUDANCAS=2")};
         checkTables("the closing of the cash desk");
         QStringList closing40, closing80, closingText;
         QVERIFY(fromShopMenu<TFormFechavenda>(2, [&](TFormFechavenda *d) {

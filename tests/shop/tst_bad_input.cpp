@@ -312,7 +312,10 @@ void TestBadInput::stockMovement_data()
     QTest::addColumn<QString>("cost");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("stored"); // the movement HISTORICO|ENTRADA|VALOR and the stock, empty: nothing written
-    QTest::newRow("a code of 15 characters") << Code15 << "020424" << "NOTA" << "1" << "" << "        Produto Nao Localizado          " << "";
+    // Told each time the code box is left (the focus goes back to it), five
+    // times as the boxes below are typed into, and once more at "&Confirme".
+    QTest::newRow("a code of 15 characters") << Code15 << "020424" << "NOTA" << "1" << ""
+                                             << QStringList(6, QStringLiteral("        Produto Nao Localizado          ")).join(u'\n') << "";
     QTest::newRow("letters in the quantity") << "1" << "020424" << "NOTA" << "2a" << ""
                                              << "O valor de \"Quantidade\" não é um número válido." << "";
     QTest::newRow("negative quantity") << "1" << "020424" << "NOTA" << "-2" << "" << "O valor de \"Quantidade\" não pode ser negativo."
@@ -371,14 +374,16 @@ void TestBadInput::productFile_data()
     QTest::addColumn<QString>("price");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("stored"); // NOME|CUSTO|VALOR afterwards
-    // The money boxes take digits and the comma only.
-    QTest::newRow("letters in the price are not taken") << "CHOCOLATE" << "1,5" << "3a" << "" << "CHOCOLATE|1.5|3";
-    QTest::newRow("a minus sign is not taken") << "CHOCOLATE" << "-1" << "-3" << "" << "CHOCOLATE|1|3";
-    // Refused on leaving; the box then shows the last amount the typing
-    // passed through (99999999,00), as every bound money box does, and that
-    // is what the confirmation stores.
+    // A money box refuses, naming itself, what the amount rule does not
+    // read, and the product keeps what it held (cost 1,5, price 3), not the
+    // amount the typing passed through on the way (3, 1, 99999999).
+    QTest::newRow("letters in the price") << "CHOCOLATE" << "1,5" << "3a" << "O valor de \"Venda \" não é um número válido."
+                                          << "CHOCOLATE|1.5|3";
+    QTest::newRow("a minus sign") << "CHOCOLATE" << "-1" << "-3"
+                                  << "O valor de \"Custo\" não pode ser negativo.\nO valor de \"Venda \" não pode ser negativo."
+                                  << "CHOCOLATE|1.5|3";
     QTest::newRow("enormous price") << "CHOCOLATE" << "1,5" << Enormous
-                                    << "O valor de \"Venda \" passa do limite de 99999999,99." << "CHOCOLATE|1.5|1e+08";
+                                    << "O valor de \"Venda \" passa do limite de 99999999,99." << "CHOCOLATE|1.5|3";
     QTest::newRow("quotes and percent kept") << QStringLiteral("D'AGUA \"100%\"") << "1,5" << "3" << ""
                                              << QStringLiteral("D'AGUA \"100%\"|1.5|3");
     QTest::newRow("outside the code page") << Outside1252 << "1,5" << "3"
@@ -498,10 +503,15 @@ void TestBadInput::saleClosing_data()
     QTest::newRow("negative discount") << "0" << "-5" << "50" << "O valor de \"Desconto\" não pode ser negativo." << "";
     QTest::newRow("discount above the sale") << "0" << "60" << "60" << tooMuch << "";
     QTest::newRow("enormous discount") << "0" << Enormous << "50" << tooMuch << "";
-    QTest::newRow("letters in the amount given become the net total") << "10" << "" << "abc" << "" << "50|45|5";
+    // An amount given that does not read is no amount: booked as the net it
+    // would be told as paid while the drawer is not.
+    const QString given = QStringLiteral("O valor de \"Valor Entregue\" ");
+    QTest::newRow("letters in the amount given") << "10" << "" << "abc" << given + QStringLiteral("não é um número válido.") << "";
     QTest::newRow("amount given 0 becomes the net total") << "0" << "5" << "0" << "" << "50|45|5";
-    QTest::newRow("negative amount given") << "0" << "" << "-50" << "" << "50|50|-";
-    QTest::newRow("enormous amount given becomes the net total") << "0" << "" << Enormous << "" << "50|50|-";
+    QTest::newRow("negative amount given") << "0" << "" << "-50" << given + QStringLiteral("não pode ser negativo.") << "";
+    QTest::newRow("enormous amount given") << "0" << "" << Enormous << given + QStringLiteral("passa do limite de 99999999,99.") << "";
+    QTest::newRow("amount given in scientific notation") << "0" << "" << "1e308" << given + QStringLiteral("não é um número válido.") << "";
+    QTest::newRow("amount given short of the net") << "10" << "" << "40" << "|    Valor Entregue menor que o total da venda: faltam 5,00.    |" << "";
 }
 
 void TestBadInput::saleClosing()
@@ -620,13 +630,13 @@ void TestBadInput::reportBoxes_data()
     const QString good = QStringLiteral("010324");
     const QString noCustomer = QStringLiteral("         Cliente não Cadastrado            ");
     QTest::newRow("stock card, 31 February") << "TFormFicMov" << QStringList{"310224", good} << "000001"
-                                             << "Erro em uma das datas\n'31/02/24' não é uma data válida" << false;
+                                             << "Erro em uma das datas '31/02/24' não é uma data válida" << false;
     QTest::newRow("stock card, a code of 15") << "TFormFicMov" << QStringList{good, good} << Code15
                                               << "        Produto Nao Localizado          " << false;
     QTest::newRow("account listing, letters for the customer") << "TFormRelEmi" << QStringList{} << "ABC" << noCustomer << false;
     QTest::newRow("account listing, a code of 15") << "TFormRelEmi" << QStringList{} << Code15 << noCustomer << false;
     QTest::newRow("supplier ledger, day 00") << "TFormFicMovX" << QStringList{"000324", good} << "5"
-                                             << "'00/03/24' não é uma data válida" << false;
+                                             << "Erro em uma das datas '00/03/24' não é uma data válida" << false;
     QTest::newRow("supplier ledger, an enormous supplier cut to its box") << "TFormFicMovX" << QStringList{good, good} << Enormous << "" << true;
     QTest::newRow("payables by supplier, 29 February 2023") << "TFormRelPorCliX" << QStringList{"290223", good} << "5"
                                                             << "   verifique as datas...     " << false;

@@ -94,6 +94,23 @@ public:
         return true;
     }
 
+    // As much of bytes as the line takes now, without waiting: the count
+    // taken, 0 while the line is full (the other end has to read first).
+    qsizetype writeSome(const QByteArray &bytes)
+    {
+        const ssize_t n = ::write(m_reader, bytes.constData(), size_t(bytes.size()));
+        return n > 0 ? qsizetype(n) : 0;
+    }
+
+    // The line goes away as an unplugged device does: both ends vanish.
+    void unplug()
+    {
+        if (m_socat.state() != QProcess::NotRunning) {
+            m_socat.terminate();
+            m_socat.waitForFinished();
+        }
+    }
+
 private:
     QProcess m_socat;
     QStringList m_ends;

@@ -19,6 +19,7 @@ struct Pair
     int program = -1;
     int server = -1;
     bool dropAnswer = false; // the commit went on: the server's next bytes are its answer
+    bool answered = true;    // the server spoke last: the program's next bytes are a new request
 };
 
 bool sendAll(int fd, const char *data, ssize_t size)
@@ -131,7 +132,7 @@ void TcpRelay::run()
             if (program >= 0) {
                 const int server = connectTo(m_target);
                 if (server >= 0)
-                    pairs.push_back({program, server, false});
+                    pairs.push_back({program, server, false, true});
                 else
                     ::close(program);
             }
@@ -153,6 +154,10 @@ void TcpRelay::run()
                     closePair(p);
                     continue;
                 }
+                if (p.answered) {
+                    ++m_exchanges;
+                    p.answered = false;
+                }
                 if (armed)
                     p.dropAnswer = true;
             }
@@ -168,6 +173,7 @@ void TcpRelay::run()
                 }
                 if (!sendAll(p.program, buffer, n))
                     closePair(p);
+                p.answered = true;
             }
         }
         std::erase_if(pairs, [](const Pair &p) { return p.program < 0; });

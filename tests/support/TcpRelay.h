@@ -2,7 +2,7 @@
 // A relay on 127.0.0.1 between the program and a test server, which passes
 // everything on until it is told to cut a connection at the moment a commit
 // goes through it: the one moment when the program cannot know whether the
-// server wrote what it sent. It runs on a thread of its own, since the
+// server wrote what it sent. It also counts the round trips that go through. It runs on a thread of its own, since the
 // program's calls to the database block the thread that makes them.
 #include <QMetaObject>
 #include <QString>
@@ -33,6 +33,10 @@ public:
     void cutAtNextCommit(const QString &connectionName, Cut how);
     // How many cuts took place.
     int cuts() const { return m_cuts; }
+    // Round trips so far: each time the program speaks after the server
+    // answered (or first on a connection) is one request and its answer,
+    // however many packets either side's part took.
+    quint64 exchanges() const { return m_exchanges; }
 
 private:
     void run();
@@ -43,6 +47,7 @@ private:
     std::atomic<bool> m_stop{false};
     std::atomic<int> m_armed{0}; // 0, or 1 + Cut
     std::atomic<int> m_cuts{0};
+    std::atomic<quint64> m_exchanges{0};
     QMetaObject::Connection m_hook;
     std::thread m_thread;
 };

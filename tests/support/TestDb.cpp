@@ -1,4 +1,5 @@
 #include "TestDb.h"
+#include "data/FirebirdDriver.h"
 
 #include <QDate>
 #include <QDir>
@@ -30,7 +31,7 @@ QString copyPristine(const QTemporaryDir &dir, const QString &fileName)
 
 QSqlDatabase open(const QString &path, const QString &connectionName)
 {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), connectionName);
+    QSqlDatabase db = Firebird::addDatabase(connectionName);
     db.setDatabaseName(path);
     db.setUserName(QStringLiteral("SYSDBA"));
     if (!db.open())

@@ -14,6 +14,7 @@
 #include "data/Transaction.h"
 #include "database/NewDatabase.h"
 #include "sale/SaleBooking.h"
+#include "data/FirebirdDriver.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -42,7 +43,7 @@ QString productCode(int i) { return QString::number(1 + i).rightJustified(6, QLa
 
 QSqlDatabase connect(const QString &name, const QString &database, const QString &password)
 {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), name);
+    QSqlDatabase db = Firebird::addDatabase(name);
     db.setDatabaseName(database);
     db.setUserName(QStringLiteral("SYSDBA"));
     db.setPassword(password);

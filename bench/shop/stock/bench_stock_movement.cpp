@@ -1,11 +1,14 @@
 // bench_stock_movement [FILE.FDB]: stock movements on the benchmark store
 // through StockMovement, against the bare two statements in one transaction
-// (the product's stock stepped and the ESTFIC row), in turns in the same
-// run: an exit (what the sale closing books per line) on an ordinary
-// product and on the busy product 000001 with its 50,000 movements, and an
-// entry with a cost, whose average cost reads the product's movements. The
-// store is left as it was found: the rows written are deleted and the
-// products' columns put back.
+// (the product row updated and the ESTFIC row written), in turns in the same
+// run: an exit (what the sale closing books per line) and an entry with a
+// cost, whose average cost weighs the stock on hand, on an ordinary product,
+// on one with 500 movements (made here) and on the busy product 000001 with
+// its 50,000. For the entry the bare update also sets the average cost and
+// the cost, worked out beforehand. The last line says how much the entry
+// grows from 500 movements to 50,000: about 1 when it reads the product row
+// and not the product's history. The store is left as it was found: the
+// rows written are deleted and the products' columns put back.
 #include "BenchStore.h"
 #include "data/Transaction.h"
 #include "database/UnitLogon.h"
@@ -25,12 +28,17 @@ QTextStream out(stdout);
 using BenchData::Spread;
 using BenchData::spread;
 
-void print(const char *what, const std::vector<double> &bare, const std::vector<double> &piece)
+// The product with 500 movements, made for the run and deleted after it.
+const QString HundredsCode = QStringLiteral("BENCH500");
+constexpr int HundredsMovements = 500;
+
+double print(const char *what, const std::vector<double> &bare, const std::vector<double> &piece)
 {
     const Spread b = spread(bare), d = spread(piece);
-    out << QString::asprintf("  %-30s bare %7.3f ms (p90 %7.3f)   movimento %7.3f ms (p90 %7.3f)   ratio %5.2f\n", what, b.median,
+    out << QString::asprintf("  %-32s bare %7.3f ms (p90 %7.3f)   movimento %7.3f ms (p90 %7.3f)   ratio %5.2f\n", what, b.median,
                              b.p90, d.median, d.p90, b.median > 0 ? d.median / b.median : 0.0);
     out.flush();
+    return d.median;
 }
 
 double ms(QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
@@ -39,18 +47,37 @@ struct Saved
 {
     int id = 0;
     QString code;
-    QVariant stock, average, cost;
+    QVariant stock, average, cost, onHand;
 };
 
 bool product(QSqlDatabase db, const QString &code, Saved *s)
 {
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("SELECT ID, CODIGO, ESTGERAL, MEDIO, CUSTO FROM PRODUTOS WHERE CODIGO = ?"));
+    q.prepare(QStringLiteral("SELECT ID, CODIGO, ESTGERAL, MEDIO, CUSTO, ESTMOV FROM PRODUTOS WHERE CODIGO = ?"));
     q.addBindValue(code);
     if (!q.exec() || !q.next())
         return false;
-    *s = {q.value(0).toInt(), q.value(1).toString(), q.value(2), q.value(3), q.value(4)};
+    *s = {q.value(0).toInt(), q.value(1).toString(), q.value(2), q.value(3), q.value(4), q.value(5)};
     return true;
+}
+
+// A product with its initial stock and HundredsMovements movements in all.
+bool makeHundreds(QSqlDatabase db)
+{
+    QSqlQuery q(db);
+    return q.exec(QStringLiteral("EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN\n"
+                                 "INSERT INTO PRODUTOS (ID, CODIGO, NOME, VALOR, CUSTO, MEDIO, ESTGERAL) "
+                                 "VALUES (GEN_ID(PRODUTOS, 1), '%1', 'PRODUTO DE 500 MOVIMENTOS', 5, 2.5, 2.5, 1000);\n"
+                                 "INSERT INTO ESTFIC (ID, CODIGO, DATA, HISTORICO, ENTRADA) "
+                                 "VALUES (GEN_ID(ESTFIC, 1), '%1', DATE '2015-01-01', 'Estoque Inicial', 1000);\n"
+                                 "WHILE (i < %2) DO BEGIN\n"
+                                 "INSERT INTO ESTFIC (ID, CODIGO, DATA, HISTORICO, SAIDA, VALOR) "
+                                 "VALUES (GEN_ID(ESTFIC, 1), '%1', DATEADD(:i DAY TO DATE '2015-01-01'), 'Ajuste de estoque', 1, 2.5);\n"
+                                 "i = i + 1;\n"
+                                 "END\n"
+                                 "END")
+                      .arg(HundredsCode)
+                      .arg(HundredsMovements));
 }
 
 bool measure(const QString &path)
@@ -59,11 +86,6 @@ bool measure(const QString &path)
     if (!BenchStore::open(logon, path, BenchStore::Size(), out))
         return false;
     QSqlDatabase db = logon.Logon();
-    Saved busy, plain;
-    if (!product(db, QStringLiteral("000001"), &busy) || !product(db, QStringLiteral("025000"), &plain)) {
-        out << "falhou: produtos 000001 e 025000 nao encontrados\n";
-        return false;
-    }
     int lastId = 0;
     {
         QSqlQuery q(db);
@@ -71,17 +93,33 @@ bool measure(const QString &path)
         q.next();
         lastId = q.value(0).toInt();
     }
+    Saved busy, plain, hundreds;
+    if (!product(db, QStringLiteral("000001"), &busy) || !product(db, QStringLiteral("025000"), &plain)) {
+        out << "falhou: produtos 000001 e 025000 nao encontrados\n";
+        return false;
+    }
+    if (!makeHundreds(db) || !product(db, HundredsCode, &hundreds)) {
+        out << "falhou: o produto de 500 movimentos nao foi gravado\n";
+        return false;
+    }
     out << path << ": movimentos ate o ID " << lastId << '\n';
 
     QSqlQuery step(db), insert(db);
-    const auto bare = [&](const Saved &p) {
+    const auto bare = [&](const Saved &p, bool entry) {
         TransactionScope scope(db);
-        step.prepare(QStringLiteral("UPDATE PRODUTOS SET ESTGERAL = COALESCE(ESTGERAL, 0) - ? WHERE ID = ?"));
-        step.addBindValue(1.0);
-        step.addBindValue(p.id);
+        if (entry) {
+            step.prepare(QStringLiteral("UPDATE PRODUTOS SET ESTGERAL = COALESCE(ESTGERAL, 0) + ?, MEDIO = ?, CUSTO = ? WHERE ID = ?"));
+            for (const QVariant &v : QVariantList{1.0, 2.5, 2.5, p.id})
+                step.addBindValue(v);
+        } else {
+            step.prepare(QStringLiteral("UPDATE PRODUTOS SET ESTGERAL = COALESCE(ESTGERAL, 0) - ? WHERE ID = ?"));
+            step.addBindValue(1.0);
+            step.addBindValue(p.id);
+        }
         step.exec();
-        insert.prepare(QStringLiteral("INSERT INTO ESTFIC (ID, CODIGO, DATA, HISTORICO, SAIDA, NFISCAL, VALOR, CAIXA) "
-                                      "VALUES (GEN_ID(ESTFIC, 1), ?, ?, ?, ?, ?, ?, ?)"));
+        insert.prepare(QStringLiteral("INSERT INTO ESTFIC (ID, CODIGO, DATA, HISTORICO, %1, NFISCAL, VALOR, CAIXA) "
+                                      "VALUES (GEN_ID(ESTFIC, 1), ?, ?, ?, ?, ?, ?, ?)")
+                           .arg(entry ? QStringLiteral("ENTRADA") : QStringLiteral("SAIDA")));
         for (const QVariant &v : QVariantList{p.code, QDate::currentDate(), QStringLiteral("BENCH"), 1.0, 1, 2.5, 1})
             insert.addBindValue(v);
         insert.exec();
@@ -108,21 +146,26 @@ bool measure(const QString &path)
         for (int i = 0; i < 120 && ok; ++i) {
             QElapsedTimer t;
             t.start();
-            bare(p);
+            bare(p, entry);
             b.push_back(ms(t));
             t.restart();
             ok = movement(p, entry);
             d.push_back(ms(t));
         }
-        // The first rounds warm the statements and the pages up on both sides.
+        // The first rounds warm the statements and the pages up on both
+        // sides; the very first movement of a product whose row does not
+        // keep its stock on hand yet works it out from its movements, once.
         for (auto *v : {&b, &d})
             v->erase(v->begin(), v->begin() + std::min<size_t>(20, v->size()));
-        print(what, b, d);
+        return print(what, b, d);
     };
     rounds("saida, produto comum", plain, false);
+    rounds("saida, produto de 500 mov.", hundreds, false);
     rounds("saida, produto de 50.000 mov.", busy, false);
     rounds("entrada com custo, comum", plain, true);
-    rounds("entrada com custo, 50.000 mov.", busy, true);
+    const double atHundreds = rounds("entrada com custo, 500 mov.", hundreds, true);
+    const double atBusy = rounds("entrada com custo, 50.000 mov.", busy, true);
+    out << QString::asprintf("  entrada com custo, 50.000 mov. / 500 mov.: %5.2f\n", atHundreds > 0 ? atBusy / atHundreds : 0.0);
     if (!ok)
         out << "  falhou: um movimento nao foi gravado\n";
 
@@ -131,9 +174,12 @@ bool measure(const QString &path)
     restore.prepare(QStringLiteral("DELETE FROM ESTFIC WHERE ID > ?"));
     restore.addBindValue(lastId);
     restore.exec();
+    restore.prepare(QStringLiteral("DELETE FROM PRODUTOS WHERE ID = ?"));
+    restore.addBindValue(hundreds.id);
+    restore.exec();
     for (const Saved &p : {busy, plain}) {
-        restore.prepare(QStringLiteral("UPDATE PRODUTOS SET ESTGERAL = ?, MEDIO = ?, CUSTO = ? WHERE ID = ?"));
-        for (const QVariant &v : QVariantList{p.stock, p.average, p.cost, p.id})
+        restore.prepare(QStringLiteral("UPDATE PRODUTOS SET ESTGERAL = ?, MEDIO = ?, CUSTO = ?, ESTMOV = ? WHERE ID = ?"));
+        for (const QVariant &v : QVariantList{p.stock, p.average, p.cost, p.onHand, p.id})
             restore.addBindValue(v);
         restore.exec();
     }

@@ -115,9 +115,15 @@ AccountPaymentDesk::Lookup AccountPaymentDesk::lookUp(const QString &typed)
     const std::optional<int> number = CustomerCode::parse(code);
     if (!number)
         return {Status::NotFound, m_notFound};
+    return lookUpCode(*number);
+}
+
+AccountPaymentDesk::Lookup AccountPaymentDesk::lookUpCode(int code)
+{
+    m_customer.reset();
     QSqlQuery q(m_db);
     QString error;
-    if (!SqlSteps::run(q, QStringLiteral("SELECT FIRST 1 NOME FROM CLIENTES WHERE CODIGO = ? ORDER BY ID"), {*number}, &error))
+    if (!SqlSteps::run(q, QStringLiteral("SELECT FIRST 1 NOME FROM CLIENTES WHERE CODIGO = ? ORDER BY ID"), {code}, &error))
         return {Status::Failed, error};
     if (!q.next()) {
         if (q.lastError().isValid()) {
@@ -126,7 +132,7 @@ AccountPaymentDesk::Lookup AccountPaymentDesk::lookUp(const QString &typed)
         }
         return {Status::NotFound, m_notFound};
     }
-    m_customer = Customer{*number, q.value(0).toString()};
+    m_customer = Customer{code, q.value(0).toString()};
     return {Status::Found, QString()};
 }
 

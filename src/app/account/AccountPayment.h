@@ -94,6 +94,8 @@ public:
     // whole number or not in CLIENTES is not found. Whatever the outcome,
     // the customer of an earlier look-up is gone unless this one is found.
     Lookup lookUp(const QString &typed);
+    // The customer of code in CLIENTES, code 0 included; as lookUp otherwise.
+    Lookup lookUpCode(int code);
     const std::optional<Customer> &customer() const { return m_customer; }
     // The balance of the customer found (credit-positive); empty without one.
     std::optional<AccountBalance> balance(QString *error = nullptr) const;

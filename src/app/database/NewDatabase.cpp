@@ -2,6 +2,7 @@
 
 #include "shell/AppSettings.h"
 #include "data/Firebird.h"
+#include "data/FirebirdDriver.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -70,7 +71,7 @@ bool createStoreDatabase(const QString &path, QString *error)
     bool ok = false;
     const QString name = QStringLiteral("createdb-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), name);
+        QSqlDatabase db = Firebird::addDatabase(name);
         db.setDatabaseName(full);
         db.setUserName(QStringLiteral("SYSDBA"));
         if (!db.open())

@@ -20,6 +20,9 @@ struct ColumnAddition
     const char *table;
     const char *column;
     const char *type;
+    // Run once, by the start that added the column, to fill it for the
+    // rows already there; none when empty is right for them.
+    const char *fill = nullptr;
 };
 
 // Columns that databases of earlier versions lack.
@@ -27,6 +30,15 @@ constexpr ColumnAddition columnAdditions[] = {
     {"SETPROM", "PRINT", "VARCHAR(50)"},
     {"LOCARCC", "LANCAMENTO", "BIGINT"},
     {"FATURA", "LANCAMENTO", "BIGINT"},
+    {"PRODUTOS", "ESTMOV", "NUMERIC(18, 3)"},
+    {"ESTFIC", "TOTAL", "DOUBLE PRECISION"},
+    // The sale exits that earlier versions kept of a deleted product are
+    // those of a code no product has: marked, so that a product registered
+    // under that code again starts without them.
+    {"ESTFIC", "EXCLUIDO", "VARCHAR(1)",
+     "UPDATE ESTFIC e SET e.EXCLUIDO = 'S' WHERE e.CAIXA IS NOT NULL "
+     "AND NOT EXISTS (SELECT 1 FROM PRODUTOS p WHERE p.CODIGO = e.CODIGO)"},
+    {"CONTCAIXA", "MUDANCAS", "INTEGER"},
 };
 
 // Firebird's codes in RDB$FIELDS for the text kinds, and WIN1252.
@@ -69,9 +81,18 @@ bool addMissingColumns(QSqlDatabase &db, QString *error)
         const std::optional<bool> present = hasColumn(db, table, column, error);
         if (!present)
             return false;
-        if (*present
-            || exec(db, QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(table, column, QString::fromLatin1(c.type)), error))
+        if (*present)
             continue;
+        if (exec(db, QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(table, column, QString::fromLatin1(c.type)), error)) {
+            if (c.fill && !exec(db, QString::fromLatin1(c.fill), error)) {
+                // The column goes again, so that the next start adds it and
+                // fills it: one that stayed would never be filled.
+                QString ignored;
+                exec(db, QStringLiteral("ALTER TABLE %1 DROP %2").arg(table, column), &ignored);
+                return false;
+            }
+            continue;
+        }
         // Another counter starting at the same time may have added it
         // between the check and the addition: then all is as it should be.
         QString recheck;

@@ -5,6 +5,7 @@
 #include "data/ConnectionLoss.h"
 #include "files/DataFolder.h"
 #include "data/Firebird.h"
+#include "data/FirebirdDriver.h"
 #include "widgets/Messages.h"
 #include "base/ProgramExit.h"
 #include "base/SingleInstance.h"
@@ -14,6 +15,7 @@
 #include "database/UnitVerRede.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QSqlError>
 #include <QTimer>
 #include <QWidget>
@@ -83,7 +85,7 @@ TLOGON::TLOGON()
     current = this;
     // Loading the client library may take the signals as well.
     const ProgramExit::SignalsHeld held;
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QString::fromLatin1(ConnectionName));
+    QSqlDatabase db = Firebird::addDatabase(QString::fromLatin1(ConnectionName));
     db.setUserName(QStringLiteral("SYSDBA"));
     ConnectionLoss::setReconnect([this](QString *error) { return reconnect(error); });
 }
@@ -141,12 +143,15 @@ bool TLOGON::open(QString *error)
     reason.clear();
     QString engineError;
     const bool server = isServerName(dbName);
-    // Qt's driver cannot give the client library a connect timeout: a first
-    // attachment with one finds a server that does not answer.
-    bool opened = !server || Firebird::probe(dbName, db.userName(), password, connectSeconds, &engineError);
-    if (opened && !db.open()) {
-        engineError = Firebird::errorText(db.lastError());
-        opened = false;
+    // A server that does not answer is given up on after connectSeconds.
+    db.setConnectOptions(server && connectSeconds > 0 ? QStringLiteral("ISC_DPB_CONNECT_TIMEOUT=%1").arg(connectSeconds) : QString());
+    QElapsedTimer clock;
+    clock.start();
+    bool opened = db.open();
+    if (!opened) {
+        engineError = server && connectSeconds > 0 && clock.elapsed() >= connectSeconds * 1000 - 200
+                          ? QStringLiteral("O servidor não respondeu em %1 segundos.").arg(connectSeconds)
+                          : Firebird::errorText(db.lastError());
     }
     if (!opened) {
         reason = connectionFailureReason(engineError, dbName, server);
@@ -154,7 +159,8 @@ bool TLOGON::open(QString *error)
             *error = reason;
         return false;
     }
-    embedded = Firebird::networkProtocol(db).isEmpty();
+    // A server's name says it; only a bare path needs asking the attachment.
+    embedded = !server && Firebird::networkProtocol(db).isEmpty();
     // The embedded engine answers or fails by itself; a server may freeze.
     Firebird::watchConnection(db, embedded ? 0 : statementSeconds);
     geraId.reset();

@@ -131,19 +131,44 @@ QString ReportDialog::printHint()
                           "no menu \"Configuração da impressora\"");
 }
 
+namespace {
+
+// Both dates, or the box that holds none and why.
+MaskEdit *periodDates(MaskEdit *from, MaskEdit *to, QDate *first, QDate *last, QString *why)
+{
+    for (MaskEdit *box : {from, to}) {
+        try {
+            *(box == from ? first : last) = Format::toDate(box->text());
+        } catch (const ConversionError &e) {
+            *why = e.message();
+            return box;
+        }
+    }
+    return nullptr;
+}
+
+}
+
 bool ReportDialog::readPeriod(const PeriodRow &row, QDate *first, QDate *last, const QString &prefix,
                               const QString &refusal)
 {
-    for (MaskEdit *box : {row.from, row.to}) {
-        try {
-            *(box == row.from ? first : last) = Format::toDate(box->text());
-        } catch (const ConversionError &e) {
-            Messages::error(refusal.isEmpty() ? prefix + e.message() : refusal);
-            box->setFocus();
-            return false;
-        }
-    }
-    return true;
+    QString why;
+    MaskEdit *bad = periodDates(row.from, row.to, first, last, &why);
+    if (!bad)
+        return true;
+    Messages::error(refusal.isEmpty() ? prefix + why : refusal);
+    bad->setFocus();
+    return false;
+}
+
+bool ReportDialog::readCardPeriod(const PeriodRow &row, QDate *first, QDate *last)
+{
+    QString why;
+    if (!periodDates(row.from, row.to, first, last, &why))
+        return true;
+    Messages::error(QStringLiteral("Erro em uma das datas ") + why);
+    row.from->setFocus();
+    return false;
 }
 
 QGroupBox *ReportDialog::addOutputChoice(const QString &caption)
@@ -152,6 +177,7 @@ QGroupBox *ReportDialog::addOutputChoice(const QString &caption)
     RadioImpressora = new QRadioButton(QStringLiteral("Impressora"), box);
     RadioVideo = new QRadioButton(QStringLiteral("Video/Impressora"), box);
     RadioVideo->setChecked(true);
+    Input::optionGroup({RadioImpressora, RadioVideo});
     auto *layout = new QHBoxLayout(box);
     layout->addWidget(RadioImpressora);
     layout->addWidget(RadioVideo);

@@ -133,6 +133,10 @@ protected:
     // a dialog with words of its own for it gives them as refusal instead.
     static bool readPeriod(const PeriodRow &row, QDate *first, QDate *last, const QString &prefix = QString(),
                            const QString &refusal = QString());
+    // The same for the shop's cards over a period (stock, supplier ledger):
+    // "Erro em uma das datas" and why on one line, and the period typed
+    // again from its first date.
+    static bool readCardPeriod(const PeriodRow &row, QDate *first, QDate *last);
 
     // The output choice box, captioned caption ("Opção", "| Opção |"), added
     // to the fields: "Impressora" or "Video/Impressora", the second chosen.

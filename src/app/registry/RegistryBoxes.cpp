@@ -66,17 +66,16 @@ QLineEdit *boxFor(const FieldDef &def, const Box &box, Dataset *rows, QWidget *p
     auto *edit = new QLineEdit(parent);
     if (def.type == QMetaType::Double)
         Input::decimalComma(edit);
-    // A number that may not be below zero takes no minus sign at all.
-    if (!box.negative && def.type == QMetaType::Double)
-        Input::allowOnly(edit, QStringLiteral("0123456789,."));
-    else if (!box.negative && def.type == QMetaType::Int)
-        Input::digitsOnly(edit);
     else if (def.type == QMetaType::QString && box.letters == Letters::Upper)
         Input::upperCase(edit);
     else if (def.type == QMetaType::QString && box.letters == Letters::Lower)
         Input::lowerCase(edit);
+    // A number box takes every key and the binding reads the whole text: a
+    // key filter would drop the "-" of "-5" or the "e" of "1e308" and leave
+    // another number (5, 1308) to be stored with no word.
     auto *binding = new BoundLineEdit(edit, rows, def.name);
     binding->setMoney(box.money && def.type == QMetaType::Double);
+    binding->setNoSign(!box.negative);
     refuseShown(binding, label);
     return edit;
 }

@@ -33,7 +33,7 @@ struct Box {
     const char *label; // UTF-8
     const char *field;
     Letters letters = Letters::Upper;
-    bool negative = true; // a number box takes a minus sign
+    bool negative = true; // a number box takes a value below zero ("-7" is refused when false)
     bool money = false;   // read by the one amount rule; refused naming the box
 };
 
@@ -44,7 +44,10 @@ inline Box moneyBox(const char *label, const char *field) { return {label, field
 // its caption and bound to its field of rows, which must be open (the field
 // types come from it): a date field gets a date box, a number field takes
 // the decimal comma. Each box is as wide as its field. A value the box
-// cannot take (letters in a number, half a date) is refused with a message.
+// cannot take (letters in a number, half a date, a sign where none is
+// taken, an amount past its limit) is refused with a message naming the
+// box when it is left; the box then shows what the row holds, and nothing
+// of the refused text, nor of the keys typed on the way to it, is written.
 QList<QLineEdit *> add(QFormLayout *form, Dataset *rows, const QList<Box> &boxes);
 
 // A read-only box in form showing field of the current row, values set by

@@ -116,3 +116,37 @@ QString RepeatString(const QString &Text, int Count)
 {
     return Count > 0 ? Text.repeated(Count) : QString();
 }
+
+static QString trimmedRight(const QString &text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1).isSpace())
+        --end;
+    return text.left(end);
+}
+
+QStringList ReflowLines(const QStringList &Paragraphs, int Columns)
+{
+    QStringList out;
+    for (const QString &paragraph : Paragraphs) {
+        QString rest = trimmedRight(paragraph);
+        while (rest.size() > Columns) {
+            // The last space that leaves a word on the line (an indent alone is no line).
+            qsizetype cut = rest.lastIndexOf(QLatin1Char(' '), Columns);
+            while (cut > 0 && rest.at(cut - 1) == QLatin1Char(' '))
+                --cut;
+            if (cut <= 0 || rest.left(cut).trimmed().isEmpty()) {
+                out.append(rest.left(Columns));
+                rest = rest.mid(Columns);
+                continue;
+            }
+            out.append(rest.left(cut));
+            qsizetype next = cut;
+            while (next < rest.size() && rest.at(next) == QLatin1Char(' '))
+                ++next;
+            rest = rest.mid(next);
+        }
+        out.append(rest); // the paragraph's last line, or the empty line of an empty one
+    }
+    return out;
+}

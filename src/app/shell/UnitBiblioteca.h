@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // The small routines every screen shares: numbers and dates as SQL and filter
@@ -43,3 +44,7 @@ QString FormatFloatPadLeft(const QString &Pattern, int Width, double Value);
 QString PadRight(const QString &Text, int Width);
 // Count copies of Text; empty for a Count of 0 or less.
 QString RepeatString(const QString &Text, int Count);
+// Each paragraph as the lines of at most Columns characters it prints on:
+// broken at spaces (the spaces at a break are left out), a word longer than
+// a line cut where the line ends; an empty paragraph stays an empty line.
+QStringList ReflowLines(const QStringList &Paragraphs, int Columns);

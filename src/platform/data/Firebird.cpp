@@ -213,7 +213,7 @@ QString errorText(const QSqlError &error)
     return text;
 }
 
-bool probe(const QString &database, const QString &user, const QString &password, int timeoutSeconds, QString *error)
+QByteArray attachParameters(const QString &user, const QString &password, int timeoutSeconds, const QByteArray &role)
 {
     QByteArray dpb(1, char(isc_dpb_version1));
     auto add = [&dpb](char tag, const QByteArray &value) {
@@ -225,12 +225,20 @@ bool probe(const QString &database, const QString &user, const QString &password
     if (!password.isEmpty())
         add(isc_dpb_password, password.toUtf8());
     add(isc_dpb_lc_ctype, QByteArrayLiteral("UTF8"));
+    if (!role.isEmpty())
+        add(isc_dpb_sql_role_name, role);
     if (timeoutSeconds > 0) {
         const ISC_LONG t = timeoutSeconds;
         dpb.append(char(isc_dpb_connect_timeout));
         dpb.append(char(sizeof t));
         dpb.append(reinterpret_cast<const char *>(&t), sizeof t);
     }
+    return dpb;
+}
+
+bool probe(const QString &database, const QString &user, const QString &password, int timeoutSeconds, QString *error)
+{
+    QByteArray dpb = attachParameters(user, password, timeoutSeconds);
     const QByteArray name = database.toUtf8();
     ISC_STATUS_ARRAY status{};
     isc_db_handle db = 0;

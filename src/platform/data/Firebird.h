@@ -54,6 +54,12 @@ Failure classify(const QString &errorText);
 // reaches the database.
 bool isConnectionLost(const QString &errorText);
 
+// The attachment's parameters: the user, the password (none when empty),
+// UTF8 for the texts, the role when given and the connect timeout when
+// positive. The caller clears the buffer once attached: it holds the password.
+QByteArray attachParameters(const QString &user, const QString &password, int timeoutSeconds,
+                            const QByteArray &role = QByteArray());
+
 // Attaches to database and detaches at once, giving up after timeoutSeconds
 // when the server does not answer (Qt's driver cannot pass the client
 // library a connect timeout). False with the engine's reason.

@@ -5,8 +5,6 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSqlDriver>
-#include <QSqlField>
-#include <QSqlRecord>
 
 namespace {
 
@@ -249,16 +247,13 @@ bool step(const QSqlDatabase &db, const QString &table, const QString &column, c
     };
     if (!isIdentifier(table) || !isIdentifier(column))
         return fail(QStringLiteral("Nome de tabela ou coluna inválido."));
-    const QSqlRecord record = db.record(table.toUpper());
-    if (record.isEmpty() || record.indexOf(column.toUpper()) < 0)
-        return fail(QStringLiteral("Coluna %1.%2 não existe.").arg(table, column));
-
-    const Predicate::ColumnResolver resolver = [&](const QString &field) -> std::optional<Predicate::Column> {
-        const int i = record.indexOf(field.toUpper());
-        if (i < 0 || !isIdentifier(field))
+    // No look at the catalogue: a name that is no column of the table fails
+    // the statement's prepare, and the values of the filter go as text, which
+    // the engine converts to each column's type.
+    const Predicate::ColumnResolver resolver = [](const QString &field) -> std::optional<Predicate::Column> {
+        if (!isIdentifier(field))
             return std::nullopt;
-        const QSqlField f = record.field(i);
-        return Predicate::Column{quotedName(f.name()), QMetaType::Type(f.metaType().id()), 0};
+        return Predicate::Column{quotedName(field), QMetaType::QString, 0};
     };
     QString clause;
     QVariantList params;

@@ -4,7 +4,9 @@
 
 #include <QFile>
 #include <QStringList>
+#include <algorithm>
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -13,6 +15,9 @@ Q_LOGGING_CATEGORY(serialLog, "dravune.serial", QtInfoMsg)
 namespace {
 
 bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+// What one read of the port takes, and the most the port keeps unread.
+constexpr qint64 ReadChunk = 4096;
 
 // The parity codes in the order of their digits (0 none .. 4 space) and of
 // the mode command's letters.
@@ -125,6 +130,9 @@ bool SerialReader::parseSettings(const QString &text, LineSettings *settings, QS
 SerialReader::SerialReader(QObject *parent)
     : QObject(parent)
 {
+    m_quiet.setSingleShot(true);
+    m_quiet.setInterval(QuietGapMs);
+    connect(&m_quiet, &QTimer::timeout, this, &SerialReader::quietTimeout);
 }
 
 SerialReader::~SerialReader() { close(); }
@@ -169,10 +177,14 @@ bool SerialReader::open(const QString &portName, const QString &settingsText, co
     if (const auto stops = s.stopBits ? s.stopBits : before.stopBits)
         apply(port->setStopBits(*stops), "bits de parada", items.value(3).trimmed());
     port->clearError();
+    // What waits unread in the port stays small whatever the line sends.
+    port->setReadBufferSize(ReadChunk);
     connect(port.get(), &QSerialPort::readyRead, this, &SerialReader::collect);
+    connect(port.get(), &QSerialPort::errorOccurred, this, &SerialReader::portError);
     m_port = std::move(port);
-    m_pending.clear();
-    m_scans.clear();
+    m_portName = portName;
+    m_received = 0;
+    forget();
     return true;
 }
 
@@ -197,55 +209,116 @@ void SerialReader::close()
         m_port->close();
         m_port.reset();
     }
-    m_pending.clear();
-    m_scans.clear();
+    forget();
 }
 
-void SerialReader::flush()
+void SerialReader::forget()
 {
-    if (isOpen()) {
-        m_port->clear(QSerialPort::Input);
-        m_port->readAll();
-    }
     m_pending.clear();
-    m_scans.clear();
+    m_ended = m_dropping = false;
+    m_quiet.stop();
+    m_scan.reset();
+}
+
+void SerialReader::setLongestScan(int bytes) { m_longest = std::clamp(bytes, 1, int(MaxScan)); }
+
+// A port whose device went away is closed and told once, and nothing of
+// what it held is handed out. Qt tells a device removed as a resource
+// error, and a line hung up (its other end gone) as a read error, again on
+// every turn of the event loop: either way nothing will come from it.
+void SerialReader::portError(QSerialPort::SerialPortError error)
+{
+    if ((error != QSerialPort::ResourceError && error != QSerialPort::ReadError) || !m_port)
+        return;
+    const QString reason = m_port->errorString();
+    qCWarning(serialLog, "%s: a porta deixou de responder (%s) depois de %lld bytes e foi fechada", qPrintable(m_portName),
+              qPrintable(reason), m_received);
+    // The port is the sender: it goes once its signal is over.
+    QSerialPort *port = m_port.release();
+    port->disconnect(this);
+    port->close();
+    port->deleteLater();
+    forget();
+    emit lost(reason);
 }
 
 void SerialReader::collect()
 {
-    if (!isOpen())
-        return;
-    const QByteArray bytes = m_port->readAll();
-    if (bytes.isEmpty())
-        return;
-    m_pending += bytes;
-    m_lastByte.start();
-    cutScans();
+    while (isOpen()) {
+        const QByteArray bytes = m_port->read(ReadChunk);
+        if (bytes.isEmpty())
+            return;
+        m_received += bytes.size();
+        take(bytes);
+        if (m_dropping || !m_pending.isEmpty())
+            m_quiet.start();
+    }
 }
 
-// Whole scans off the front of what came: each up to its line end, the line
-// ends that follow it kept with it (CR LF is one end).
-void SerialReader::cutScans()
+// Runs of bytes into scans: each up to its line end, the line ends that
+// follow it kept with it (CR LF is one end); a line end alone belongs to the
+// scan before it, read already.
+void SerialReader::take(const QByteArray &bytes)
 {
-    for (;;) {
-        // Line ends alone belong to the scan before them, read already.
-        qsizetype start = 0;
-        while (start < m_pending.size() && isLineEnd(m_pending.at(start)))
-            ++start;
-        if (start > 0) {
-            m_pending.remove(0, start);
+    for (const char c : bytes) {
+        if (isLineEnd(c)) {
+            if (m_dropping) {
+                m_dropping = false; // the end of the run too long, dropped with it
+            } else if (!m_pending.isEmpty() && m_pending.size() < m_longest + 2) {
+                m_pending += c;
+                m_ended = true;
+            }
             continue;
         }
-        qsizetype end = 0;
-        while (end < m_pending.size() && !isLineEnd(m_pending.at(end)) && end < MaxScan)
-            ++end;
-        if (end == m_pending.size())
-            return;
-        while (end < m_pending.size() && isLineEnd(m_pending.at(end)) && end < MaxScan)
-            ++end;
-        m_scans.append(m_pending.left(end));
-        m_pending.remove(0, end);
+        if (m_ended)
+            finish();
+        if (m_dropping)
+            continue;
+        if (m_pending.size() >= m_longest) {
+            qCWarning(serialLog, "%s: leitura de mais de %d bytes sem fim de linha descartada", qPrintable(m_portName), m_longest);
+            m_pending.clear();
+            m_dropping = true;
+            continue;
+        }
+        m_pending += c;
     }
+    if (m_ended)
+        finish();
+}
+
+// The run taken so far is a scan, in place of any not read yet.
+void SerialReader::finish()
+{
+    m_scan = m_pending;
+    m_pending.clear();
+    m_ended = false;
+}
+
+// Bytes the port or the line holds that were not taken yet.
+bool SerialReader::bytesWaiting() const
+{
+    if (!isOpen())
+        return false;
+    if (m_port->bytesAvailable() > 0)
+        return true;
+    int waiting = 0;
+    return ::ioctl(m_port->handle(), FIONREAD, &waiting) == 0 && waiting > 0;
+}
+
+// A run the line has been quiet after is over: a scan without a line end,
+// or the end of one too long. Bytes still waiting (the window was busy)
+// belong to the run.
+void SerialReader::quietTimeout()
+{
+    if (bytesWaiting()) {
+        collect();
+        m_quiet.start();
+        return;
+    }
+    if (m_dropping)
+        m_dropping = false;
+    else if (!m_pending.isEmpty())
+        finish();
 }
 
 QString SerialReader::read()
@@ -253,11 +326,9 @@ QString SerialReader::read()
     if (!isOpen())
         return QString();
     collect();
-    if (m_scans.isEmpty() && !m_pending.isEmpty() && m_lastByte.isValid() && m_lastByte.elapsed() >= QuietGapMs) {
-        m_scans.append(m_pending);
-        m_pending.clear();
-    }
-    if (m_scans.isEmpty())
+    if (!m_scan)
         return QString();
-    return Windows1252::decode(m_scans.takeFirst());
+    const QByteArray scan = *m_scan;
+    m_scan.reset();
+    return Windows1252::decode(scan);
 }

@@ -2,8 +2,7 @@
 #include "ports/PrinterPort.h"
 
 #include <QByteArray>
-#include <QElapsedTimer>
-#include <QList>
+#include <QTimer>
 #include <QLoggingCategory>
 #include <QObject>
 #include <QSerialPort>
@@ -11,7 +10,8 @@
 #include <memory>
 #include <optional>
 
-// What the serial reader logs: a settings item the line could not take.
+// What the serial reader logs: a settings item the line could not take, a
+// scan dropped for its length, the line lost.
 Q_DECLARE_LOGGING_CATEGORY(serialLog)
 
 // A barcode reader on a serial line: the line is only read, never written.
@@ -27,7 +27,15 @@ Q_DECLARE_LOGGING_CATEGORY(serialLog)
 // Bytes are taken as they come, by the event loop (the window never waits on
 // the line), and kept until a scan is whole: up to a carriage return or line
 // feed, or until the line has been quiet for QuietGapMs, so a code that
-// arrives in two pieces is read as one.
+// arrives in two pieces is read as one. Quiet means nothing waits on the
+// line either: a window busy for a while finds the rest of a scan there,
+// and the scan stays whole.
+//
+// A scan stands for what the operator last scanned: a newer whole scan
+// takes the place of one not read yet, so nothing that came before it (noise
+// on the line, a scan nobody read) is handed out after it. A run longer
+// than the longest scan is no scan: it is dropped as it comes, up to its end,
+// with one log line, and what the line keeps stays within that length.
 class SerialReader : public QObject
 {
     Q_OBJECT
@@ -35,7 +43,7 @@ public:
     // A reader sends a code within a few milliseconds; an operator scans the
     // next one far later than this.
     static constexpr int QuietGapMs = 100;
-    // The most one scan holds; a longer run of bytes without an end is cut.
+    // The most one scan holds unless setLongestScan says less.
     static constexpr int MaxScan = 255;
 
     struct LineSettings
@@ -64,19 +72,38 @@ public:
     // The line's settings as the open port holds them; empty when closed.
     LineSettings lineSettings() const;
     void close();
-    // Drops what came in and was not read yet.
-    void flush();
+    // The bytes a scan may hold before its line end (1 to MaxScan).
+    void setLongestScan(int bytes);
+    int longestScan() const { return m_longest; }
+    // The bytes the line brought since it was opened, dropped ones too.
+    qint64 received() const { return m_received; }
 
-    // The oldest whole scan, one character per byte (Windows-1252), with the
-    // carriage return or line feed it ended in; empty when none is whole yet.
+    // The newest whole scan not read yet, one character per byte
+    // (Windows-1252), with the carriage return or line feed it ended in;
+    // empty when none is whole yet.
     QString read();
+
+signals:
+    // The open line went away (the device unplugged or gone): the port is
+    // closed already, and a scan it cut short is dropped. Emitted once.
+    void lost(const QString &reason);
 
 private:
     void collect();
-    void cutScans();
+    void take(const QByteArray &bytes);
+    void quietTimeout();
+    bool bytesWaiting() const;
+    void finish();
+    void forget();
+    void portError(QSerialPort::SerialPortError error);
 
     std::unique_ptr<QSerialPort> m_port;
-    QByteArray m_pending;
-    QElapsedTimer m_lastByte;
-    QList<QByteArray> m_scans;
+    QString m_portName;
+    int m_longest = MaxScan;
+    QByteArray m_pending;  // the run coming in, with the line ends it ended in
+    bool m_ended = false;  // m_pending ends in its line end
+    bool m_dropping = false; // in a run too long to be a scan, until its end
+    QTimer m_quiet; // runs while a run is coming in, restarted by each byte
+    std::optional<QByteArray> m_scan;
+    qint64 m_received = 0;
 };

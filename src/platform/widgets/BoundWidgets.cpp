@@ -64,6 +64,9 @@ BoundField::BoundField(QWidget *widget, Dataset *data, const QString &field)
 
 void BoundField::refresh()
 {
+    // The box shows the row's value again: a typing after this starts from it.
+    m_before.reset();
+    m_wrote = false;
     QScopedValueRollback<bool> guard(m_showing, true);
     show(m_data && m_data->active() ? m_data->value(m_field) : QVariant());
 }
@@ -90,7 +93,7 @@ std::optional<QVariant> BoundField::fromText(const QString &text) const
             return nullOf(type);
         bool ok = false;
         const int number = Format::parseInt(text, &ok);
-        return ok ? std::optional<QVariant>(number) : std::nullopt;
+        return ok && !(m_noSign && number < 0) ? std::optional<QVariant>(number) : std::nullopt;
     }
     case QMetaType::Double: {
         if (text.trimmed().isEmpty())
@@ -101,7 +104,7 @@ std::optional<QVariant> BoundField::fromText(const QString &text) const
         }
         bool ok = false;
         const double number = Format::parseNumber(text, &ok);
-        return ok ? std::optional<QVariant>(number) : std::nullopt;
+        return ok && !(m_noSign && number < 0) ? std::optional<QVariant>(number) : std::nullopt;
     }
     case QMetaType::QDate:
         return dateFromText(text);
@@ -129,8 +132,6 @@ bool BoundField::ensureEditing()
     return false;
 }
 
-bool BoundField::beginEdit() { return ensureEditing(); }
-
 bool BoundField::write(const QVariant &value)
 {
     if (!ensureEditing())
@@ -140,10 +141,33 @@ bool BoundField::write(const QVariant &value)
     return true;
 }
 
-void BoundField::rejectIfInvalid(const QString &text)
+bool BoundField::typed(const std::optional<QVariant> &value)
 {
-    if (fromText(text))
+    if (!m_before && m_data && m_data->active())
+        m_before = m_data->value(m_field);
+    if (value) {
+        if (!write(*value))
+            return false;
+        m_wrote = true;
+        return true;
+    }
+    // A half-typed text writes nothing, and takes back what the keys before
+    // it wrote, which nobody typed as such.
+    if (!m_wrote)
+        return ensureEditing();
+    if (!write(m_before.value_or(QVariant())))
+        return false;
+    m_wrote = false;
+    return true;
+}
+
+void BoundField::left(bool isValue, const QString &text)
+{
+    if (isValue) {
+        m_before.reset();
+        m_wrote = false;
         return;
+    }
     refresh();
     emit inputRejected(text);
 }
@@ -152,16 +176,13 @@ BoundLineEdit::BoundLineEdit(QLineEdit *edit, Dataset *data, const QString &fiel
     : BoundField(edit, data, field)
     , m_edit(edit)
 {
-    connect(edit, &QLineEdit::textEdited, this, [this](const QString &text) {
-        if (const auto value = fromText(text))
-            write(*value);
-        else
-            beginEdit();
-    });
+    connect(edit, &QLineEdit::textEdited, this, [this](const QString &text) { typed(fromText(text)); });
     QPointer<BoundLineEdit> self(this);
     Input::onLeave(edit, [self] {
-        if (self)
-            self->rejectIfInvalid(self->m_edit->text());
+        if (!self)
+            return;
+        const QString text = self->m_edit->text();
+        self->left(self->fromText(text).has_value(), text);
     });
     refresh();
 }
@@ -204,21 +225,13 @@ BoundDateBox::BoundDateBox(MaskEdit *box, Dataset *data, const QString &field)
     , m_box(box)
 {
     // A date box writes dates whatever the field's declared type.
-    connect(box, &QLineEdit::textEdited, this, [this] {
-        if (const auto value = dateFromText(m_box->text()))
-            write(*value);
-        else
-            beginEdit();
-    });
+    connect(box, &QLineEdit::textEdited, this, [this] { typed(dateFromText(m_box->text())); });
     QPointer<BoundDateBox> self(this);
     Input::onLeave(box, [self] {
         if (!self)
             return;
         const QString text = self->m_box->text();
-        if (dateFromText(text))
-            return;
-        self->refresh();
-        emit self->inputRejected(text);
+        self->left(dateFromText(text).has_value(), text);
     });
     refresh();
 }

@@ -23,9 +23,12 @@ class QWidget;
 // first change and writes the field with setValue at each change that makes
 // a value of the field's type (read as Format reads typed numbers and
 // dates); posting stays with the screen. A text that is no value of the
-// field (letters in a number, half a date) writes nothing; leaving the
-// widget with it shows the field's value again and emits inputRejected, so
-// nothing that was not stored is left on show.
+// field (letters in a number, half a date) writes nothing, and puts back
+// into the row the value it held before the typing began: "12a" leaves no
+// 12 behind, nor "999999999,99" the 99999999 it passed through, so a post
+// made meanwhile stores only what was typed. Leaving the widget with such a
+// text shows the field's value again and emits inputRejected, so nothing
+// that was not stored is left on show.
 class BoundField : public QObject
 {
     Q_OBJECT
@@ -42,6 +45,9 @@ public:
     // the double of those cents; any other text is no value of the field.
     void setMoney(bool money = true) { m_money = money; }
     bool isMoney() const { return m_money; }
+    // A number field that takes no value below zero: "-7" is no value of it
+    // (not 7, nor -7).
+    void setNoSign(bool noSign = true) { m_noSign = noSign; }
 
 signals:
     void editRefused(const QString &error);    // the row could not be put into edit state
@@ -57,10 +63,13 @@ protected:
 
     // Writes a value the operator gave; false when the row could not be edited.
     bool write(const QVariant &value);
-    // Puts the row into edit state without writing (a half-typed value).
-    bool beginEdit();
-    // Leaving with a text that is no value: the field is shown again.
-    void rejectIfInvalid(const QString &text);
+    // What the operator typed into a box: a value is written; no value puts
+    // back what the row held before the typing began. False when the row
+    // could not be edited.
+    bool typed(const std::optional<QVariant> &value);
+    // The box is left holding text, a value of the field or not; with no
+    // value the field is shown again and inputRejected emitted.
+    void left(bool isValue, const QString &text);
 
     FieldDef definition() const;
     bool showing() const { return m_showing; }
@@ -74,6 +83,10 @@ private:
     bool m_showing = false;
     bool m_writing = false;
     bool m_money = false;
+    bool m_noSign = false;
+    // The field's value when the typing began, until the field is shown again.
+    std::optional<QVariant> m_before;
+    bool m_wrote = false; // the typing wrote something over m_before
 };
 
 // A line edit bound to a field: shows the field's display text, limits the

@@ -8,8 +8,10 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -122,6 +124,33 @@ bool windowGone(QObject *watched)
     return !window->isVisible() && window->property(WasShown).toBool();
 }
 
+// A modal window that closes hands the keyboard back to the window beneath
+// it. The window manager does so for one window, but a message and the
+// dialog it was shown over closing together (a dialog that tells what it
+// did and closes) leave it focusing the dialog just gone, and no window
+// has the keyboard until a click. Asked once the closing is over,
+// of whichever window is then on top: the top modal one, else the closed
+// window's parent; only while no window of the program has the keyboard.
+void giveKeyboardBack(QWidget *closed)
+{
+    if (!closed->isModal() || QGuiApplication::applicationState() != Qt::ApplicationActive)
+        return;
+    const Qt::WindowType type = closed->windowType();
+    if (type != Qt::Dialog && type != Qt::Window && type != Qt::Sheet)
+        return;
+    QPointer<QWidget> parent = closed->parentWidget() ? closed->parentWidget()->window() : nullptr;
+    QTimer::singleShot(0, qApp, [parent] {
+        const QWidget *active = QApplication::activeWindow();
+        if (active && active->isVisible())
+            return;
+        QWidget *beneath = QApplication::activeModalWidget();
+        if (!beneath || !beneath->isVisible())
+            beneath = parent;
+        if (beneath && beneath->isVisible())
+            beneath->activateWindow();
+    });
+}
+
 class Rules : public QObject
 {
 public:
@@ -142,6 +171,10 @@ protected:
             if (auto *dialog = qobject_cast<QDialog *>(watched); dialog && dialog->isWindow()
                 && !QByteArray(dialog->metaObject()->className()).startsWith("Q"))
                 widenForCaption(dialog);
+            return false;
+        case QEvent::Hide:
+            if (auto *window = qobject_cast<QWidget *>(watched); window && window->isWindow() && !event->spontaneous())
+                giveKeyboardBack(window);
             return false;
         case QEvent::FocusIn: {
             const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();

@@ -18,6 +18,9 @@ class QWidget;
 //   presses is seen.
 // - A window gone: a click whose press took the focus out of a box whose
 //   leave rule closed the window does nothing.
+// - A modal window closed: the window beneath takes the keyboard back, its
+//   focused box with it, even when the window it was shown over closed
+//   with it (a message and its dialog).
 namespace DialogRules {
 
 void install();

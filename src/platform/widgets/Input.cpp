@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QRadioButton>
 #include <QValidator>
 #include <utility>
 
@@ -301,6 +302,26 @@ void enterPresses(QAbstractButton *button)
             button->click();
         return true;
     });
+}
+
+void optionGroup(const QList<QRadioButton *> &options)
+{
+    // Qt keeps only the chosen option of a group in the Tab chain, but only
+    // once one of them has had the focus; until then each is in it, and
+    // Shift+Tab lands on the last one, not chosen, where the arrows move
+    // the focus and choose nothing.
+    const auto follow = [options] {
+        bool chosen = false;
+        for (QRadioButton *o : options)
+            chosen = chosen || o->isChecked();
+        for (QRadioButton *o : options) {
+            const bool inChain = chosen ? o->isChecked() : o == options.first();
+            o->setFocusPolicy(inChain ? Qt::StrongFocus : Qt::ClickFocus);
+        }
+    };
+    follow();
+    for (QRadioButton *o : options)
+        QObject::connect(o, &QAbstractButton::toggled, o, [follow] { follow(); });
 }
 
 } // namespace Input

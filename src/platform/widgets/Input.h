@@ -6,6 +6,7 @@
 
 class QAbstractButton;
 class QKeyEvent;
+class QRadioButton;
 class QWidget;
 
 // How the data-entry boxes take what the operator types: letter case,
@@ -81,6 +82,11 @@ QWidget *enterTarget(QWidget *from);
 void enterMovesTo(QWidget *from, QWidget *to);
 // Enter on the focused button presses it.
 void enterPresses(QAbstractButton *button);
+
+// A group of options (radio buttons of one box) worked as a clerk expects:
+// Tab and Shift+Tab reach the option chosen, and the arrows choose the
+// option they move to.
+void optionGroup(const QList<QRadioButton *> &options);
 
 } // namespace Input
 

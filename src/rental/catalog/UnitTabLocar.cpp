@@ -10,7 +10,10 @@ TFormTabLocar::TFormTabLocar(QWidget *parent)
                         // would make the copy due before it leaves the shop.
                         RegistryBoxes::moneyBox("Valor", "VALOR"),
                         {"Dias", "DIA", RegistryBoxes::Letters::Upper, false}},
-                       {QStringLiteral("Permanencia com o cliente / o cliente pode  ficar até")}},
+                       {QStringLiteral("Permanencia com o cliente / o cliente pode  ficar até")},
+                       {},
+                       // Copies point to their price table by its code: a row without one is lost.
+                       {QStringLiteral("CODIGO")}},
                       parent)
 {
 }

@@ -12,6 +12,7 @@
 #include "print/Rtf.h"
 #include "files/SafeFile.h"
 #include "shell/SharedState.h"
+#include "shell/UnitBiblioteca.h"
 #include "documents/UnitCliQui2.h"
 #include "printing/UnitImprime.h"
 #include "database/UnitTabela.h"
@@ -29,39 +30,7 @@ QString contract40Path() { return DataFolder::file(QStringLiteral("contrato40.do
 
 QString contractA4Path() { return DataFolder::file(QStringLiteral("contratoA4.doc")); }
 
-static QString trimmedRight(const QString &text)
-{
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1).isSpace())
-        --end;
-    return text.left(end);
-}
-
-QStringList reflow(const QStringList &paragraphs, int columns)
-{
-    QStringList out;
-    for (const QString &paragraph : paragraphs) {
-        QString rest = trimmedRight(paragraph);
-        while (rest.size() > columns) {
-            // The last space that leaves a word on the line (an indent alone is no line).
-            qsizetype cut = rest.lastIndexOf(QLatin1Char(' '), columns);
-            while (cut > 0 && rest.at(cut - 1) == QLatin1Char(' '))
-                --cut;
-            if (cut <= 0 || rest.left(cut).trimmed().isEmpty()) {
-                out.append(rest.left(columns));
-                rest = rest.mid(columns);
-                continue;
-            }
-            out.append(rest.left(cut));
-            qsizetype next = cut;
-            while (next < rest.size() && rest.at(next) == QLatin1Char(' '))
-                ++next;
-            rest = rest.mid(next);
-        }
-        out.append(rest); // the paragraph's last line, or the empty line of an empty one
-    }
-    return out;
-}
+QStringList reflow(const QStringList &paragraphs, int columns) { return ReflowLines(paragraphs, columns); }
 
 QStringList contract40Lines(const Customer40 &customer, const QStringList &document)
 {

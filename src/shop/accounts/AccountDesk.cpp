@@ -1,6 +1,7 @@
 #include "accounts/AccountDesk.h"
 
 #include "accounts/AccountStatement.h"
+#include "account/CustomerCode.h"
 #include "base/Amount.h"
 #include "base/Format.h"
 #include "data/SqlSteps.h"
@@ -30,7 +31,12 @@ AccountDesk::AccountDesk(const QSqlDatabase &db)
 
 AccountDesk::Lookup AccountDesk::lookUp(const QString &typed)
 {
-    Lookup found = m_lookup.lookUp(typed);
+    // The counters' look-up takes "0" and an empty box for no customer at
+    // all; here they are codes like any other.
+    const std::optional<int> code = CustomerCode::parse(typed);
+    Lookup found = code ? m_lookup.lookUpCode(*code) : m_lookup.lookUp(typed);
+    if (found.status == Status::NoCode)
+        found = {Status::NotFound, notFoundMessage()};
     if (found.status == Status::Found)
         m_chosen = m_lookup.customer()->code;
     return found;
@@ -56,6 +62,11 @@ AccountDesk::Entry AccountDesk::enter(Side side, const QString &amountText, cons
     const Amount::Reading amount = Amount::parse(amountText);
     if (!amount.ok()) {
         r.message = refusal(Amount::message(amount, QStringLiteral("Valor")));
+        return r;
+    }
+    // An entry of nothing would be a row on the statement that moves no money.
+    if (amount.value == 0) {
+        r.message = refusal(QStringLiteral("O valor de \"Valor\" não pode ser zero."));
         return r;
     }
     if (history.size() > HistoryWidth) {

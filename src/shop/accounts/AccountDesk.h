@@ -39,7 +39,8 @@ public:
 
     // The code box entered: no customer to book for until it is looked up again.
     void forget() { m_lookup.reset(); }
-    // The code as typed ("0" or empty looks up nothing and tells nothing).
+    // The code as typed. Every code is looked up, "0" too; an empty box or
+    // a code no customer has is not found.
     Lookup lookUp(const QString &typed);
     // The customer the last look-up found, the only one an entry is booked for.
     const std::optional<Customer> &customer() const { return m_lookup.customer(); }
@@ -54,7 +55,7 @@ public:
 
     // Books an entry dated date for the customer found. Nothing is written
     // without a customer found, for an amount that is no amount (a negative
-    // one included) or a history longer than its column.
+    // one included) or is zero, or a history longer than its column.
     Entry enter(Side side, const QString &amountText, const QString &history, const QDate &date);
 
     // Deletes the entry of the typed number, among the chosen customer's

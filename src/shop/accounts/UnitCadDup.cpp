@@ -264,15 +264,9 @@ void TFormCadDup::SpeedButton2Click()
 void TFormCadDup::BitBtn1Click()
 {
     // An entry goes only to the customer whose code the box shows, found.
-    if (!m_desk.customer() || CustomerCode::parse(Edit1->text()) != m_desk.customer()->code) {
-        const AccountDesk::Status status = takeCustomer();
-        if (status == AccountDesk::Status::NoCode) {
-            Messages::show(AccountDesk::notFoundMessage());
-            Edit1->setFocus();
-        }
-        if (status != AccountDesk::Status::Found)
-            return;
-    }
+    if ((!m_desk.customer() || CustomerCode::parse(Edit1->text()) != m_desk.customer()->code)
+        && takeCustomer() != AccountDesk::Status::Found)
+        return;
     const QDate today = Clock::today();
     MaskEdit1->setText(Format::formatDate(today));
     const AccountDesk::Entry entry = m_desk.enter(AccountDesk::side(ComboBox1->currentText()), Edit3->text(), Edit2->text(), today);

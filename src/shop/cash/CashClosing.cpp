@@ -105,9 +105,12 @@ bool readReceivables(const QSqlDatabase &db, CashClosing *c, QString *error)
 bool readItems(const QSqlDatabase &db, CashClosing *c, QString *error)
 {
     QSqlQuery q(db);
+    // The product of a line is named by its code, unless it was deleted
+    // since: a product registered under that code later is another.
     return ReadRows::run(q,
                          QStringLiteral("SELECT e.NFISCAL, e.CODIGO, e.HISTORICO, e.VENDEDOR, e.SAIDA, e.VALOR, "
-                                        "(SELECT FIRST 1 p.NOME FROM PRODUTOS p WHERE p.CODIGO = e.CODIGO ORDER BY p.CODIGO, p.ID) "
+                                        "IIF(e.EXCLUIDO IS NULL, (SELECT FIRST 1 p.NOME FROM PRODUTOS p WHERE p.CODIGO = e.CODIGO "
+                                        "ORDER BY p.CODIGO, p.ID), NULL), e.TOTAL "
                                         "FROM ESTFIC e WHERE e.CAIXA = ? AND e.NFISCAL > 0 ORDER BY e.CAIXA, e.ID"),
                          {c->caixa}, [&](const QSqlQuery &r) {
                              CashClosing::Item i;
@@ -118,7 +121,10 @@ bool readItems(const QSqlDatabase &db, CashClosing *c, QString *error)
                              i.vendedor = r.value(3);
                              i.quantidade = r.value(4).toDouble();
                              i.unitario = r.value(5).toDouble();
-                             i.total = Amount::fromDouble(i.quantidade * i.unitario);
+                             // What the line charged, as its exit carries it (a scale
+                             // label's amount); an exit of an earlier version has
+                             // only its quantity and price.
+                             i.total = r.value(7).isNull() ? Amount::fromDouble(i.quantidade * i.unitario) : cents(r.value(7));
                              c->itemsTotal += i.total;
                              c->items.append(i);
                              return true;

@@ -35,7 +35,7 @@ struct CashClosing
         QVariant vendedor;
         double quantidade = 0;
         double unitario = 0;
-        qint64 total = 0; // quantity times unit price, to the cent
+        qint64 total = 0; // what the line charged: the amount its exit carries, else quantity times unit price
     };
 
     int caixa = 0;

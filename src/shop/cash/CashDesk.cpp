@@ -12,7 +12,10 @@
 namespace {
 
 // The row the screens have always worked on: the first one.
-const QString ReadRow = QStringLiteral("SELECT FIRST 1 ID, COALESCE(CAIXA, 0), COALESCE(NUMEDADOR, 0) FROM CONTCAIXA ORDER BY ID");
+const QString ReadRow =
+    QStringLiteral("SELECT FIRST 1 ID, COALESCE(CAIXA, 0), COALESCE(NUMEDADOR, 0), COALESCE(MUDANCAS, 0) FROM CONTCAIXA ORDER BY ID");
+// What every change of the row adds to it.
+const QString CountChange = QStringLiteral("MUDANCAS = COALESCE(MUDANCAS, 0) + 1");
 
 bool runStep(QSqlQuery &q, const QString &sql, const QVariantList &values, QString *error)
 {
@@ -56,6 +59,7 @@ bool CashDesk::refresh(QString *error)
         s.id = q.value(0).toInt();
         s.open = q.value(1).toInt();
         s.issued = q.value(2).toInt();
+        s.changes = q.value(3).toInt();
     } else if (q.lastError().isValid()) {
         if (error)
             *error = Firebird::errorText(q.lastError());
@@ -147,8 +151,9 @@ CashDesk::Result CashDesk::open(const QDate &date, qint64 floatCents)
         return runStep(insert, QStringLiteral("INSERT INTO CONTDATA (ID, CAIXA, DATA, ABERTURA) VALUES (GEN_ID(CONTDATA, 1), ?, ?, ?)"),
                        {opened, date, Amount::toDouble(floatCents)}, error);
     };
-    if (!change(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = COALESCE(NUMEDADOR, 0) + 1, NUMEDADOR = COALESCE(NUMEDADOR, 0) + 1 "
-                               "WHERE ID = ? AND COALESCE(CAIXA, 0) = 0 RETURNING NUMEDADOR"),
+    if (!change(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = COALESCE(NUMEDADOR, 0) + 1, NUMEDADOR = COALESCE(NUMEDADOR, 0) + 1, %1 "
+                               "WHERE ID = ? AND COALESCE(CAIXA, 0) = 0 RETURNING NUMEDADOR")
+                    .arg(CountChange),
                 {m_state.id}, insertOpening, &hit, &number, &r.error))
         return r;
     return hit ? done(number) : found(Outcome::AlreadyOpen, Outcome::AlreadyOpen);
@@ -157,15 +162,17 @@ CashDesk::Result CashDesk::open(const QDate &date, qint64 floatCents)
 CashDesk::Result CashDesk::close()
 {
     if (!m_state.isOpen())
-        return found(Outcome::OpenedAnother, Outcome::AlreadyClosed);
+        return found(Outcome::ChangedElsewhere, Outcome::AlreadyClosed);
     Result r;
     bool hit = false;
     int id = 0;
     const int shown = m_state.open;
-    if (!change(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = 0 WHERE ID = ? AND CAIXA = ? RETURNING ID"), {m_state.id, shown}, {},
-                &hit, &id, &r.error))
+    if (!change(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = 0, %1 WHERE ID = ? AND CAIXA = ? AND COALESCE(MUDANCAS, 0) = ? "
+                               "RETURNING ID")
+                    .arg(CountChange),
+                {m_state.id, shown, m_state.changes}, {}, &hit, &id, &r.error))
         return r;
-    return hit ? done(shown) : found(Outcome::OpenedAnother, Outcome::AlreadyClosed);
+    return hit ? done(shown) : found(Outcome::ChangedElsewhere, Outcome::AlreadyClosed);
 }
 
 CashDesk::Result CashDesk::reopen(int number)
@@ -189,8 +196,9 @@ CashDesk::Result CashDesk::reopen(int number)
     }
     bool hit = false;
     int id = 0;
-    if (!change(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = ? WHERE ID = ? AND COALESCE(CAIXA, 0) = 0 "
-                               "AND ? <= COALESCE(NUMEDADOR, 0) RETURNING ID"),
+    if (!change(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = ?, %1 WHERE ID = ? AND COALESCE(CAIXA, 0) = 0 "
+                               "AND ? <= COALESCE(NUMEDADOR, 0) RETURNING ID")
+                    .arg(CountChange),
                 {number, m_state.id, number}, {}, &hit, &id, &r.error))
         return r;
     return hit ? done(number) : found(Outcome::AlreadyOpen, Outcome::NotIssued);

@@ -14,6 +14,9 @@
 // never open one number twice, close a desk they never saw, or reopen over
 // an open one: the statement names the state it expects, and when the row is
 // no longer in it nothing is written and the state found is told instead.
+// Each change also counts itself in MUDANCAS, and a close names the count
+// it was shown: a desk closed and reopened under the same number on another
+// counter is no longer the desk a screen left open shows.
 class CashDesk
 {
 public:
@@ -23,6 +26,7 @@ public:
         int id = 0;
         int open = 0;   // the open cash number, 0 while closed
         int issued = 0; // the last cash number issued
+        int changes = 0; // openings, closings and reopenings so far
         bool isOpen() const { return open != 0; }
     };
 
@@ -30,7 +34,7 @@ public:
         Done,          // opened (number), closed or reopened (number)
         AlreadyOpen,   // the desk was open: nothing written
         AlreadyClosed, // the desk was closed: nothing written
-        OpenedAnother, // a close found another number open than the one shown: nothing written
+        ChangedElsewhere, // a close found the desk changed since it was read (number: the one open now): nothing written
         NotIssued,     // a reopening of a number that was never opened: nothing written
         Nothing,       // a reopening with 0: the desk stays closed
         Failed,        // the database refused; error says why
@@ -51,7 +55,8 @@ public:
     // A new cash desk under the next number: that number becomes the open
     // one and the last issued, and its CONTDATA row takes date and float.
     Result open(const QDate &date, qint64 floatCents);
-    // Closes the number this desk shows (as last read).
+    // Closes the desk as this one last read it: the same number open and
+    // no change in between.
     Result close();
     // Makes an earlier number the open one again, while the desk is closed:
     // a number up to the last issued that has its CONTDATA row. 0 does nothing.

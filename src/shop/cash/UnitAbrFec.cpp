@@ -166,8 +166,8 @@ void TFormAbrFec::tell(const CashDesk::Result &result)
     case CashDesk::Outcome::AlreadyClosed:
         Messages::show(framed(QStringLiteral("         Caixa ja Fechado...          ")));
         return;
-    case CashDesk::Outcome::OpenedAnother:
-        Messages::show(framed(QStringLiteral("   Caixa %1 aberto em outro terminal; nada foi fechado   ")
+    case CashDesk::Outcome::ChangedElsewhere:
+        Messages::show(framed(QStringLiteral("   O Caixa foi alterado em outro terminal (aberto agora: %1); nada foi fechado   ")
                                   .arg(CashDesk::numberText(result.number))));
         return;
     case CashDesk::Outcome::NotIssued:

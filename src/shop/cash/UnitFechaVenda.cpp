@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 TFormFechavenda::TFormFechavenda(QWidget *parent) : ReportDialog(QStringLiteral("Fechamento do Caixa"), QStringLiteral("Imprimir"), parent)
@@ -40,14 +41,21 @@ TFormFechavenda::TFormFechavenda(QWidget *parent) : ReportDialog(QStringLiteral(
     Rel40->setChecked(true);
     for (QRadioButton *b : {Rel40, Rel80, RelTexto})
         kinds->addWidget(b);
+    Input::optionGroup({Rel40, Rel80, RelTexto});
     fields()->addWidget(kind);
     BitBtn1->setToolTip(printHint());
 
     int highest = 0;
-    QString error;
-    if (TLOGON *logon = TLOGON::instance())
-        HighestCashWithSales(logon->Logon(), &highest, &error);
+    QString error = QStringLiteral("Sem conexão com o banco de dados");
+    TLOGON *logon = TLOGON::instance();
+    const bool read = logon && HighestCashWithSales(logon->Logon(), &highest, &error);
     EditCaixa->setText(QString::number(highest));
+    // A "0" the read left behind is no cash number of the store's: told
+    // once the dialog is up.
+    if (!read) {
+        const QString why = QStringLiteral("O último caixa com vendas não pôde ser lido; informe o número do caixa.\n") + error;
+        QTimer::singleShot(0, this, [why] { Messages::error(why); });
+    }
 
     Input::enterChain({EditCaixa, BitBtn1});
     buttonsAfterFields(EditCaixa, RelTexto);

@@ -56,8 +56,8 @@ Outcome written()
     return o;
 }
 
-// The boxes read for a write. A box left empty is not written, except
-// "Juros", which is then stored empty.
+// The boxes read for a write. A box left empty is not written: on a
+// change the column keeps what it held.
 struct Reading
 {
     QString number;
@@ -145,8 +145,8 @@ QVariant intOr(const std::optional<int> &n) { return n ? QVariant(*n) : nullInt(
 void changedColumns(const TitleEntry &e, const Reading &r, QStringList *sets, QVariantList *values)
 {
     *sets << QStringLiteral("DUPLICATA = ?") << QStringLiteral("NOME = ?") << QStringLiteral("BANCO = ?")
-          << QStringLiteral("OBS = ?") << QStringLiteral("JUROS = ?");
-    *values << r.number << textOr(e.supplierName) << textOr(e.bank) << textOr(e.notes) << amountOr(r.interest);
+          << QStringLiteral("OBS = ?");
+    *values << r.number << textOr(e.supplierName) << textOr(e.bank) << textOr(e.notes);
     const auto add = [&](bool present, const char *column, const QVariant &value) {
         if (!present)
             return;
@@ -158,6 +158,22 @@ void changedColumns(const TitleEntry &e, const Reading &r, QStringList *sets, QV
     add(r.due.has_value(), "VENCIMENTO", dateOr(r.due));
     add(r.kind.has_value(), "TIPO", intOr(r.kind));
     add(r.value.has_value(), "VALOR", amountOr(r.value));
+    add(r.interest.has_value(), "JUROS", amountOr(r.interest));
+}
+
+// The ledger rows of a title: its number under its supplier's code. Two
+// suppliers may each have a title of one number, and each keeps its own
+// rows. Rows of the number under a code no title of that number has any
+// more (written before the title's supplier was changed) are the title's
+// too.
+const QString TitleLedgerRows = QStringLiteral(
+    "TRIM(DUPLICATA) = ? AND (CODIGO IS NOT DISTINCT FROM ? OR NOT EXISTS ("
+    "SELECT 1 FROM PAGARQ T WHERE T.ID <> ? AND TRIM(T.DUPLICATA) = TRIM(PAGFIC.DUPLICATA) "
+    "AND T.CODIGO IS NOT DISTINCT FROM PAGFIC.CODIGO))");
+
+QVariantList titleLedgerValues(const PayableTitle &t)
+{
+    return {t.number.trimmed(), t.supplier.isNull() ? nullInt() : QVariant(t.supplier.toInt()), t.id};
 }
 
 // A ledger row of the title as it now stands: its number, supplier, due
@@ -391,14 +407,14 @@ PayablesDesk::Outcome PayablesDesk::confirm(const TitleEntry &entry)
 PayablesDesk::Outcome PayablesDesk::remove()
 {
     if (!m_loaded)
-        return refused(QStringLiteral("Localize a duplicata a excluir: nada foi excluído."), TitleBox::Number);
+        return {};
     const PayableTitle title = *m_loaded;
     QString error;
-    // The rows go by the number the title is stored with: the supplier on
-    // the title may have changed since they were written.
+    // The ledger goes first: its rows are told from another title's by
+    // the titles still stored.
     const auto unit = [&] {
-        return SqlSteps::exec(m_db, QStringLiteral("DELETE FROM PAGARQ WHERE ID = ?"), {title.id}, &error)
-            && SqlSteps::exec(m_db, QStringLiteral("DELETE FROM PAGFIC WHERE TRIM(DUPLICATA) = ?"), {title.number.trimmed()}, &error);
+        return SqlSteps::exec(m_db, QStringLiteral("DELETE FROM PAGFIC WHERE ") + TitleLedgerRows, titleLedgerValues(title), &error)
+            && SqlSteps::exec(m_db, QStringLiteral("DELETE FROM PAGARQ WHERE ID = ?"), {title.id}, &error);
     };
     QString runError;
     if (!TransactionScope::run(m_db, unit, &runError))
@@ -424,8 +440,8 @@ PayablesDesk::Outcome PayablesDesk::clearSettlement()
             open = true;
             return false;
         }
-        return SqlSteps::exec(m_db, QStringLiteral("DELETE FROM PAGFIC WHERE TRIM(DUPLICATA) = ? AND DC = 'C'"),
-                               {title.number.trimmed()}, &error);
+        return SqlSteps::exec(m_db, QStringLiteral("DELETE FROM PAGFIC WHERE DC = 'C' AND ") + TitleLedgerRows,
+                               titleLedgerValues(title), &error);
     };
     QString runError;
     if (!TransactionScope::run(m_db, unit, &runError)) {

@@ -102,14 +102,18 @@ public:
     // the number is taken. Settling: the settlement date (a date is needed)
     // and the other boxes on a title not settled yet, and its "C" row. Else a
     // change of the boxes, the settlement date kept as stored. A value,
-    // interest or date that cannot be read is refused naming its box; an
-    // empty "Juros" is stored empty. Written: both modes off, nothing loaded.
+    // interest or date that cannot be read is refused naming its box; a box
+    // left empty leaves its column as stored. Written: both modes off,
+    // nothing loaded.
     Outcome confirm(const TitleEntry &entry);
     // "&Excluir", once a supervisor confirmed and the question was answered:
-    // the loaded title and every ledger row of its number. The modes stay.
+    // the loaded title and its ledger rows (its number under its supplier's
+    // code), never another supplier's. Nothing loaded: nothing is deleted.
+    // The modes stay.
     Outcome remove();
     // "Limpar Baixa", once the question was answered: the loaded title open
-    // again and its "C" row gone, together. The title stays loaded, read again.
+    // again and its own "C" row gone, together. The title stays loaded, read
+    // again.
     Outcome clearSettlement();
 
 private:

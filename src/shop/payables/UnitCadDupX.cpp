@@ -396,10 +396,8 @@ void TFormCadDupX::ConfirmarClick()
 
 void TFormCadDupX::ExcluirClick()
 {
-    if (!m_desk->loaded()) {
-        tell(m_desk->remove());
-        return;
-    }
+    // With no title loaded the supervisor is asked all the same, nothing is
+    // deleted and the boxes are emptied for the next title.
     if (!confirmSupervisor(this)) {
         Messages::show(PayablesDesk::notAuthorized(), QString(), Messages::Icon::Warning);
     } else if (Messages::askYesNo(PayablesDesk::deleteQuestion(), QStringLiteral("Excluir"), false)) {

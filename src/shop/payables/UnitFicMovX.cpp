@@ -70,11 +70,11 @@ void TFormFicMovX::BitBtn1Click()
     BitBtn1->setEnabled(false);
     bool whole = false;
     const int supplier = Format::parseInt(EditCodigo->text().trimmed(), &whole);
-    // A code or a date to correct is told, and the next "&Imprimir" runs the card.
+    // A code or a date to correct is told and "&Imprimir" stays disabled:
+    // the card is asked for again from the menu.
     if (!whole) {
         Messages::error(QStringLiteral("O código do fornecedor não é um número."));
         EditCodigo->setFocus();
-        BitBtn1->setEnabled(true);
         return;
     }
     if (supplier == 0) {
@@ -82,10 +82,8 @@ void TFormFicMovX::BitBtn1Click()
         return;
     }
     QDate first, last;
-    if (!readPeriod(m_period, &first, &last)) {
-        BitBtn1->setEnabled(true);
+    if (!readCardPeriod(m_period, &first, &last))
         return;
-    }
     const QSqlDatabase db = TLOGON::instance()->Logon();
     QString error;
     const std::optional<QString> name = supplierNameOf(db, supplier, &error);

@@ -2,6 +2,7 @@
 
 #include "printing/UnitImprime.h"
 #include "shell/SharedState.h"
+#include "widgets/Messages.h"
 
 #include <QLineEdit>
 
@@ -9,6 +10,14 @@ BarcodeReader::BarcodeReader(QObject *parent)
     : QObject(parent)
 {
     connect(&m_timer, &QTimer::timeout, this, [this] { poll(m_codeBox); });
+    m_reader.setLongestScan(LongestCode);
+    // Told after the port's own signal is over, and not at all once the
+    // screen has gone.
+    connect(&m_reader, &SerialReader::lost, this, [this] {
+        m_timer.stop();
+        const QString message = unavailableMessage(SerialPortName);
+        QMetaObject::invokeMethod(this, [message] { Messages::error(message); }, Qt::QueuedConnection);
+    });
 }
 
 BarcodeReader::~BarcodeReader() { stop(); }

@@ -13,11 +13,15 @@ class QLineEdit;
 // and the reader is switched on (SerialEnabled "S"), on the port and line
 // settings of PORTA.INI; each poll puts a scan into the screen's code box
 // in place of what it held and gives that box the focus; closed with the
-// screen.
+// screen. A scan longer than any code is dropped, and a port that goes
+// away is closed and told once, as one that cannot be opened.
 class BarcodeReader : public QObject
 {
     Q_OBJECT
 public:
+    // The longest code a scan brings: product and copy codes.
+    static constexpr int LongestCode = 14;
+
     explicit BarcodeReader(QObject *parent = nullptr);
     ~BarcodeReader() override;
 

@@ -75,8 +75,13 @@ QString refusal(const SaleOrder &order)
         const Amount::Reading price = Amount::check(line.priceCents);
         if (!price.ok())
             return Amount::message(price, QStringLiteral("Valor"));
+        const Amount::Reading amount = Amount::check(line.amount());
+        if (!amount.ok())
+            return Amount::message(amount, QStringLiteral("Valor"));
+        // A scale label's weight may come below the thousandth the stock
+        // holds (0,01 at 999,99): the line still charges its amount.
         Amount::Reading quantity = Amount::check(line.quantityMilli);
-        if (quantity.ok() && line.quantityMilli == 0)
+        if (quantity.ok() && line.quantityMilli == 0 && line.amount() == 0)
             quantity.problem = Amount::Problem::NotANumber;
         if (!quantity.ok())
             return Amount::message(quantity, QStringLiteral("Quantidade"), 3);
@@ -196,6 +201,7 @@ bool writeSale(const QSqlDatabase &db, const SaleOrder &order, SaleNumbers *draw
         exit.date = order.date;
         exit.history = customerText + Format::shortest(Amount::toDouble(line.priceCents));
         exit.valueCents = line.priceCents;
+        exit.amountCents = line.amount();
         exit.invoice = int(n.saleNumber);
         exit.seller = order.seller;
         exit.customer = order.customerCode;
@@ -210,6 +216,13 @@ bool writeSale(const QSqlDatabase &db, const SaleOrder &order, SaleNumbers *draw
     return true;
 }
 
+}
+
+qint64 SaleOrderLine::amount() const
+{
+    if (amountCents)
+        return *amountCents;
+    return qint64(Format::roundHalfAway(double(quantityMilli) * double(priceCents) / 1000.0, 0));
 }
 
 QString SaleNumbers::cashText() const { return cashTextOf(cashNumber); }

@@ -27,6 +27,13 @@ struct SaleOrderLine
     QString name;
     qint64 quantityMilli = 0;  // thousandths: a scale label's 1,250 kg is 1250
     qint64 priceCents = 0;     // the unit price
+    // What the line charges, as the sale screen showed it: a scale label's
+    // amount, which the quantity to the thousandth times the price need not
+    // give to the cent (12,34 at 50,00 is 0,247, which gives 12,35). None:
+    // the quantity times the price, to the cent.
+    std::optional<qint64> amountCents = std::nullopt;
+
+    qint64 amount() const;
 };
 
 struct SaleOrder
@@ -63,9 +70,9 @@ struct SaleNumbers
 // LOCARCC debit of the net total on account (the credit limit checked on the
 // customer's locked row against that debit), the settled RECARQ row, the
 // FATURA row, and per line its ESTFIC exit with the stock lowered through
-// StockMovement. The cash number must still be the open one when it writes.
-// False with the reason, and then nothing of it is written; numbers is filled
-// only on success.
+// StockMovement, carrying the line's amount. The cash number must still be
+// the open one when it writes. False with the reason, and then nothing of
+// it is written; numbers is filled only on success.
 bool bookSale(const QSqlDatabase &db, const SaleOrder &order, SaleNumbers *numbers, QString *error);
 
 // The booked sale that carries token, with its numbers; nothing when there is

@@ -29,8 +29,9 @@ struct OpenSale
 
 // The closing of one sale. The sale screen creates one per F5 and calls
 // close(). A sale booked or given up ("&Retornar") is discarded afterwards;
-// one the closing could not book for a reason the sale screen must mend
-// first (the cash desk closed meanwhile on another counter) keeps its lines.
+// one the operator left the closing with otherwise (Escape, the close box),
+// or that the closing could not book for a reason the sale screen must mend
+// first (the cash desk closed meanwhile on another counter), keeps its lines.
 class SaleCloser
 {
 public:

@@ -80,7 +80,10 @@ QStringList saleCouponLines(const SaleCoupon &c)
               << totalLine(QStringLiteral("Total c/desconto"), c.grossCents - c.discountCents);
     if (c.receivedCents > 0)
         lines << totalLine(QStringLiteral("Recebido"), c.receivedCents);
-    lines << PadRight(SaleKindText::couponWord(c.kind), 27) << QStringLiteral("Op.: ") + c.operatorName << rule << c.messages << rule;
+    // The store's message is typed in a box of any width: it is broken to
+    // the coupon's, so the printer does not run it off the paper.
+    lines << PadRight(SaleKindText::couponWord(c.kind), 27) << QStringLiteral("Op.: ") + c.operatorName << rule
+          << ReflowLines(c.messages, CouponWidth) << rule;
     for (int i = 0; i < c.endLines; ++i)
         lines << QString();
     return lines;
@@ -109,8 +112,10 @@ SaleClosing::SaleClosing(const OpenSale &sale, const QSqlDatabase &db)
             line.quantityMilli = qint64(Format::roundHalfAway(quantity * 1000.0, 0));
             line.priceCents = Amount::fromDouble(lines->valueAt(row, QStringLiteral("Valor")).toDouble());
             // What the line charged is the sale screen's, from the exact
-            // quantity, so the coupon's lines add up to the total it showed.
-            m_lines.append({line, SaleDesk::lineCents(quantity, line.priceCents)});
+            // quantity, so the coupon's lines add up to the total it showed;
+            // its stock exit carries it to the closing.
+            line.amountCents = SaleDesk::lineCents(quantity, line.priceCents);
+            m_lines.append({line, *line.amountCents});
         }
     }
 }
@@ -118,6 +123,7 @@ SaleClosing::SaleClosing(const OpenSale &sale, const QSqlDatabase &db)
 QString SaleClosing::discountBox() { return QStringLiteral("Desconto"); }
 QString SaleClosing::notFoundMessage() { return QStringLiteral("|      Cliente não Localizado...        |"); }
 QString SaleClosing::consumer() { return QStringLiteral("Consumidor"); }
+QString SaleClosing::givenBox() { return QStringLiteral("Valor Entregue"); }
 QString SaleClosing::printQuestion() { return QStringLiteral("           Imprimir Cupom?        "); }
 QString SaleClosing::printCaption() { return QStringLiteral("Imprimir"); }
 
@@ -231,6 +237,7 @@ void SaleClosing::codeEdited(const QString &text)
         return;
     m_lookedUp = false;
     m_code = code.value_or(0);
+    m_label = consumer();
 }
 
 QString SaleClosing::refusal() const
@@ -238,6 +245,13 @@ QString SaleClosing::refusal() const
     if (m_kind == SaleKind::OnAccount && (!m_lookedUp || m_code == 0))
         return SaleBookingText::noCustomer();
     return QString();
+}
+
+QString SaleClosing::givenRefusal() const
+{
+    if (m_kind != SaleKind::Cash || m_given == 0 || m_given >= net())
+        return QString();
+    return QStringLiteral("|    Valor Entregue menor que o total da venda: faltam %1.    |").arg(Amount::text(net() - m_given));
 }
 
 std::optional<bool> SaleClosing::creditAllowed(QString *error) const
@@ -252,7 +266,9 @@ SaleOrder SaleClosing::order(const QDate &date, qint64 token) const
     SaleOrder o;
     o.cashNumber = m_cashNumber;
     o.kind = m_kind;
-    o.customerCode = m_code;
+    // A code the box only started at, or was typed without a look-up, is
+    // no customer the operator chose.
+    o.customerCode = m_lookedUp ? m_code : 0;
     o.customerLabel = m_label;
     o.seller = m_seller;
     o.date = date;

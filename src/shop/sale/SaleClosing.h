@@ -51,7 +51,8 @@ struct SaleCoupon
     qint64 receivedCents = 0; // the amount given, the net when none was
     int kind = SaleKind::Cash;
     QString operatorName;
-    QStringList messages;     // the coupon message lines, trimmed, the empty ones left out
+    QStringList messages;     // the coupon message lines, trimmed, the empty ones left out;
+                              // each printed on as many coupon lines as it needs
     int endLines = 8;
 };
 
@@ -96,6 +97,7 @@ public:
 
     // The amount given; 0 when none was typed (the sale is then paid to the
     // cent: received() is the net).
+    static QString givenBox();          // "Valor Entregue", as a refusal names it
     void setGiven(qint64 cents) { m_given = cents; }
     qint64 given() const { return m_given; }
     qint64 received() const { return m_given > 0 ? m_given : net(); }
@@ -111,7 +113,8 @@ public:
 
     // The customer. The code box starts at the first customer's code, not
     // looked up; only a customer looked up in this window takes a sale on
-    // account.
+    // account, and a sale of any kind is booked under the consumer (code 0,
+    // "Consumidor") unless its customer was looked up here.
     struct Lookup
     {
         enum class Status { Found, Consumer, NotFound, Failed } status = Status::NotFound;
@@ -133,15 +136,20 @@ public:
     // The customer the search chose.
     Lookup chosen(int code, const QString &name);
     // Each change of the code box: the customer looked up is no longer the
-    // one the box names, until it is looked up again.
+    // one the box names, until it is looked up again (the label is the
+    // consumer's meanwhile).
     void codeEdited(const QString &text);
+    // The code the box names, looked up or not.
     int customerCode() const { return m_code; }
     QString customerLabel() const { return m_label; }
     bool customerLookedUp() const { return m_lookedUp; }
 
     // Why the sale cannot go as it stands, before anything is asked of the
-    // database; empty when it may.
+    // database; empty when it may. The customer's refusal is the code box's,
+    // givenRefusal() the amount given's: a cash sale paid short (an amount
+    // given that is not 0 and below the net) names what is missing.
     QString refusal() const;
+    QString givenRefusal() const;
     // The credit limit's look before the booking (the booking looks again on
     // the customer's locked row): always true but on account, where the net
     // must stay within the customer's CAPITAL. Nothing when the figures

@@ -11,6 +11,7 @@
 #include "shell/SharedState.h"
 #include "shell/UnitBiblioteca.h"
 #include "stock/ProductCode.h"
+#include "stock/StockMovement.h"
 
 #include <QSqlQuery>
 #include <cmath>
@@ -231,21 +232,16 @@ std::optional<double> SaleDesk::quantityOf(const Line &line, bool *ok) const
     return q;
 }
 
-std::optional<double> SaleDesk::stockLeft(const QString &code, QString *error)
+std::optional<qint64> SaleDesk::stockLeft(const QString &code, QString *error)
 {
-    double stock = 0;
-    QSqlQuery q(m_db);
-    if (!ReadRows::run(q, QStringLiteral("SELECT SUM(COALESCE(ENTRADA, 0) - COALESCE(SAIDA, 0)) FROM ESTFIC WHERE CODIGO = ?"), {code},
-                       [&stock](const QSqlQuery &row) {
-                           stock = row.value(0).toDouble();
-                           return false;
-                       },
-                       error))
+    qint64 stock = 0;
+    if (!StockMovement::stockFromMovements(m_db, code, &stock, error))
         return std::nullopt;
+    // Each line as its exit will lower the stock: to the thousandth.
     const MemDataset &lines = *m_t.TabPedido;
     for (int i = 0, n = lineCount(); i < n; ++i)
         if (lines.valueAt(i, Codigo).toString() == code)
-            stock -= lines.valueAt(i, Quantidade).toDouble();
+            stock -= StockMovement::milliFromDouble(lines.valueAt(i, Quantidade).toDouble());
     return stock;
 }
 
@@ -264,12 +260,10 @@ SaleDesk::Added SaleDesk::add(const Line &line)
         return {AddStatus::Refused, badCodeMessage(), Field::Code};
     if (CouponValues.checksStock()) {
         QString error;
-        const std::optional<double> left = stockLeft(code, &error);
+        const std::optional<qint64> left = stockLeft(code, &error);
         if (!left)
             return {AddStatus::Failed, error, Field::Stay};
-        // Quantities are decimals kept as doubles: a sum that reaches the
-        // stock exactly is not above it.
-        if (*quantity > *left + 1e-9)
+        if (StockMovement::milliFromDouble(*quantity) > *left)
             return {AddStatus::NoStock, noStockMessage(), Field::Stay};
     }
     const Amount::Reading price = Amount::parse(line.price);
@@ -403,8 +397,11 @@ SaleDesk::Tick SaleDesk::tick(const QString &codeText, bool automaticSale)
 
 QString SaleDesk::statusLine() const
 {
-    return CompanyName + (totalCents() != 0 ? QStringLiteral("  -  CAIXA OCUPADO!") : QStringLiteral("  -  CAIXA LIVRE!"))
-           + QStringLiteral("  [T:") + FormatFloatPadLeft(QStringLiteral("000"), 3, TerminalNumber) + QLatin1Char(']');
+    // A closed desk sells nothing: it is neither free nor busy.
+    const QString state = !isOpen()            ? QStringLiteral("  -  CAIXA FECHADO!")
+                          : totalCents() != 0 ? QStringLiteral("  -  CAIXA OCUPADO!")
+                                              : QStringLiteral("  -  CAIXA LIVRE!");
+    return CompanyName + state + QStringLiteral("  [T:") + FormatFloatPadLeft(QStringLiteral("000"), 3, TerminalNumber) + QLatin1Char(']');
 }
 
 QString SaleDesk::quantityFromAmount(const QString &answer, const QString &priceText)
@@ -420,7 +417,9 @@ QString SaleDesk::quantityFromAmount(const QString &answer, const QString &price
     const double q = amount / price;
     if (!std::isfinite(q))
         return QStringLiteral("1");
-    return Format::shortest(q);
+    // Its shortest form, never the exponent one (0,01 over 9999,99 is
+    // 0,000001000001, not 1,000001E-6).
+    return Format::formatFloat(QStringLiteral("0.###############"), q);
 }
 
 QString SaleDesk::quantityRule(const QString &text)

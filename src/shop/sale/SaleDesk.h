@@ -116,11 +116,11 @@ public:
     // The checks in order: an open desk, a quantity, the stock (when
     // Cupom.INI asks for it), a price, a quantity not 0; then the line.
     Added add(const Line &line);
-    // The stock of a product: the sum of ENTRADA - SAIDA over its ESTFIC
-    // rows, empty columns as 0, less what the open sale already holds of it.
-    // Only advisory: another counter may sell it meanwhile, and the closing
-    // lowers stock by one statement each.
-    std::optional<double> stockLeft(const QString &code, QString *error);
+    // The stock of a product in thousandths: the sum of ENTRADA - SAIDA over
+    // its own ESTFIC rows (StockMovement::stockFromMovements), less what the
+    // open sale already holds of it. Only advisory: another counter may sell
+    // it meanwhile, and the closing lowers stock by one statement each.
+    std::optional<qint64> stockLeft(const QString &code, QString *error);
 
     // "Sim" of the item cancel: the line with that number leaves the sale.
     // note: the cancelled-item note, when the coupon settings print one.
@@ -150,7 +150,9 @@ public:
         QString error;
     };
     Tick tick(const QString &codeText, bool automaticSale);
-    // The status line: the company, the state of the desk, the terminal.
+    // The status line: the company, the state of the desk ("CAIXA LIVRE!",
+    // "CAIXA OCUPADO!" with lines open, "CAIXA FECHADO!" with no desk open),
+    // the terminal.
     QString statusLine() const;
 
     // Quantity "V": the amount received over the unit price, in its

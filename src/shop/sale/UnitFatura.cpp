@@ -282,6 +282,9 @@ void TFormFatura::buildPanels()
     cancel->addWidget(new QLabel(QStringLiteral("Confirmar"), PanelCancel), 1, 0);
     cancel->addWidget(BtnSim, 1, 1);
     cancel->addWidget(BtnNao, 1, 2);
+    // The panels lie over the screen's own labels: drawn opaque, or those
+    // show through between their boxes.
+    PanelCancel->setAutoFillBackground(true);
     PanelCancel->adjustSize();
     PanelCancel->move(420, 64);
     PanelCancel->hide();
@@ -302,6 +305,7 @@ void TFormFatura::buildPanels()
     avulso->addWidget(new QLabel(QStringLiteral("Valor de Venda"), BoxAvulso), 1, 0);
     avulso->addWidget(EditAvulsoValor, 1, 1);
     avulso->addWidget(BtnAvulso, 1, 2);
+    BoxAvulso->setAutoFillBackground(true);
     BoxAvulso->adjustSize();
     BoxAvulso->move(32, 72);
     BoxAvulso->hide();
@@ -332,8 +336,10 @@ void TFormFatura::wire()
     Input::onKey(EditCodigo, [this](QKeyEvent *event) {
         if (!Input::isEnterKey(event))
             return false;
-        if (!m_desk->isOpen())
+        if (!m_desk->isOpen()) {
+            Messages::show(SaleDesk::closedMessage());
             return true;
+        }
         const QString code = EditCodigo->text().trimmed();
         if (code.isEmpty() || code == m_taken)
             EditQuant->setFocus(Qt::TabFocusReason);
@@ -394,7 +400,7 @@ void TFormFatura::opening()
         // Without its datasets the screen can do nothing: it closes as soon as it shows.
         QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
     }
-    LabelCaixa->setText(m_desk->cashLabel());
+    showDesk();
     readBarcodeFile();
     bool needsSetup = false;
     CouponValues = CouponSettings::load(&needsSetup);
@@ -455,6 +461,27 @@ void TFormFatura::showTotal()
 {
     LabelTotal->setText(m_desk->totalText());
     StatusLine->setText(m_desk->statusLine());
+}
+
+void TFormFatura::showDesk()
+{
+    LabelCaixa->setText(m_desk->cashLabel());
+    StatusLine->setText(m_desk->statusLine());
+}
+
+void TFormFatura::keyPressEvent(QKeyEvent *event)
+{
+    // Escape closes the panel it is typed in and nothing more: the screen
+    // closes by its own ways out, never by a key that throws the sale away.
+    if (event->key() == Qt::Key_Escape && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier))) {
+        if (PanelCancel->isVisible())
+            NaoClick();
+        else if (BoxAvulso->isVisible())
+            dropAvulso();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TFormFatura::resetFields()
@@ -706,6 +733,18 @@ void TFormFatura::hideAvulso()
     EditQuant->selectAll();
 }
 
+void TFormFatura::dropAvulso()
+{
+    // Escape in the box: the product is not sold after all, as when the
+    // question is answered No; leaving the code box again asks again.
+    if (QWidget *focused = focusWidget(); focused && BoxAvulso->isAncestorOf(focused))
+        focused->clearFocus();
+    BoxAvulso->hide();
+    m_taken.clear();
+    LabelNome->setText(idleName());
+    focusField(Field::Code);
+}
+
 // F5, F6 and the menu
 
 void TFormFatura::FecharVendaClick()
@@ -726,12 +765,14 @@ void TFormFatura::FecharVendaClick()
     } else if (std::unique_ptr<SaleCloser> closing = SaleClosings::create()) {
         m_timer->stop();
         if (closing->close(m_desk->openSale(), this) == SaleCloser::End::Kept) {
-            // Kept because the desk changed on another counter: what it is now
-            // decides whether the screen sells.
+            // Kept because the desk changed on another counter, or left by
+            // Escape: the desk as it is now decides whether the screen sells,
+            // and under which number.
             m_timer->start();
             QString error;
             if (!m_desk->reopen(&error) || !m_desk->readCashNumber(&error))
                 Messages::error(error);
+            showDesk();
         } else {
             m_desk->discard();
             for (QWidget *w : std::initializer_list<QWidget *>{EditCodigo, EditQuant, EditValor})
@@ -774,7 +815,7 @@ void TFormFatura::AbrirCaixaClick()
     QString error;
     if (!m_desk->readCashNumber(&error))
         Messages::error(error);
-    LabelCaixa->setText(m_desk->cashLabel());
+    showDesk();
     afterMenuScreen();
 }
 

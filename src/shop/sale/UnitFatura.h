@@ -99,6 +99,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void done(int result) override;
 
 private:
@@ -114,10 +115,13 @@ private:
     bool addLine();
     void resetFields();
     void showTotal();
+    // The cash label and the status line, after the cash number was read.
+    void showDesk();
     void readBarcodeFile();
     void saveBarcodeFile();
     void afterMenuScreen();
     void hideAvulso();
+    void dropAvulso();
     void pickProduct();
     void focusField(SaleDesk::Field field);
 

@@ -182,7 +182,11 @@ TFormFecVen::TFormFecVen(const OpenSale &sale, Dataset &customers, const QSqlDat
     Input::onLeave(EditPercent, [this] { percentLeft(); });
     Input::onLeave(EditDesconto, [this] { discountLeft(); });
     Input::onLeave(EditEntregue, [this] { givenLeft(); });
-    connect(EditCodigo, &QLineEdit::textEdited, this, [this](const QString &text) { m_closing.codeEdited(text); });
+    connect(EditCodigo, &QLineEdit::textEdited, this, [this](const QString &text) {
+        m_closing.codeEdited(text);
+        // The name shown is the one the sale is booked under.
+        LabelCliente->setText(m_closing.customerLabel());
+    });
     connect(BtnBusca, &QPushButton::clicked, this, &TFormFecVen::BuscaClick);
     connect(BtnConfirmar, &QPushButton::clicked, this, &TFormFecVen::ConfirmarClick);
     connect(BtnAlterar, &QPushButton::clicked, this, &TFormFecVen::AlterarClick);
@@ -284,26 +288,36 @@ bool TFormFecVen::discountLeft()
     return discount.has_value();
 }
 
-void TFormFecVen::givenLeft()
+bool TFormFecVen::givenLeft()
 {
-    // An amount that does not read is left as typed: at the confirmation the
-    // sale is then paid to the cent.
-    const Amount::Reading given = Amount::parse(EditEntregue->text());
-    if (!given.ok())
-        return;
-    m_closing.setGiven(given.value);
+    // An amount that does not read is told and kept in the box: booked as
+    // nothing given it would be paid to the cent unseen.
+    const std::optional<qint64> given = AmountBox::take(EditEntregue, SaleClosing::givenBox());
+    if (!given)
+        return false;
+    m_closing.setGiven(*given);
     EditEntregue->setText(m_closing.givenText().trimmed());
+    if (EditEntregue->hasFocus())
+        EditEntregue->selectAll();
     showFigures();
+    return true;
 }
 
 void TFormFecVen::AlterarClick() { focusSelected(EditEntregue); }
 
-void TFormFecVen::RetornarClick() { reject(); }
+void TFormFecVen::RetornarClick()
+{
+    if (m_end != SaleCloser::End::Booked)
+        m_end = SaleCloser::End::Returned;
+    QDialog::reject();
+}
 
 void TFormFecVen::reject()
 {
-    if (m_end != SaleCloser::End::Booked && m_end != SaleCloser::End::Kept)
-        m_end = SaleCloser::End::Returned;
+    // Only "&Retornar" gives the sale up: Escape or the close box go back to
+    // the sale screen with its lines, to be closed again.
+    if (m_end != SaleCloser::End::Booked)
+        m_end = SaleCloser::End::Kept;
     QDialog::reject();
 }
 
@@ -337,16 +351,18 @@ void TFormFecVen::ConfirmarClick()
         m_unsettledToken = 0;
     }
     // The figures as the boxes hold them now, whatever was left last.
-    if (!discountLeft())
+    if (!discountLeft() || !givenLeft())
         return;
-    const Amount::Reading given = Amount::parse(EditEntregue->text());
-    m_closing.setGiven(given.ok() ? given.value : 0);
-    showFigures();
     m_closing.setKind(SaleKindText::kindOf(ComboBox1->currentText()));
 
     if (const QString refusal = m_closing.refusal(); !refusal.isEmpty()) {
         Messages::show(refusal);
         focusSelected(EditCodigo);
+        return;
+    }
+    if (const QString refusal = m_closing.givenRefusal(); !refusal.isEmpty()) {
+        Messages::show(refusal);
+        focusSelected(EditEntregue);
         return;
     }
     std::optional<bool> allowed;

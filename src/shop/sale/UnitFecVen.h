@@ -18,7 +18,8 @@ class QPushButton;
 // F5, maximized and modal. It takes the kind, the customer, the discount and
 // the amount given, and books the sale through bookSale in one transaction;
 // the coupon goes to the viewer only once that is committed. A refusal keeps
-// the window open with its reason and nothing written.
+// the window open with its reason and nothing written. Only "&Retornar"
+// gives the sale up; Escape and the close box hand it back kept.
 class TFormFecVen : public QDialog
 {
     Q_OBJECT
@@ -52,13 +53,13 @@ public:
     // The coupon as it went to the viewer; empty when none was asked for.
     const QStringList &couponLines() const { return m_coupon; }
 
-    void reject() override; // the close box and Esc count as "&Retornar"
+    void reject() override; // the close box and Esc: back to the sale, kept
 
 private:
     void codeLeft();
     void percentLeft();
     bool discountLeft();
-    void givenLeft();
+    bool givenLeft();
     void showLookup(const SaleClosing::Lookup &lookup);
     void showFigures();
     void booked(const SaleNumbers &numbers, bool printCoupon);

@@ -84,10 +84,13 @@ TFormSetCup::TFormSetCup(QWidget *parent)
 
 void TFormSetCup::ConfirmarClick()
 {
+    // The values shown, as the leave rules left them: a printer type read
+    // from the file ("F") is kept as long as the operator does not type
+    // over it.
     CouponSettings s = CouponValues;
-    s.printFlag = CouponSettings::flagRule(EditImprime->text());
-    s.previewFlag = CouponSettings::flagRule(EditVisualiza->text());
-    s.printerType = CouponSettings::printerRule(EditTipo->text());
+    s.printFlag = EditImprime->text().trimmed();
+    s.previewFlag = EditVisualiza->text().trimmed();
+    s.printerType = EditTipo->text().trimmed();
     s.stockCheck = EditEstoque->text().trimmed();
     s.compressCode = EditCompacta->text().trimmed();
     // The lines no screen sets, as the file holds them now.

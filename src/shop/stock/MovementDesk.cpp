@@ -23,14 +23,18 @@ QString MovementDesk::stockText(qint64 milli) { return FormatFloatPadLeft(QStrin
 bool MovementDesk::load(const QString code, QString *error)
 {
     m_product.reset();
+    m_onHandMilli = 0;
     if (code.isEmpty())
         return true;
     QSqlQuery q(m_db);
     if (!SqlSteps::run(q, QStringLiteral("SELECT FIRST 1 ID, CODIGO, NOME, CUSTO, VALOR, FORNECEDOR FROM PRODUTOS WHERE CODIGO = ? ORDER BY ID"),
                         {code}, error))
         return false;
-    if (!q.next())
-        return !q.lastError().isValid() || SqlSteps::failed(q, error);
+    if (!q.next()) {
+        if (q.lastError().isValid())
+            return SqlSteps::failed(q, error);
+        return StockMovement::stockFromMovements(m_db, code, &m_onHandMilli, error);
+    }
     Product p;
     p.id = q.value(0).toInt();
     p.code = q.value(1).toString().trimmed();
@@ -41,6 +45,7 @@ bool MovementDesk::load(const QString code, QString *error)
     p.supplierName = ProductFile::supplierName(m_db, p.supplier);
     if (!StockMovement::stockFromMovements(m_db, p.code, &p.onHandMilli, error))
         return false;
+    m_onHandMilli = p.onHandMilli;
     m_product = p;
     return true;
 }
@@ -152,9 +157,9 @@ bool MovementDesk::book(const Typed &typed, QString *message, QString *focus)
     const StockMovement::Result r = m.book(m_db);
     if (!r.ok)
         return refuse(QStringLiteral("** O movimento não foi gravado\n") + r.error, QStringLiteral("Produto"));
-    // Read again, so the stock on hand shown counts this movement.
-    const QString code = m_product->code;
-    QString error;
-    load(code, &error);
+    // The stock on hand shown counts this movement, as the product row keeps
+    // it: no sum over the product's history again.
+    if (r.onHandMilli)
+        m_onHandMilli = m_product->onHandMilli = *r.onHandMilli;
     return true;
 }

@@ -42,10 +42,13 @@ public:
     explicit MovementDesk(const QSqlDatabase &db);
 
     // Looks the code up by the product code rule; the product found is the
-    // one a movement books (none when not found). False with the reason
-    // when the database did not answer.
+    // one a movement books (none when not found). The stock on hand is
+    // worked out for the code either way. False with the reason when the
+    // database did not answer.
     bool lookUp(const QString &typed, QString *error);
     const std::optional<Product> &product() const { return m_product; }
+    // The stock on hand of the code looked up last, a product's or not.
+    qint64 onHandMilli() const { return m_onHandMilli; }
     // Takes the product picked elsewhere (the picker) by its code.
     bool take(const QString &code, QString *error);
 
@@ -53,7 +56,7 @@ public:
     // written: no product found for the code now in the box; a date or a
     // validity that is typed but not a date; a quantity, cost or price that
     // is not a number. An empty quantity books the movement that changes
-    // only cost and price. The held product's stock on hand is read again.
+    // only cost and price. The held product's stock on hand then counts it.
     bool book(const Typed &typed, QString *message, QString *focus);
 
     // "Venda" from the cost and the markup percentage: cost x (markup / 100 + 1)
@@ -72,4 +75,5 @@ private:
     bool load(QString code, QString *error);
     QSqlDatabase m_db;
     std::optional<Product> m_product;
+    qint64 m_onHandMilli = 0;
 };

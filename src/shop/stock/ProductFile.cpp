@@ -100,6 +100,8 @@ bool deleteProduct(const QSqlDatabase &db, int id, QString *error)
         }
         const QString code = q.value(0).toString().trimmed();
         return SqlSteps::exec(db, QStringLiteral("DELETE FROM ESTFIC WHERE TRIM(CODIGO) = ? AND CAIXA IS NULL"), {code}, &why)
+            && SqlSteps::exec(db, QStringLiteral("UPDATE ESTFIC SET EXCLUIDO = 'S' WHERE TRIM(CODIGO) = ? AND EXCLUIDO IS NULL"), {code},
+                              &why)
             && SqlSteps::exec(db, QStringLiteral("DELETE FROM PRODUTOS WHERE ID = ?"), {id}, &why);
     }, &why);
     if (!done && error)

@@ -33,7 +33,9 @@ QString supplierName(const QSqlDatabase &db, const QVariant &code);
 // Deletes the product held by id and, in the same transaction, its own
 // stock movements (the ESTFIC rows of its code that no cash desk wrote):
 // the exits of past sales stay, or the cash-desk closings already printed
-// would change.
+// would change. Those are marked (EXCLUIDO), so that a product registered
+// later under the same code starts with none of them in its stock, its
+// average cost or its stock card.
 bool deleteProduct(const QSqlDatabase &db, int id, QString *error);
 
 // Copies onto the current row of rows (the new product, held by targetId)

@@ -6,10 +6,13 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringList>
 #include <QVariant>
 #include <cmath>
 
 namespace {
+
+using Kind = StockMovement::Kind;
 
 template <typename T>
 QVariant orNull(const std::optional<T> &v)
@@ -24,6 +27,135 @@ QVariant centsOrNull(const std::optional<qint64> &cents)
 
 double milliToDouble(qint64 milli) { return double(milli) / 1000.0; }
 
+// The stock on hand of the product row p before this movement, to the
+// thousandth: ESTMOV, which every movement moves. A row that has none yet (a
+// product registered since, or one of an earlier version) has it worked out
+// from its movements, once: this one is written after the update.
+const QString StockBefore = QStringLiteral(
+    "COALESCE(p.ESTMOV, (SELECT CAST(COALESCE(SUM(COALESCE(e.ENTRADA, 0) - COALESCE(e.SAIDA, 0)), 0) AS NUMERIC(18, 3)) "
+    "FROM ESTFIC e WHERE e.CODIGO = p.CODIGO AND e.EXCLUIDO IS NULL))");
+
+// What the product row's update sets, piece by piece, with the values of
+// its placeholders in their order.
+struct ProductUpdate
+{
+    QStringList sets;
+    QVariantList values;
+    void set(const QString &piece, const QVariantList &v = {})
+    {
+        sets << piece;
+        values << v;
+    }
+};
+
+// The stock, moved by what the movement adds. A movement without a quantity
+// still updates the row, which finds and locks it.
+void moveStock(const StockMovement &m, ProductUpdate *u)
+{
+    if (!m.quantityMilli) {
+        u->set(QStringLiteral("ESTGERAL = p.ESTGERAL"));
+        return;
+    }
+    const double q = milliToDouble(*m.quantityMilli);
+    switch (m.kind) {
+    case Kind::Initial:
+        u->set(QStringLiteral("ESTGERAL = ?"), {q});
+        break;
+    case Kind::Entry:
+        u->set(QStringLiteral("ESTGERAL = ROUND(COALESCE(p.ESTGERAL, 0) + ?, 3)"), {q});
+        break;
+    case Kind::Exit:
+        u->set(QStringLiteral("ESTGERAL = ROUND(COALESCE(p.ESTGERAL, 0) - ?, 3)"), {q});
+        break;
+    }
+    // The initial stock's movement is an entry like any other.
+    const QString sign = m.kind == Kind::Exit ? QStringLiteral(" - ") : QStringLiteral(" + ");
+    u->set(QStringLiteral("ESTMOV = ") + StockBefore + sign + QStringLiteral("CAST(? AS NUMERIC(18, 3))"), {q});
+}
+
+// What an entry also changes: with a cost, MEDIO becomes (Q x C + M x S) /
+// (S + Q) and then VALIDADE the validity; when S + Q is 0 there is no stock
+// left to weigh the cost over, and both stay. CUSTO and the sale price are
+// written either way.
+void weighCost(const StockMovement &m, ProductUpdate *u)
+{
+    if (m.kind != Kind::Entry)
+        return;
+    if (m.updateCost && m.valueCents && m.quantityMilli) {
+        const double q = milliToDouble(*m.quantityMilli);
+        const double c = Amount::toDouble(*m.valueCents);
+        const QString stockAfter = QStringLiteral("(") + StockBefore + QStringLiteral(" + CAST(? AS NUMERIC(18, 3)))");
+        u->set(QStringLiteral("MEDIO = CASE WHEN ") + stockAfter + QStringLiteral(" <> 0 THEN (CAST(? AS DOUBLE PRECISION) + COALESCE(p.MEDIO, 0) * ")
+                   + StockBefore + QStringLiteral(") / ") + stockAfter + QStringLiteral(" ELSE p.MEDIO END"),
+               {q, q * c, q});
+        if (m.validity && m.validity->isValid())
+            u->set(QStringLiteral("VALIDADE = CASE WHEN ") + stockAfter + QStringLiteral(" <> 0 THEN CAST(? AS DATE) ELSE p.VALIDADE END"),
+                   {q, *m.validity});
+    }
+    if (m.updateCost && m.valueCents)
+        u->set(QStringLiteral("CUSTO = ?"), {Amount::toDouble(*m.valueCents)});
+    if (m.salePriceCents)
+        u->set(QStringLiteral("VALOR = ?"), {Amount::toDouble(*m.salePriceCents)});
+}
+
+// The product row's update, which also finds the product: by its ID, or the
+// first by ID with the code. rowCode becomes its CODIGO as stored; a code
+// that is no product leaves r->productFound false.
+bool updateProduct(const QSqlDatabase &db, const StockMovement &m, StockMovement::Result *r, QString *rowCode)
+{
+    ProductUpdate u;
+    moveStock(m, &u);
+    weighCost(m, &u);
+    QString which;
+    if (m.productId > 0) {
+        which = QStringLiteral("p.ID = ?");
+        u.values << m.productId;
+    } else {
+        which = QStringLiteral("p.ID = (SELECT FIRST 1 ID FROM PRODUTOS WHERE CODIGO = ? ORDER BY ID)");
+        u.values << *rowCode;
+    }
+    QSqlQuery update(db);
+    if (!SqlSteps::run(update,
+                        QStringLiteral("UPDATE PRODUTOS p SET %1 WHERE %2 RETURNING p.CODIGO, p.ESTGERAL, p.MEDIO, p.ESTMOV")
+                            .arg(u.sets.join(QStringLiteral(", ")), which),
+                        u.values, &r->error))
+        return false;
+    if (update.next() && !update.value(0).isNull()) {
+        r->productFound = true;
+        *rowCode = update.value(0).toString().trimmed();
+        r->stock = update.value(1).toDouble();
+        if (!update.value(2).isNull())
+            r->average = update.value(2).toDouble();
+        if (!update.value(3).isNull())
+            r->onHandMilli = StockMovement::milliFromDouble(update.value(3).toDouble());
+    } else if (update.lastError().isValid()) {
+        return SqlSteps::failed(update, &r->error);
+    }
+    if (!r->productFound && m.productId > 0) {
+        r->error = QStringLiteral("Produto não localizado.");
+        return false;
+    }
+    return true;
+}
+
+// The movement's own row.
+bool writeMovement(const QSqlDatabase &db, const StockMovement &m, const QString &rowCode, QString *error)
+{
+    QVariant entryValue(QMetaType::fromType<double>());
+    QVariant exitValue(QMetaType::fromType<double>());
+    if (m.quantityMilli)
+        (m.kind == Kind::Exit ? exitValue : entryValue) = milliToDouble(*m.quantityMilli);
+    const QVariant day = m.date && m.date->isValid() ? QVariant(*m.date) : QVariant(QMetaType::fromType<QDate>());
+    return SqlSteps::exec(db,
+                          QStringLiteral("INSERT INTO ESTFIC (ID, CODIGO, DATA, HISTORICO, ENTRADA, SAIDA, NFISCAL, PEDIDO, "
+                                         "VENDEDOR, VALOR, CLIENTE, CCUSTO, CAIXA, TERMINAL, TOTAL) "
+                                         "VALUES (GEN_ID(ESTFIC, 1), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                          {rowCode, day, m.history.left(StockMovement::HistoryWidth), entryValue, exitValue, orNull(m.invoice),
+                           orNull(m.order), orNull(m.seller), centsOrNull(m.valueCents), orNull(m.customer), orNull(m.costCentre),
+                           orNull(m.cashNumber), orNull(m.terminal), centsOrNull(m.amountCents)},
+                          error);
+}
+
 }
 
 qint64 StockMovement::milliFromDouble(double quantity)
@@ -37,7 +169,8 @@ bool StockMovement::stockFromMovements(const QSqlDatabase &db, const QString &co
 {
     QSqlQuery q(db);
     if (!SqlSteps::run(q,
-                        QStringLiteral("SELECT SUM(COALESCE(ENTRADA, 0) - COALESCE(SAIDA, 0)) FROM ESTFIC WHERE CODIGO = ?"),
+                        QStringLiteral("SELECT SUM(COALESCE(ENTRADA, 0) - COALESCE(SAIDA, 0)) FROM ESTFIC "
+                                       "WHERE CODIGO = ? AND EXCLUIDO IS NULL"),
                         {code}, error))
         return false;
     if (!q.next())
@@ -58,8 +191,7 @@ StockMovement::Result StockMovement::book(const QSqlDatabase &db) const
         return r;
     }
 
-    const bool entry = kind == Kind::Entry;
-    auto unit = [&]() -> bool {
+    const auto unit = [&]() -> bool {
         r = Result();
         // Joined to the caller's scope when there is one, so that a failure
         // here also refuses the caller's commit.
@@ -68,108 +200,8 @@ StockMovement::Result StockMovement::book(const QSqlDatabase &db) const
             r.error = scope.lastError();
             return false;
         }
-
-        int id = productId;
         QString rowCode = code.trimmed();
-        if (id <= 0) {
-            QSqlQuery find(db);
-            if (!SqlSteps::run(find, QStringLiteral("SELECT FIRST 1 ID FROM PRODUTOS WHERE CODIGO = ? ORDER BY ID"),
-                                {rowCode}, &r.error))
-                return false;
-            if (find.next())
-                id = find.value(0).toInt();
-            else if (find.lastError().isValid())
-                return SqlSteps::failed(find, &r.error);
-        }
-
-        std::optional<double> oldAverage;
-        if (id > 0) {
-            // The stock moves by what this movement adds, in the statement
-            // that locks the row; a movement without a quantity still locks
-            // it, for the average cost below.
-            QString set;
-            QVariantList values;
-            if (!quantityMilli) {
-                set = QStringLiteral("ESTGERAL = ESTGERAL");
-            } else if (kind == Kind::Initial) {
-                set = QStringLiteral("ESTGERAL = ?");
-                values << milliToDouble(*quantityMilli);
-            } else {
-                set = entry ? QStringLiteral("ESTGERAL = COALESCE(ESTGERAL, 0) + ?")
-                            : QStringLiteral("ESTGERAL = COALESCE(ESTGERAL, 0) - ?");
-                values << milliToDouble(*quantityMilli);
-            }
-            if (entry && updateCost && valueCents) {
-                set += QStringLiteral(", CUSTO = ?");
-                values << Amount::toDouble(*valueCents);
-            }
-            if (entry && salePriceCents) {
-                set += QStringLiteral(", VALOR = ?");
-                values << Amount::toDouble(*salePriceCents);
-            }
-            values << id;
-            QSqlQuery update(db);
-            if (!SqlSteps::run(update,
-                                QStringLiteral("UPDATE PRODUTOS SET %1 WHERE ID = ? RETURNING CODIGO, ESTGERAL, MEDIO").arg(set),
-                                values, &r.error))
-                return false;
-            if (update.next() && !update.value(0).isNull()) {
-                r.productFound = true;
-                rowCode = update.value(0).toString().trimmed();
-                r.stock = update.value(1).toDouble();
-                if (!update.value(2).isNull())
-                    oldAverage = update.value(2).toDouble();
-                r.average = oldAverage;
-            } else if (update.lastError().isValid()) {
-                return SqlSteps::failed(update, &r.error);
-            }
-            if (!r.productFound && productId > 0) {
-                r.error = QStringLiteral("Produto não localizado.");
-                return false;
-            }
-        }
-
-        if (r.productFound && entry && updateCost && valueCents && quantityMilli) {
-            qint64 before = 0;
-            if (!stockFromMovements(db, rowCode, &before, &r.error))
-                return false;
-            // S + Q = 0 leaves the average cost (and the validity) as they
-            // were: there is no stock left to weigh the cost over.
-            if (before + *quantityMilli != 0) {
-                const double s = milliToDouble(before);
-                const double q = milliToDouble(*quantityMilli);
-                const double c = Amount::toDouble(*valueCents);
-                const double average = (q * c + oldAverage.value_or(0) * s) / (s + q);
-                if (std::isfinite(average)) {
-                    QString set = QStringLiteral("MEDIO = ?");
-                    QVariantList values{average};
-                    if (validity && validity->isValid()) {
-                        set += QStringLiteral(", VALIDADE = ?");
-                        values << *validity;
-                    }
-                    values << id;
-                    if (!SqlSteps::exec(db, QStringLiteral("UPDATE PRODUTOS SET %1 WHERE ID = ?").arg(set), values, &r.error))
-                        return false;
-                    r.average = average;
-                }
-            }
-        }
-
-        QVariant entryValue(QMetaType::fromType<double>());
-        QVariant exitValue(QMetaType::fromType<double>());
-        if (quantityMilli)
-            (kind == Kind::Exit ? exitValue : entryValue) = milliToDouble(*quantityMilli);
-        const QVariant day = date && date->isValid() ? QVariant(*date) : QVariant(QMetaType::fromType<QDate>());
-        if (!SqlSteps::exec(db,
-                             QStringLiteral("INSERT INTO ESTFIC (ID, CODIGO, DATA, HISTORICO, ENTRADA, SAIDA, NFISCAL, PEDIDO, "
-                                            "VENDEDOR, VALOR, CLIENTE, CCUSTO, CAIXA, TERMINAL) "
-                                            "VALUES (GEN_ID(ESTFIC, 1), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                             {rowCode, day, history.left(HistoryWidth), entryValue, exitValue, orNull(invoice), orNull(order),
-                              orNull(seller), centsOrNull(valueCents), orNull(customer), orNull(costCentre),
-                              orNull(cashNumber), orNull(terminal)},
-                             &r.error))
-            return false;
-        return scope.commit();
+        return updateProduct(db, *this, &r, &rowCode) && writeMovement(db, *this, rowCode, &r.error) && scope.commit();
     };
 
     QString runError;

@@ -8,13 +8,16 @@
 // with it, in one transaction. The movement screen, the initial stock and the
 // sale closing all go through here; nothing else writes ESTGERAL.
 //
-// The product row is updated first, by one statement that adds the quantity
-// (ESTGERAL = COALESCE(ESTGERAL, 0) + ?), never by posting back a stock read
-// earlier: two counters moving one product both count. That update also
-// locks the row, so the average cost of an entry is worked out inside the
-// transaction from the movements as they stand there, not from a figure a
-// screen read before; a counter that moved the product meanwhile makes the
-// transaction start over (TransactionScope::run).
+// Two statements: the product row's update, then the movement row. The
+// update adds the quantity (ESTGERAL = ROUND(COALESCE(ESTGERAL, 0) + ?, 3)),
+// never posting back a stock read earlier: two counters moving one product
+// both count, and the stock stays exact to the thousandth however many
+// movements it takes. The same statement moves ESTMOV, the stock the
+// product's movements add up to, and works out the average cost of an
+// entry from it and MEDIO as the locked row holds them, not from figures a
+// screen read before; so an entry costs the same whatever the product's
+// history. A counter that moved the product meanwhile makes the transaction
+// start over (TransactionScope::run).
 //
 // Called with no transaction open, the movement runs in its own and is
 // committed when book() returns true. Called inside an open TransactionScope
@@ -47,6 +50,7 @@ struct StockMovement
     std::optional<QDate> date;
     QString history;
     std::optional<qint64> valueCents; // VALOR: the unit cost, or the unit price of a sale exit
+    std::optional<qint64> amountCents; // TOTAL: what the line came to; a sale exit's amount charged
     std::optional<int> invoice;       // NFISCAL (the sale number of a sale exit)
     std::optional<int> order;         // PEDIDO
     std::optional<int> seller;        // VENDEDOR
@@ -58,9 +62,9 @@ struct StockMovement
     // What an entry also changes on the product (ignored for exits and the
     // initial stock). With updateCost and valueCents: MEDIO becomes
     // (Q x C + M x S) / (S + Q), S being the product's stock from its
-    // movements before this one (to three decimals) and M its MEDIO, then
-    // VALIDADE becomes validity when given; when S + Q is 0 both stay. CUSTO
-    // becomes the cost either way.
+    // movements before this one (ESTMOV, to three decimals) and M its MEDIO,
+    // then VALIDADE becomes validity when given; when S + Q is 0 both stay.
+    // CUSTO becomes the cost either way.
     bool updateCost = false;
     std::optional<QDate> validity;
     std::optional<qint64> salePriceCents; // VALOR of the product
@@ -72,14 +76,20 @@ struct StockMovement
         bool productFound = false;    // whether a product row moved
         double stock = 0;             // its ESTGERAL afterwards
         std::optional<double> average; // its MEDIO afterwards (none while empty)
+        // Its stock on hand afterwards, as the row keeps it (ESTMOV), in
+        // thousandths; none while the row keeps none (no quantity moved yet).
+        std::optional<qint64> onHandMilli;
     };
 
     Result book(const QSqlDatabase &db) const;
 
     // A quantity typed or computed as a number, rounded to thousandths.
     static qint64 milliFromDouble(double quantity);
-    // The product's stock from its movements: the sum of ENTRADA - SAIDA of
-    // its ESTFIC rows, rounded to thousandths (what the movement screen shows).
+    // The stock a code's movements add up to: the sum of ENTRADA - SAIDA of
+    // its ESTFIC rows, rounded to thousandths (what the movement screen
+    // shows, what the sale screen checks a line against). The sale exits
+    // kept from a product deleted since (EXCLUIDO) are no movements of
+    // whatever product has the code now.
     static bool stockFromMovements(const QSqlDatabase &db, const QString &code, qint64 *milli, QString *error);
 
     static constexpr int HistoryWidth = 30;

@@ -4,9 +4,9 @@
 #include "database/UnitLogon.h"
 #include "database/UnitTabela.h"
 #include "registry/RegistryBoxes.h"
-#include "sale/ProductPicker.h"
 #include "shell/Screens.h"
 #include "stock/ProductCode.h"
+#include "stock/StockMovement.h"
 #include "stock/UnitFicQui.h"
 #include "widgets/Input.h"
 #include "widgets/Messages.h"
@@ -41,9 +41,9 @@ bool StockBefore(const QSqlDatabase &db, const QString &code, const QDate &first
     QSqlQuery q(db);
     return ReadRows::run(q,
                          QStringLiteral("SELECT SUM(COALESCE(ENTRADA, 0) - COALESCE(SAIDA, 0)) FROM ESTFIC "
-                                        "WHERE CODIGO = ? AND (DATA < ? OR DATA IS NULL)"),
+                                        "WHERE CODIGO = ? AND (DATA < ? OR DATA IS NULL) AND EXCLUIDO IS NULL"),
                          {code, first}, [&](const QSqlQuery &r) {
-                             *stock = r.value(0).toDouble();
+                             *stock = double(StockMovement::milliFromDouble(r.value(0).toDouble())) / 1000.0;
                              return false;
                          },
                          error);
@@ -53,7 +53,8 @@ void SelectStockCard(Dataset &movements, const QString &code, const QDate &first
 {
     movements.setIndexFieldNames(QStringLiteral("CODIGO;DATA"));
     movements.setFilter(Predicate::all({Predicate::equal(QStringLiteral("CODIGO"), code),
-                                        Predicate::between(QStringLiteral("DATA"), first, last)}));
+                                        Predicate::between(QStringLiteral("DATA"), first, last),
+                                        Predicate::isNull(QStringLiteral("EXCLUIDO"))}));
     movements.setFiltered(true);
 }
 
@@ -104,6 +105,8 @@ TFormFicMov::~TFormFicMov()
         t->TabEstFic->setIndexFieldNames(QStringLiteral("CODIGO"));
         t->TabEstFic->close();
         t->TabProd->close();
+        // Back in the code order the shared products are read in elsewhere.
+        t->TabProd->setIndexFieldNames(QStringLiteral("CODIGO"));
     }
 }
 
@@ -132,14 +135,17 @@ void TFormFicMov::codeLeft()
 void TFormFicMov::LocalizarClick()
 {
     TTabela *t = Tabela();
-    if (!t || !Screens::open(QStringLiteral("TFormLcPro"), this))
+    if (!t)
         return;
-    // The picker leaves the shared products on its choice; nothing picked
-    // yet leaves the box as it was.
+    // In name order, as the picker lists them: with nothing picked the
+    // current product is the first name (or the one picked the time before).
     Dataset *products = t->TabProd;
-    if (!PickedProductCode.isEmpty() && products->active() && !products->eof()
-        && products->text(QStringLiteral("CODIGO")) == PickedProductCode) {
-        EditCodigo->setText(PickedProductCode);
+    products->setIndexFieldNames(QStringLiteral("NOME"));
+    if (!Screens::open(QStringLiteral("TFormLcPro"), this))
+        return;
+    // The picker leaves the shared products on its choice.
+    if (products->active() && !products->eof()) {
+        EditCodigo->setText(products->text(QStringLiteral("CODIGO")).trimmed());
         EditNome->setText(products->text(QStringLiteral("NOME")));
     }
     Periodo.from->setFocus();
@@ -148,7 +154,7 @@ void TFormFicMov::LocalizarClick()
 void TFormFicMov::BitBtn1Click()
 {
     QDate first, last;
-    if (!readPeriod(Periodo, &first, &last, QStringLiteral("Erro em uma das datas\n")))
+    if (!readCardPeriod(Periodo, &first, &last))
         return;
     const QString code = normalizeProductCode(EditCodigo->text());
     TTabela *t = Tabela();

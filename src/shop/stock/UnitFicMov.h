@@ -10,12 +10,14 @@ class QLineEdit;
 bool FindStockProduct(const QSqlDatabase &db, const QString &code, bool *found, QString *name, QString *error);
 
 // The stock of the product before first: what its movements dated before
-// it add up to (a movement without a date counts there, as it does in the
-// stock on hand). False, with the database's reason, when the read failed.
+// it add up to, to the thousandth (a movement without a date counts there,
+// as it does in the stock on hand). False, with the database's reason, when
+// the read failed.
 bool StockBefore(const QSqlDatabase &db, const QString &code, const QDate &first, double *stock, QString *error);
 
 // Narrows the stock movements (TabEstFic) to the product's in the period,
-// both days included, by date and then in the order they were written.
+// both days included, by date and then in the order they were written. The
+// sale exits kept from a product deleted since belong to no product now.
 void SelectStockCard(Dataset &movements, const QString &code, const QDate &first, const QDate &last);
 
 // "Ficha de Movimento": the product and the period of a stock card, which

@@ -1,6 +1,7 @@
 #include "stock/UnitFicQui.h"
 
 #include "data/Dataset.h"
+#include "stock/StockMovement.h"
 
 namespace {
 const QString Quantity = QStringLiteral("##,##0.0");
@@ -33,9 +34,10 @@ TFormFicQui::TFormFicQui(Dataset *movements, Dataset *tabEmpresa)
     // An empty quantity is none.
     d->addValue({122, 0, 24, LineHeight}, [movements] { return movements->asDouble(QStringLiteral("ENTRADA")); }, Quantity, Qt::AlignRight);
     d->addValue({148, 0, 24, LineHeight}, [movements] { return movements->asDouble(QStringLiteral("SAIDA")); }, Quantity, Qt::AlignRight);
-    d->addValue({174, 0, 21.9, LineHeight}, [this] { return m_balance; }, Quantity, Qt::AlignRight);
+    d->addValue({174, 0, 21.9, LineHeight}, [this] { return StockCardBalance(); }, Quantity, Qt::AlignRight);
     d->beforePrint = [this, movements](ReportRun &) {
-        m_balance += movements->asDouble(QStringLiteral("ENTRADA")) - movements->asDouble(QStringLiteral("SAIDA"));
+        m_balanceMilli += StockMovement::milliFromDouble(movements->asDouble(QStringLiteral("ENTRADA")))
+            - StockMovement::milliFromDouble(movements->asDouble(QStringLiteral("SAIDA")));
         return true;
     };
     // Inside the run's read transaction: the same moment as the rows.
@@ -43,7 +45,7 @@ TFormFicQui::TFormFicQui(Dataset *movements, Dataset *tabEmpresa)
         QString error;
         if (m_opening && !m_opening(&m_openingStock, &error))
             run.fail(error);
-        m_balance = m_openingStock;
+        m_balanceMilli = StockMovement::milliFromDouble(m_openingStock);
     };
 }
 

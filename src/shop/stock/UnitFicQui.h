@@ -21,11 +21,11 @@ public:
     // The stock before the period, as the last run read it.
     double StockCardOpeningBalance() const { return m_openingStock; }
     // The stock after the line printed last.
-    double StockCardBalance() const { return m_balance; }
+    double StockCardBalance() const { return double(m_balanceMilli) / 1000.0; }
 
 private:
     ReportText *m_produto = nullptr;
     Opening m_opening;
     double m_openingStock = 0;
-    double m_balance = 0;
+    qint64 m_balanceMilli = 0; // in thousandths, as the stock is kept
 };

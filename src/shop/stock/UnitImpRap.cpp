@@ -34,7 +34,9 @@ bool LoadProductGroups(const QSqlDatabase &db, QList<ProductGroup> *groups, QStr
 
 void SelectStockedProducts(Dataset &qProd, const QVariant &group)
 {
-    Predicate stocked = Predicate::notEqual(QStringLiteral("ESTGERAL"), 0);
+    // A stock within half a thousandth of zero is zero: what a stock kept by
+    // an earlier version in floating point left of its movements' rounding.
+    Predicate stocked = !Predicate::between(QStringLiteral("ESTGERAL"), -0.0005, 0.0005);
     if (!group.isNull())
         stocked = Predicate::all({stocked, Predicate::equal(QStringLiteral("CLASSE"), group)});
     qProd.setIndexFieldNames(QStringLiteral("CLASSE"));

@@ -19,8 +19,8 @@ struct ProductGroup
 // The groups in the table's order; false, with the reason, when the read failed.
 bool LoadProductGroups(const QSqlDatabase &db, QList<ProductGroup> *groups, QString *error);
 
-// Narrows qProd to the products with stock (ESTGERAL not 0), of the group
-// when one is given, in group order.
+// Narrows qProd to the products with stock (ESTGERAL not 0 at the
+// thousandth), of the group when one is given, in group order.
 void SelectStockedProducts(Dataset &qProd, const QVariant &group);
 
 // ".: Estoque Atual - Impressão Rapida :.": the stock balance, of one group

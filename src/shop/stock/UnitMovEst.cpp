@@ -10,6 +10,7 @@
 #include "sale/UnitLcProd.h"
 #include "search/UnitBuscaFor.h"
 #include "shell/UnitBiblioteca.h"
+#include "stock/ProductCode.h"
 #include "stock/ProductFile.h"
 #include "base/Amount.h"
 #include "widgets/Input.h"
@@ -260,9 +261,10 @@ void TFormMovEst::leaveCode()
         return;
     }
     if (!m_desk.product()) {
-        Edit1->setText(typed);
+        Edit1->setText(normalizeProductCode(typed));
         LabelNome->setText(MovementDesk::NotFound);
-        LabelEstoque->setText(QStringLiteral("0.0"));
+        LabelEstoque->setText(MovementDesk::stockText(m_desk.onHandMilli()));
+        Messages::show(MovementDesk::NotFound);
         Edit1->setFocus();
         return;
     }

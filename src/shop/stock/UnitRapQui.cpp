@@ -2,6 +2,7 @@
 
 #include "base/Amount.h"
 #include "data/Dataset.h"
+#include "stock/StockMovement.h"
 
 #include <cmath>
 
@@ -19,7 +20,7 @@ qint64 StockUnitCents(const QVariant &unitValue)
 
 qint64 StockLineCents(qint64 unitCents, double stock)
 {
-    return qint64(std::llround(double(unitCents) * stock));
+    return qint64(std::llround(double(unitCents) * double(StockMovement::milliFromDouble(stock)) / 1000.0));
 }
 
 TFormRapQui::TFormRapQui(Dataset *qProd, Dataset *tabEmpresa, bool atSalePrice)
@@ -34,7 +35,8 @@ TFormRapQui::TFormRapQui(Dataset *qProd, Dataset *tabEmpresa, bool atSalePrice)
     addColumns({{QStringLiteral("CODIGO"), QStringLiteral("CODIGO"), 0, 24},
                 {QStringLiteral("PRODUTO"), QStringLiteral("NOME"), 26, 66},
                 {QStringLiteral("FORNECEDOR"), QStringLiteral("FORNECEDOR"), 94, 24, Qt::AlignRight},
-                {QStringLiteral("ATUAL"), QStringLiteral("ESTGERAL"), 120, 16, Qt::AlignRight}});
+                // The stock to the thousandth it is kept to, in its shortest form.
+                {QStringLiteral("ATUAL"), QStringLiteral("ESTGERAL"), 120, 16, Qt::AlignRight, QStringLiteral("0.###")}});
     m_report.columnHeader()->addText({ValueLeft, 0, ValueWidth, LineHeight}, atSalePrice ? QStringLiteral("VENDA") : QStringLiteral("CUSTO"),
                                      Qt::AlignRight);
     m_report.columnHeader()->addText({TotalLeft, 0, TotalWidth, LineHeight}, QStringLiteral("TOTAL"), Qt::AlignRight);

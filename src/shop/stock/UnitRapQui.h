@@ -2,7 +2,7 @@
 #include "printing/ReportForm.h"
 
 // The value of one product line in cents: the unit value (empty counts as
-// 0) rounded to the cent, times the stock.
+// 0) rounded to the cent, times the stock to the thousandth.
 qint64 StockUnitCents(const QVariant &unitValue);
 qint64 StockLineCents(qint64 unitCents, double stock);
 

@@ -1,5 +1,6 @@
 // Network mode against a real Firebird server on 127.0.0.1.
 #include "shell/AppSettings.h"
+#include "data/FirebirdDriver.h"
 #include "files/LineFile.h"
 #include "TestDb.h"
 #include "database/UnitLogon.h"
@@ -18,7 +19,7 @@ class TestNetworkServer : public QObject
 
     QSqlDatabase connect(const QString &name)
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), name);
+        QSqlDatabase db = Firebird::addDatabase(name);
         db.setDatabaseName(TestDb::serverAddress() + QLatin1Char(':') + serverDb);
         db.setUserName(QStringLiteral("SYSDBA"));
         db.setPassword(TestDb::serverPassword());
@@ -53,7 +54,7 @@ private slots:
 
     void wrongPasswordIsRefused()
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("wrong"));
+        QSqlDatabase db = Firebird::addDatabase(QStringLiteral("wrong"));
         db.setDatabaseName(TestDb::serverAddress() + QLatin1Char(':') + serverDb);
         db.setUserName(QStringLiteral("SYSDBA"));
         db.setPassword(TestDb::serverPassword() + QStringLiteral("x"));

@@ -100,6 +100,7 @@ private slots:
         row("LOCARCC", "CREDITO", "DOUBLE");
         row("LOCARCC", "LANCAMENTO", "BIGINT");
         row("FATURA", "LANCAMENTO", "BIGINT");
+        row("CONTCAIXA", "MUDANCAS", "INTEGER");
         row("RESERVA", "OBS", "VARCHAR", 20);
         row("LOCARCAIXA", "CDEBITO", "DOUBLE");
         row("LOCARCAIXA", "CONTROLE", "INTEGER");

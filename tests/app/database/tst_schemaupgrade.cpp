@@ -1,4 +1,5 @@
 #include "database/SchemaUpgrade.h"
+#include "data/FirebirdDriver.h"
 #include "TestDb.h"
 
 #include <QSqlError>
@@ -95,6 +96,8 @@ private slots:
     void missingIndexesBuiltOnce();
     void cashDeskRow_data();
     void cashDeskRow();
+    void exitsOfDeletedProductsMarkedOnce();
+    void failedMarkingTriedAgain();
 };
 
 void TestSchemaUpgrade::secondRunChangesNothing()
@@ -117,6 +120,10 @@ void TestSchemaUpgrade::columnAddedOnceWhenMissing_data()
     QTest::newRow("ticket printer") << "SETPROM" << "PRINT" << "37|50|53";
     QTest::newRow("token of account rows") << "LOCARCC" << "LANCAMENTO" << "16|0|0";
     QTest::newRow("token of sale rows") << "FATURA" << "LANCAMENTO" << "16|0|0";
+    QTest::newRow("stock of a product's movements") << "PRODUTOS" << "ESTMOV" << "16|0|0";
+    QTest::newRow("amount of a movement's line") << "ESTFIC" << "TOTAL" << "27|0|0";
+    QTest::newRow("mark of a deleted product's exits") << "ESTFIC" << "EXCLUIDO" << "37|1|53";
+    QTest::newRow("changes of the cash desk") << "CONTCAIXA" << "MUDANCAS" << "8|0|0";
 }
 
 void TestSchemaUpgrade::columnAddedOnceWhenMissing()
@@ -229,7 +236,7 @@ void TestSchemaUpgrade::failuresWithoutRights()
     }
     TestDb::close(QStringLiteral("owner"));
 
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), Conn);
+    QSqlDatabase db = Firebird::addDatabase(Conn);
     db.setDatabaseName(path);
     db.setUserName(QStringLiteral("OPERADOR"));
     QVERIFY2(db.open(), qPrintable(db.lastError().text()));
@@ -379,6 +386,52 @@ void TestSchemaUpgrade::cashDeskRow()
         QCOMPARE(rows(db, read), after);
     }
     QCOMPARE(rows(db, QStringLiteral("SELECT COUNT(*) FROM CONTCAIXA WHERE ID IS NULL")), QStringList{QStringLiteral("0")});
+}
+
+// A database of an earlier version kept the sale exits of the products it
+// deleted: the start that adds their mark marks those of the codes no
+// product has, and only then; every other row is left as it is.
+void TestSchemaUpgrade::exitsOfDeletedProductsMarkedOnce()
+{
+    QTemporaryDir dir;
+    QSqlDatabase db = TestDb::open(TestDb::copyPristine(dir), Conn);
+    QVERIFY(run(db, QStringLiteral("ALTER TABLE ESTFIC DROP EXCLUIDO")));
+    QVERIFY(run(db, QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO) VALUES (1, '000001')")));
+    const QString movement = QStringLiteral("INSERT INTO ESTFIC (ID, CODIGO, HISTORICO, SAIDA, CAIXA) VALUES (%1, '%2', '%3', 1, %4)");
+    QVERIFY(run(db, movement.arg(1).arg(QStringLiteral("000001"), QStringLiteral("VENDIDO"), QStringLiteral("3"))));
+    QVERIFY(run(db, movement.arg(2).arg(QStringLiteral("000002"), QStringLiteral("DE UM EXCLUIDO"), QStringLiteral("3"))));
+    QVERIFY(run(db, movement.arg(3).arg(QStringLiteral("000003"), QStringLiteral("SEM CAIXA"), QStringLiteral("NULL"))));
+    const QString marks = QStringLiteral("SELECT HISTORICO, COALESCE(EXCLUIDO, '-') FROM ESTFIC ORDER BY ID");
+    const QStringList marked{QStringLiteral("VENDIDO|-"), QStringLiteral("DE UM EXCLUIDO|S"), QStringLiteral("SEM CAIXA|-")};
+
+    QVERIFY(SchemaUpgrade::run(db).ok);
+    QCOMPARE(rows(db, marks), marked);
+    QVERIFY(run(db, movement.arg(4).arg(QStringLiteral("000004"), QStringLiteral("DEPOIS"), QStringLiteral("3"))));
+    QVERIFY(SchemaUpgrade::run(db).ok);
+    QCOMPARE(rows(db, marks), marked + QStringList{QStringLiteral("DEPOIS|-")});
+}
+
+// A start whose marking fails leaves no mark column behind, so the next
+// start adds the column and marks the rows again.
+void TestSchemaUpgrade::failedMarkingTriedAgain()
+{
+    QTemporaryDir dir;
+    QSqlDatabase db = TestDb::open(TestDb::copyPristine(dir), Conn);
+    QVERIFY(run(db, QStringLiteral("ALTER TABLE ESTFIC DROP EXCLUIDO")));
+    QVERIFY(run(db, QStringLiteral("INSERT INTO ESTFIC (ID, CODIGO, HISTORICO, SAIDA, CAIXA) VALUES (1, '000002', 'DE UM EXCLUIDO', 1, 3)")));
+    QVERIFY(run(db, QStringLiteral("CREATE EXCEPTION TEST_FAILURE 'forced failure'")));
+    QVERIFY(run(db, QStringLiteral("CREATE TRIGGER TEST_FAIL FOR ESTFIC BEFORE UPDATE AS BEGIN EXCEPTION TEST_FAILURE; END")));
+
+    const SchemaUpgrade::Result failed = SchemaUpgrade::run(db);
+    QVERIFY(!failed.ok);
+    QCOMPARE(rows(db, QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'ESTFIC' "
+                                     "AND RDB$FIELD_NAME = 'EXCLUIDO'")),
+             QStringList{QStringLiteral("0")});
+
+    QVERIFY(run(db, QStringLiteral("DROP TRIGGER TEST_FAIL")));
+    QVERIFY(SchemaUpgrade::run(db).ok);
+    QCOMPARE(rows(db, QStringLiteral("SELECT HISTORICO, COALESCE(EXCLUIDO, '-') FROM ESTFIC")),
+             QStringList{QStringLiteral("DE UM EXCLUIDO|S")});
 }
 
 QTEST_GUILESS_MAIN(TestSchemaUpgrade)

@@ -1,4 +1,5 @@
 #include "data/Firebird.h"
+#include "data/FirebirdDriver.h"
 #include "data/ReadRows.h"
 #include "TestDb.h"
 
@@ -15,7 +16,7 @@ class TestFirebird : public QObject
 
     static QSqlDatabase connect(const QString &name, const QString &database, const QString &password)
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), name);
+        QSqlDatabase db = Firebird::addDatabase(name);
         db.setDatabaseName(database);
         db.setUserName(QStringLiteral("SYSDBA"));
         db.setPassword(password);

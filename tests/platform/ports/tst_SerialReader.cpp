@@ -3,6 +3,7 @@
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 #include <fcntl.h>
 #include <termios.h>
@@ -20,6 +21,35 @@ bool lineOf(const QString &device, termios *tio)
     ::close(fd);
     return ok;
 }
+
+// The serial reader's log lines while it lives.
+struct SerialLogCount
+{
+    SerialLogCount()
+    {
+        s_current = this;
+        m_previous = qInstallMessageHandler(&SerialLogCount::handler);
+    }
+    ~SerialLogCount()
+    {
+        qInstallMessageHandler(m_previous);
+        s_current = nullptr;
+    }
+    int lines = 0;
+
+private:
+    static void handler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if (s_current && context.category && qstrcmp(context.category, serialLog().categoryName()) == 0) {
+            ++s_current->lines;
+            return;
+        }
+        if (s_current && s_current->m_previous)
+            s_current->m_previous(type, context, message);
+    }
+    static inline SerialLogCount *s_current = nullptr;
+    QtMessageHandler m_previous = nullptr;
+};
 
 // Scans read until count came or two seconds passed.
 QStringList readScans(SerialReader &reader, int count)
@@ -62,8 +92,10 @@ private slots:
         QTest::newRow("CR LF is one end") << QList<QByteArray>{"000123\r\n"} << QStringList{QStringLiteral("000123\r\n")};
         QTest::newRow("two chunks") << QList<QByteArray>{"0001", "23\r"} << QStringList{QStringLiteral("000123\r")};
         QTest::newRow("no end: the quiet gap") << QList<QByteArray>{"0001", "23"} << QStringList{QStringLiteral("000123")};
-        QTest::newRow("two scans in one read") << QList<QByteArray>{"111\r222\r"}
-                                               << QStringList{QStringLiteral("111\r"), QStringLiteral("222\r")};
+        // Only what was scanned last stands: the older scan was never read.
+        QTest::newRow("two scans before a read: the newer") << QList<QByteArray>{"111\r222\r"} << QStringList{QStringLiteral("222\r")};
+        QTest::newRow("as long as the longest scan") << QList<QByteArray>{QByteArray(SerialReader::MaxScan, '7') + "\r"}
+                                                     << QStringList{QString(SerialReader::MaxScan, QLatin1Char('7')) + QLatin1Char('\r')};
         QTest::newRow("byte per character") << QList<QByteArray>{"P\xC3O\r"} << QStringList{QStringLiteral("PÃO\r")};
     }
 
@@ -243,17 +275,97 @@ private slots:
         QCOMPARE(reader.read(), QString());
     }
 
-    void flushDropsWhatCame()
+    void noiseNeverOutlivesTheNextScan_data()
     {
+        QTest::addColumn<QByteArray>("noise"); // sent before the scan, in one stream with it
+        QTest::addColumn<int>("dropped");      // log lines of runs too long
+        QByteArray lines;
+        for (int i = 0; i < 80; ++i)
+            lines += QByteArray(99, char('A' + i % 26)) + '\r';
+        QTest::newRow("8 KB without a line end") << QByteArray(8192, 'x') << 1;
+        QTest::newRow("8 KB in lines of 100") << lines << 80;
+        QTest::newRow("a run one past the longest") << QByteArray(15, '9') + "\r\n" << 1;
+        QTest::newRow("2 MB without a line end") << QByteArray(2 * 1024 * 1024, '\x80') << 1;
+    }
+
+    // Runs longer than the longest code are dropped as they come, with one
+    // log line each, and what the line keeps stays within that length: the
+    // scan after them (the operator scans later) is read at once, and
+    // nothing else ever is.
+    void noiseNeverOutlivesTheNextScan()
+    {
+        QFETCH(QByteArray, noise);
+        QFETCH(int, dropped);
+        SerialLogCount log;
         SerialReader reader;
+        reader.setLongestScan(14);
         QVERIFY(reader.open(line->portEnd(), QStringLiteral("2400,0,8,1")));
-        QVERIFY(line->write("999\r"));
-        QTest::qWait(50);
-        reader.flush();
-        QVERIFY(line->write("1\r"));
-        QCOMPARE(readScans(reader, 1), QStringList{QStringLiteral("1\r")});
+        QStringList scans;
+        for (qsizetype sent = 0; sent < noise.size();) {
+            const qsizetype n = line->writeSome(noise.mid(sent, 65536));
+            sent += n;
+            if (n == 0)
+                QTest::qWait(1);
+            const QString s = reader.read();
+            if (!s.isEmpty())
+                scans << s;
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(reader.received(), qint64(noise.size()), 20000);
+        QTest::qWait(SerialReader::QuietGapMs + 50);
+        if (const QString s = reader.read(); !s.isEmpty())
+            scans << s;
+        QCOMPARE(scans, QStringList());
+        QVERIFY(line->write("7891234567890\r"));
+        QCOMPARE(readScans(reader, 1), QStringList{QStringLiteral("7891234567890\r")});
         QTest::qWait(SerialReader::QuietGapMs + 50);
         QCOMPARE(reader.read(), QString());
+        QCOMPARE(log.lines, dropped);
+    }
+
+    // Runs without a line end: one the line goes quiet after is a scan when
+    // it fits, and dropped when it does not.
+    void quietRunsAreScansWhenTheyFit()
+    {
+        SerialLogCount log;
+        SerialReader reader;
+        reader.setLongestScan(6);
+        QVERIFY(reader.open(line->portEnd(), QStringLiteral("2400,0,8,1")));
+        QVERIFY(line->write("0000123"));
+        QTRY_COMPARE(reader.received(), qint64(7));
+        QTest::qWait(SerialReader::QuietGapMs + 50);
+        QCOMPARE(reader.read(), QString());
+        QCOMPARE(log.lines, 1);
+        QVERIFY(line->write("000123"));
+        QCOMPARE(readScans(reader, 1), QStringList{QStringLiteral("000123")});
+    }
+
+    void aLostPortIsClosedAndToldOnce_data()
+    {
+        QTest::addColumn<QByteArray>("before"); // what came before the line went away
+        QTest::newRow("idle") << QByteArray();
+        QTest::newRow("in the middle of a scan") << QByteArray("000");
+    }
+
+    // The device goes away: the port is closed and told once, and a half
+    // scan is never handed out.
+    void aLostPortIsClosedAndToldOnce()
+    {
+        QFETCH(QByteArray, before);
+        SerialLogCount log;
+        SerialReader reader;
+        QVERIFY(reader.open(line->portEnd(), QStringLiteral("2400,0,8,1")));
+        QSignalSpy lost(&reader, &SerialReader::lost);
+        if (!before.isEmpty()) {
+            QVERIFY(line->write(before));
+            QTRY_COMPARE(reader.received(), qint64(before.size()));
+        }
+        line->unplug();
+        QTRY_COMPARE(lost.count(), 1);
+        QVERIFY(!reader.isOpen());
+        QTest::qWait(SerialReader::QuietGapMs + 50);
+        QCOMPARE(reader.read(), QString());
+        QCOMPARE(lost.count(), 1);
+        QCOMPARE(log.lines, 1);
     }
 };
 

@@ -169,7 +169,7 @@ QList<QVariantMap> customerRows()
             {{"NOME", "BIA"}, {"CODIGO", 2}, {"CAPITAL", 0.0}, {"NASC", QDate()}, {"OBS", ""}, {"GENERO", 3}}};
 }
 
-enum class Kind { Line, UpperLine, CommaLine, Money, Memo, Date };
+enum class Kind { Line, UpperLine, CommaLine, Money, NoSign, Memo, Date };
 
 // A window holding one bound widget and a plain edit to move the focus to.
 struct Screen {
@@ -199,6 +199,7 @@ struct Screen {
             widget = edit;
             binding = new BoundLineEdit(edit, data, field);
             binding->setMoney(kind == Kind::Money);
+            binding->setNoSign(kind == Kind::NoSign);
         }
         layout->addWidget(widget);
     }
@@ -346,6 +347,12 @@ void TestBoundWidgets::noValueRestoredOnLeave_data()
     QTest::newRow("half a date") << Kind::Date << "NASC" << "2503" << "25/03/  " << "15/03/60";
     QTest::newRow("no such day") << Kind::Date << "NASC" << "310209" << "31/02/09" << "15/03/60";
     QTest::newRow("letters in a number") << Kind::Line << "CODIGO" << "x1" << "x1" << "1";
+    // The keys on the way to a text that is no value wrote values nobody typed as such.
+    QTest::newRow("letters after a number") << Kind::Line << "CODIGO" << "12a" << "12a" << "1";
+    QTest::newRow("an amount past the limit after one within it")
+        << Kind::Money << "CAPITAL" << "999999999,99" << "999999999,99" << "50,00";
+    QTest::newRow("a sign where none is taken") << Kind::NoSign << "CODIGO" << "-7" << "-7" << "1";
+    QTest::newRow("a date emptied, then half typed") << Kind::Date << "NASC" << "\b25" << "25/  /  " << "15/03/60";
 }
 
 void TestBoundWidgets::noValueRestoredOnLeave()
@@ -381,12 +388,13 @@ void TestBoundWidgets::moneyByTheAmountRule_data()
     QTest::addColumn<bool>("rejected");
     QTest::newRow("typed with a dot") << "12.5" << 12.5 << "12,5" << false;
     QTest::newRow("a cent") << "0,01" << 0.01 << "0,01" << false;
-    // Each key that leaves an amount writes it; the text that is none is
-    // refused on leaving and the box shows what was written.
+    // A text that is no amount is refused on leaving, and the box shows what
+    // the row held before the typing: nothing of the keys on the way ("1",
+    // "3,33", "10000000") is left in the row.
     QTest::newRow("negative") << "-5" << 50.0 << "50,00" << true;
-    QTest::newRow("an exponent") << "1e308" << 1.0 << "1,00" << true;
-    QTest::newRow("more than cents") << "3,333" << 3.33 << "3,33" << true;
-    QTest::newRow("past an amount") << "100000000" << 10000000.0 << "10000000,00" << true;
+    QTest::newRow("an exponent") << "1e308" << 50.0 << "50,00" << true;
+    QTest::newRow("more than cents") << "3,333" << 50.0 << "50,00" << true;
+    QTest::newRow("past an amount") << "100000000" << 50.0 << "50,00" << true;
 }
 
 void TestBoundWidgets::moneyByTheAmountRule()

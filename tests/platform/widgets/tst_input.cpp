@@ -64,6 +64,15 @@ struct Window {
         dialog.show();
         return QTest::qWaitForWindowActive(&dialog);
     }
+    // Shown with the focus moved into field, the log starting after it.
+    bool showWithFocusIn(QWidget *field)
+    {
+        if (!show())
+            return false;
+        field->setFocus(Qt::TabFocusReason);
+        log.clear();
+        return true;
+    }
     // A desktop gives the focus back to the window under a closed box;
     // the offscreen platform leaves that to the test.
     bool reactivate()
@@ -111,6 +120,8 @@ private slots:
     void boxOrPopupMovesNothing();
     void leaveHookActions_data();
     void leaveHookActions();
+    void closedWindowGivesKeyboardBack_data();
+    void closedWindowGivesKeyboardBack();
 };
 
 void TestInput::textRules_data()
@@ -415,9 +426,7 @@ void TestInput::boxOrPopupMovesNothing()
     auto *a = new QLineEdit;
     auto *b = new QLineEdit;
     Window window(a, b);
-    QVERIFY(window.show());
-    b->setFocus(Qt::TabFocusReason);
-    window.log.clear();
+    QVERIFY(window.showWithFocusIn(b));
 
     closeNextModal();
     if (kind == QLatin1String("box")) {
@@ -492,6 +501,62 @@ void TestInput::leaveHookActions()
     next->setFocus(Qt::TabFocusReason);
     QCOMPARE(window.log, QStringList({QStringLiteral("leave %1").arg(focused),
                                       QStringLiteral("enter %1").arg(window.fields.indexOf(next))}));
+}
+
+void TestInput::closedWindowGivesKeyboardBack_data()
+{
+    QTest::addColumn<QString>("closing");
+    QTest::newRow("a message box") << "box";
+    QTest::newRow("a dialog left by Escape") << "escape";
+    QTest::newRow("a message and the dialog it was shown over") << "box, then its dialog";
+    QTest::newRow("a dialog left by Escape and the dialog beneath it") << "escape, then its dialog";
+}
+
+// The offscreen platform, like a window manager facing two windows that
+// close together, gives no window the keyboard of its own: the program
+// must hand it back.
+void TestInput::closedWindowGivesKeyboardBack()
+{
+    QFETCH(QString, closing);
+    Window window(new QLineEdit, new QLineEdit);
+    QWidget *b = window.fields.at(1);
+    QVERIFY(window.showWithFocusIn(b));
+
+    // The operator's key on the window on top, once it is up.
+    const Qt::Key key = closing.startsWith(QLatin1String("escape")) ? Qt::Key_Escape : Qt::Key_Return;
+    bool pressed = false;
+    const auto pressOnTop = [key, &pressed] {
+        QTimer::singleShot(0, [key, &pressed] {
+            if (QWidget *top = QApplication::activeModalWidget()) {
+                QTest::keyClick(top, key);
+                pressed = true;
+            }
+        });
+    };
+    const auto closeOne = [&](QWidget *over) {
+        pressOnTop();
+        if (key == Qt::Key_Escape) {
+            QDialog viewer(over);
+            viewer.exec();
+        } else {
+            QMessageBox box(QMessageBox::Information, QString(), QStringLiteral("Foi Aberto Novo Caixa"), QMessageBox::Ok, over);
+            box.exec();
+        }
+    };
+    if (closing.endsWith(QLatin1String("its dialog"))) {
+        QDialog dialog(&window.dialog);
+        QTimer::singleShot(0, &dialog, [&] {
+            closeOne(&dialog);
+            dialog.accept();
+        });
+        dialog.exec();
+    } else {
+        closeOne(&window.dialog);
+    }
+    QVERIFY(pressed);
+    QTRY_COMPARE(QApplication::activeWindow(), &window.dialog);
+    QCOMPARE(QApplication::focusWidget(), b);
+    QCOMPARE(window.log, QStringList());
 }
 
 QTEST_MAIN(TestInput)

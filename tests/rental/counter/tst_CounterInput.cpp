@@ -385,8 +385,11 @@ private slots:
         QTest::newRow("quotes and percent are a name") << 0 << "d'ávila \"100%\"" << "" << "D'ÁVILA \"100%\"" << "NOME" << "D'ÁVILA \"100%\"";
         QTest::newRow("name outside the code page") << 0 << "J" + Omega + "SE" << codePage << QString() << "NOME" << "FULANO DE TAL";
         QTest::newRow("name of two-unit character") << 0 << "ANA " + Emoji << codePage << QString() << "NOME" << "FULANO DE TAL";
-        // The limit box takes no letters: what it shows is what is stored (in CAPITAL), as money.
-        QTest::newRow("limit in letters") << -1 << "1OO" << "" << "1,00" << "CAPITAL" << "1";
+        // The limit is money: what the amount rule does not read is refused,
+        // naming the box, which shows the limit the customer has (none), and
+        // none of the "1" typed on the way is stored.
+        QTest::newRow("limit in letters") << -1 << "1OO" << "O valor de \"Limite crédito\" não é um número válido." << ""
+                                          << "CAPITAL" << "-";
         QTest::newRow("birth 31 February") << 11 << "310280" << "não é um valor válido" << QString() << "NASC" << "-";
     }
 
@@ -406,6 +409,8 @@ private slots:
         const QStringList before = store();
         QLineEdit *edit = box < 0 ? screen.EditLimite : screen.DataBoxes.at(box);
         enter(edit, typed);
+        // As a click does, the focus reaches the button first.
+        screen.BtnConfirma->setFocus();
         screen.BtnConfirma->click();
         if (!shown.isNull())
             QCOMPARE(edit->text(), shown);
@@ -469,18 +474,20 @@ private slots:
         QTest::addColumn<QString>("stored"); // the new row; empty for none
         const QString codePage = QStringLiteral("não aceita o caractere");
         const QString notValid = QStringLiteral("não é um valor válido");
-        QTest::newRow("price in letters") << "LOCARTAB" << QStringList{"5", "SEMANAL", "2,5O", "7"} << "" << "5|SEMANAL|2.5|7";
-        // Money is kept in cents: a price of more is told, naming its box,
-        // and the box goes back to what it held.
+        // A value a box refuses is told, naming the box, and the box goes
+        // back to what the new row holds (nothing); a confirmation stores
+        // what the boxes show, and nothing of the keys typed on the way to
+        // the refused text ("2,5", "3,33", "5", "2,50").
+        QTest::newRow("price in letters") << "LOCARTAB" << QStringList{"5", "SEMANAL", "2,5O", "7"}
+                                          << "O valor de \"Valor\" não é um número válido." << "5|SEMANAL|-|7";
         QTest::newRow("price of more than cents") << "LOCARTAB" << QStringList{"5", "SEMANAL", "3,333", "7"}
-                                                  << "O valor de \"Valor\" tem mais de 2 casas decimais." << "5|SEMANAL|3.33|7";
-        // A value a box refuses is told and the box goes back to what it
-        // held; a confirmation stores what the boxes show.
-        QTest::newRow("code in letters") << "LOCARTAB" << QStringList{"5A", "SEMANAL", "2,50", "7"} << notValid << "5|SEMANAL|2.5|7";
-        // The price and days boxes take no letters and no minus sign: what
-        // they show is what is stored.
-        QTest::newRow("negative price") << "LOCARTAB" << QStringList{"5", "SEMANAL", "-2,50", "7"} << "" << "5|SEMANAL|2.5|7";
-        QTest::newRow("negative days") << "LOCARTAB" << QStringList{"5", "SEMANAL", "2,50", "-7"} << "" << "5|SEMANAL|2.5|7";
+                                                  << "O valor de \"Valor\" tem mais de 2 casas decimais." << "5|SEMANAL|-|7";
+        // A row without its code is refused at the confirmation, after the box.
+        QTest::newRow("code in letters") << "LOCARTAB" << QStringList{"5A", "SEMANAL", "2,50", "7"} << notValid << "";
+        QTest::newRow("negative price") << "LOCARTAB" << QStringList{"5", "SEMANAL", "-2,50", "7"}
+                                        << "O valor de \"Valor\" não pode ser negativo." << "5|SEMANAL|-|7";
+        QTest::newRow("negative days") << "LOCARTAB" << QStringList{"5", "SEMANAL", "2,50", "-7"} << "não é um valor válido para Dias"
+                                       << "5|SEMANAL|2.5|-";
         QTest::newRow("price table outside the code page") << "LOCARTAB" << QStringList{"5", "SEM" + Omega, "2,50", "7"} << codePage << "";
         QTest::newRow("genre outside the code page") << "GENERO" << QStringList{"4", "DRAM" + Polish} << codePage << "";
         QTest::newRow("genre with quotes and percent") << "GENERO" << QStringList{"4", "'50%' OFF"} << "" << "4|'50%' OFF";

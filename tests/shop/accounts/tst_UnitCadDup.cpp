@@ -131,6 +131,8 @@ private slots:
         QTest::newRow("letters") << "abc" << "";
         QTest::newRow("negative") << "-5" << "";
         QTest::newRow("more decimals than cents") << "1,005" << "";
+        QTest::newRow("zero") << "0,00" << "";
+        QTest::newRow("nothing typed") << "" << "";
     }
 
     // An amount that is no amount writes nothing, and the entry line keeps
@@ -213,16 +215,25 @@ private slots:
         QCOMPARE(store.count(QStringLiteral("LOCARCAIXA")), 1);
     }
 
+    void unknownCode_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::newRow("a code nobody has") << "999";
+        QTest::newRow("an empty box") << "";
+        QTest::newRow("0, with no customer 0") << "0";
+    }
+
     // A code that names nobody: told, the focus back in the code box, and
     // nothing is booked for it, not even for the customer shown before.
     void unknownCode()
     {
+        QFETCH(QString, code);
         TFormCadDup form(*store.tabela);
         AccountsStore::showActive(form);
         takeCustomer(form, QStringLiteral("7"));
         QVERIFY(form.MaskEdit1->hasFocus());
         messages.clear();
-        takeCustomer(form, QStringLiteral("999"));
+        takeCustomer(form, code);
         QCOMPARE(messages, QStringList{NotFound});
         QVERIFY(form.Edit1->hasFocus());
         QCOMPARE(form.Label2->text(), QStringLiteral("Cliente"));
@@ -232,6 +243,19 @@ private slots:
         form.BitBtn1->click();
         QCOMPARE(messages, QStringList{NotFound});
         QCOMPARE(store.count(QStringLiteral("LOCARCC")), 0);
+    }
+
+    // Customer 0 is a customer like any other when the registry has one.
+    void codeZeroIsLookedUp()
+    {
+        QVERIFY(store.addCustomer(0, QStringLiteral("CONSUMIDOR")));
+        QVERIFY(store.addEntry(0, QDate(2026, 7, 1), 5.0, {}));
+        TFormCadDup form(*store.tabela);
+        AccountsStore::showActive(form);
+        takeCustomer(form, QStringLiteral("0"));
+        QCOMPARE(messages, QStringList());
+        QCOMPARE(form.Label2->text(), QStringLiteral("CONSUMIDOR"));
+        QCOMPARE(column(form, 6), QStringList{"-5,00"});
     }
 
     // The search: the code and, in "Historico", the customer's name as the

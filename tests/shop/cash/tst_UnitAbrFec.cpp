@@ -125,26 +125,85 @@ private slots:
         QCOMPARE(QStringLiteral("%1|%2").arg(desk.state().open).arg(desk.state().issued), row.at(0));
     }
 
+    void staleScreenWritesNothing_data()
+    {
+        QTest::addColumn<QString>("before");     // CONTCAIXA as both counters read it: CAIXA|NUMEDADOR
+        QTest::addColumn<QStringList>("other");  // steps of the other counter, on its own connection
+        QTest::addColumn<int>("outcome");        // of this counter's close
+        QTest::addColumn<int>("number");         // the number it then shows open, 0 for none
+        QTest::addColumn<QString>("row");        // CONTCAIXA afterwards
+        QTest::newRow("closed and reopened under the same number")
+            << "1|1" << QStringList{QStringLiteral("close"), QStringLiteral("reopen 1")} << int(Outcome::ChangedElsewhere) << 1 << "1|1";
+        QTest::newRow("closed and another number reopened")
+            << "3|3" << QStringList{QStringLiteral("close"), QStringLiteral("reopen 2")} << int(Outcome::ChangedElsewhere) << 2 << "2|3";
+        QTest::newRow("closed and a new one opened")
+            << "3|3" << QStringList{QStringLiteral("close"), QStringLiteral("open 14/03/2024 0")} << int(Outcome::ChangedElsewhere) << 4
+            << "4|4";
+        QTest::newRow("closed there") << "3|3" << QStringList{QStringLiteral("close")} << int(Outcome::AlreadyClosed) << 0 << "0|3";
+        QTest::newRow("opened there while shown closed")
+            << "0|3" << QStringList{QStringLiteral("open 14/03/2024 0")} << int(Outcome::ChangedElsewhere) << 4 << "4|4";
+    }
+
     // A screen left open on one counter while another changes the desk: its
-    // close or reopen finds the desk as it now is, writes nothing, and says so.
+    // close finds the desk as it now is, writes nothing, and says so. Its
+    // next close is of the desk it now shows.
     void staleScreenWritesNothing()
     {
-        QVERIFY(db.exec(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = 3, NUMEDADOR = 3")));
-        QVERIFY(db.exec(QStringLiteral("INSERT INTO CONTDATA (ID, CAIXA, DATA, ABERTURA) VALUES (GEN_ID(CONTDATA, 1), 2, '2024-03-02', 0)")));
+        QFETCH(QString, before);
+        QFETCH(QStringList, other);
+        QFETCH(int, outcome);
+        QFETCH(int, number);
+        QFETCH(QString, row);
+        QVERIFY(db.exec(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = ?, NUMEDADOR = ?"),
+                        {before.section(QLatin1Char('|'), 0, 0).toInt(), before.section(QLatin1Char('|'), 1, 1).toInt()}));
+        for (int n = 1; n <= 3; ++n)
+            QVERIFY(db.exec(QStringLiteral("INSERT INTO CONTDATA (ID, CAIXA, DATA, ABERTURA) VALUES (GEN_ID(CONTDATA, 1), ?, '2024-03-01', 0)"),
+                            {n}));
+        const QString otherName = QStringLiteral("otherCounter");
+        const auto closeOther = qScopeGuard([&] { TestDb::close(otherName); });
+        CashDesk otherDesk(TestDb::open(db.logon->databaseName(), otherName));
         CashDesk stale(db.logon->Logon());
-        CashDesk other(db.logon->Logon());
-        QVERIFY(stale.refresh() && other.refresh());
-        QCOMPARE(other.close().outcome, Outcome::Done);
-        QCOMPARE(other.reopen(2).outcome, Outcome::Done);
+        QVERIFY(stale.refresh() && otherDesk.refresh());
+        for (const QString &s : other)
+            QCOMPARE(step(otherDesk, s).outcome, Outcome::Done);
 
         const CashDesk::Result closed = stale.close();
-        QCOMPARE(closed.outcome, Outcome::OpenedAnother);
-        QCOMPARE(closed.number, 2);
-        QCOMPARE(cashRow(), QStringList{QStringLiteral("2|3")});
-        QCOMPARE(stale.state().open, 2);
-        // Its next close is of the number it now shows.
-        QCOMPARE(stale.close().outcome, Outcome::Done);
-        QCOMPARE(cashRow(), QStringList{QStringLiteral("0|3")});
+        QVERIFY2(closed.error.isEmpty(), qPrintable(closed.error));
+        QCOMPARE(int(closed.outcome), outcome);
+        QCOMPARE(closed.number, number);
+        QCOMPARE(cashRow(), QStringList{row});
+        QCOMPARE(stale.state().open, number);
+        if (number != 0) {
+            QCOMPARE(stale.close().outcome, Outcome::Done);
+            QCOMPARE(cashRow().value(0).section(QLatin1Char('|'), 0, 0), QStringLiteral("0"));
+        }
+    }
+
+    // The screen itself: "Fechar Caixa" on a desk another counter closed and
+    // reopened under the same number tells so and closes nothing.
+    void staleScreenTellsAndClosesNothing()
+    {
+        QVERIFY(db.exec(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = 1, NUMEDADOR = 1")));
+        QVERIFY(db.exec(QStringLiteral("INSERT INTO CONTDATA (ID, CAIXA, DATA, ABERTURA) VALUES (GEN_ID(CONTDATA, 1), 1, '2024-03-01', 0)")));
+        TFormAbrFec form;
+        QCOMPARE(form.LabelNumero->text(), QStringLiteral("0000001"));
+        const QString otherName = QStringLiteral("otherCounter");
+        const auto closeOther = qScopeGuard([&] { TestDb::close(otherName); });
+        {
+            CashDesk other(TestDb::open(db.logon->databaseName(), otherName));
+            QVERIFY(other.refresh());
+            QCOMPARE(other.close().outcome, Outcome::Done);
+            QCOMPARE(other.reopen(1).outcome, Outcome::Done);
+        }
+        form.FecharClick();
+        QCOMPARE(db.messages, QStringList{QStringLiteral(
+                                  "|   O Caixa foi alterado em outro terminal (aberto agora: 0000001); nada foi fechado   |")});
+        QCOMPARE(cashRow(), QStringList{QStringLiteral("1|1")});
+        QCOMPARE(form.LabelEstado->text(), QStringLiteral("Caixa Aberto"));
+        db.messages.clear();
+        form.FecharClick();
+        QCOMPARE(db.messages, QStringList{QStringLiteral("|             O Caixa foi Fechado             |")});
+        QCOMPARE(cashRow(), QStringList{QStringLiteral("0|1")});
     }
 
     // Two counters confirm an opening at the same moment: the other one's

@@ -1,4 +1,5 @@
 #include "base/Clock.h"
+#include "data/FirebirdDriver.h"
 #include "data/Firebird.h"
 #include "widgets/Input.h"
 #include "data/MemDataset.h"
@@ -318,7 +319,7 @@ void TestUnitFecDia::readCutMidWayIsAFailure()
     QString output;
     QVERIFY2(server.start(&output), qPrintable(output));
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("cut"));
+        QSqlDatabase db = Firebird::addDatabase(QStringLiteral("cut"));
         db.setDatabaseName(server.databaseName(server.copyPristine(QStringLiteral("cut.fdb"))));
         db.setUserName(QStringLiteral("SYSDBA"));
         db.setPassword(server.password());

@@ -117,6 +117,8 @@ private slots:
     void dialogStartsOnTheHighestCashWithSales();
     void dialogShowsTheChosenForm();
     void dialogRefusesAnEmptyCashNumber();
+    void reportKindByTheArrows();
+    void highestCashThatCannotBeReadIsTold();
     void aTableThatCannotBeReadStopsTheReport();
 };
 
@@ -332,6 +334,45 @@ void TestUnitFechaVenda::dialogRefusesAnEmptyCashNumber()
     QCOMPARE(db.messages, QStringList{QStringLiteral("'' não é um número inteiro válido")});
     QVERIFY(dialog.BitBtn1->isEnabled());
     QVERIFY(QTest::qWaitFor([&] { return QApplication::focusWidget() == dialog.EditCaixa; }));
+}
+
+// The report kind is chosen from the keyboard: Shift+Tab from "Imprimir"
+// reaches the kind chosen, and the arrows choose the kind they move to.
+void TestUnitFechaVenda::reportKindByTheArrows()
+{
+    TFormFechavenda dialog;
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    dialog.BitBtn1->setFocus();
+    QTest::keyClick(dialog.BitBtn1, Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), dialog.Rel40);
+    const std::pair<Qt::Key, QRadioButton *> steps[] = {
+        {Qt::Key_Down, dialog.Rel80}, {Qt::Key_Down, dialog.RelTexto}, {Qt::Key_Up, dialog.Rel80}};
+    for (const auto &[key, chosen] : steps) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        QCOMPARE(QApplication::focusWidget(), chosen);
+        QVERIFY(chosen->isChecked());
+    }
+    // Tab leaves the box for "Imprimir", and Shift+Tab comes back to the kind chosen.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), dialog.BitBtn1);
+    QTest::keyClick(dialog.BitBtn1, Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), dialog.Rel80);
+}
+
+// The highest cash number that cannot be read leaves "0" in the box, and
+// says why.
+void TestUnitFechaVenda::highestCashThatCannotBeReadIsTold()
+{
+    QVERIFY(db.exec(QStringLiteral("DROP TABLE FATURA")));
+    TFormFechavenda dialog;
+    dialog.show();
+    QCOMPARE(dialog.EditCaixa->text(), QStringLiteral("0"));
+    QTRY_COMPARE(db.messages.size(), 1);
+    QVERIFY2(db.messages.first().startsWith(QStringLiteral("O último caixa com vendas não pôde ser lido")),
+             qPrintable(db.messages.first()));
+    QVERIFY2(db.messages.first().contains(QStringLiteral("FATURA")), qPrintable(db.messages.first()));
 }
 
 void TestUnitFechaVenda::aTableThatCannotBeReadStopsTheReport()

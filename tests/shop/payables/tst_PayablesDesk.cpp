@@ -55,7 +55,9 @@ private slots:
     void boxesThatDoNotReadAreRefused_data();
     void boxesThatDoNotReadAreRefused();
     void aNumberTakenIsNeverRegisteredAgain();
-    void deleteTakesEveryRowOfTheStoredNumber();
+    void deleteTakesTheTitlesRowsUnderAnEarlierSupplierToo();
+    void anotherSuppliersTitleOfTheNumberKeepsItsRows_data();
+    void anotherSuppliersTitleOfTheNumberKeepsItsRows();
     void clearingASettlementReopensTheTitle();
     void twoCountersRegisterOneNumber();
     void twoCountersSettleOneTitle();
@@ -106,9 +108,10 @@ void TestPayablesDesk::aChangeWritesNoLedgerRowAndKeepsTheSettlement()
     desk.load(QStringLiteral("123"));
     e = PayablesDesk::entryOf(*desk.loaded());
     e.settlement = QStringLiteral("  /  /  ");
-    e.interest = QString(); // an empty "Juros" is stored empty
+    e.interest = QString(); // an empty "Juros" keeps the interest stored
+    e.value = QString();    // as an empty "Valor" keeps the value
     QVERIFY(desk.confirm(e).written());
-    QCOMPARE(db.titles(), QStringList{"123|5|DISTRIBUIDORA SOL|01/03/24|31/03/24|15/03/24|987.5|-|1|BRASIL|PAGAR NO BANCO"});
+    QCOMPARE(db.titles(), QStringList{"123|5|DISTRIBUIDORA SOL|01/03/24|31/03/24|15/03/24|987.5|2|1|BRASIL|PAGAR NO BANCO"});
     QCOMPARE(db.ledger().size(), 2);
 }
 
@@ -232,7 +235,7 @@ void TestPayablesDesk::aNumberTakenIsNeverRegisteredAgain()
     QCOMPARE(db.ledger().size(), 1);
 }
 
-void TestPayablesDesk::deleteTakesEveryRowOfTheStoredNumber()
+void TestPayablesDesk::deleteTakesTheTitlesRowsUnderAnEarlierSupplierToo()
 {
     PayablesDesk desk(connection());
     QVERIFY(registerTitle(desk));
@@ -245,12 +248,47 @@ void TestPayablesDesk::deleteTakesEveryRowOfTheStoredNumber()
     QVERIFY(settle(desk, QStringLiteral("15/03/24")).written());
     QCOMPARE(db.ledger().size(), 3);
 
-    QCOMPARE(desk.remove().status, PayablesDesk::Outcome::Status::Refused); // nothing loaded
+    QCOMPARE(desk.remove().status, PayablesDesk::Outcome::Status::Nothing); // nothing loaded
+    QCOMPARE(db.ledger().size(), 3);
     desk.load(QStringLiteral("123"));
     QVERIFY(desk.remove().written());
     QVERIFY(!desk.loaded());
     QCOMPARE(db.titles(), QStringList{"77|5|DISTRIBUIDORA SOL|02/03/24|02/04/24|-|50|-|-|-|-"});
     QCOMPARE(db.ledger(), QStringList{"77|5|02/03/24|02/04/24|50|-|D"});
+}
+
+void TestPayablesDesk::anotherSuppliersTitleOfTheNumberKeepsItsRows_data()
+{
+    QTest::addColumn<bool>("remove"); // "&Excluir", else "Limpar Baixa"
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<QStringList>("ledger");
+    const QString sevens = QStringLiteral("123|7|FILMES NORTE|05/03/24|05/04/24|20/03/24|40|-|-|-|-");
+    const QStringList sevensRows{"123|7|05/03/24|05/04/24|40|-|D", "123|7|20/03/24|05/04/24|40|-|C"};
+    QTest::newRow("delete") << true << QStringList{sevens} << sevensRows;
+    QTest::newRow("clear the settlement")
+        << false << QStringList{"123|5|DISTRIBUIDORA SOL|01/03/24|31/03/24|-|100|2|1|BRASIL|NOTA 77", sevens}
+        << QStringList{"123|5|01/03/24|31/03/24|100|-|D"} + sevensRows;
+}
+
+// Titles 123 of suppliers 5 and 7, both settled (an earlier version stored
+// one number for two suppliers): what is done to 5's leaves 7's ledger whole.
+void TestPayablesDesk::anotherSuppliersTitleOfTheNumberKeepsItsRows()
+{
+    QFETCH(bool, remove);
+    QFETCH(QStringList, titles);
+    QFETCH(QStringList, ledger);
+    PayablesDesk desk(connection());
+    QVERIFY(registerTitle(desk));
+    QVERIFY(settle(desk, QStringLiteral("15/03/24")).written());
+    QVERIFY(db.addTitle({QStringLiteral("123"), 7, QStringLiteral("FILMES NORTE"), QDate(2024, 3, 5), QDate(2024, 4, 5),
+                         QDate(2024, 3, 20), 40, {}, {}}));
+    QCOMPARE(db.ledger().size(), 4);
+    QVERIFY(desk.load(QStringLiteral("123")).found == PayablesDesk::Found::Loaded);
+    QCOMPARE(desk.loaded()->supplier.toInt(), 5);
+    const PayablesDesk::Outcome o = remove ? desk.remove() : desk.clearSettlement();
+    QVERIFY2(o.written(), qPrintable(o.message));
+    QCOMPARE(db.titles(), titles);
+    QCOMPARE(db.ledger(), ledger);
 }
 
 void TestPayablesDesk::clearingASettlementReopensTheTitle()

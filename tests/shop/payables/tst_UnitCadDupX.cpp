@@ -218,9 +218,12 @@ void TestUnitCadDupX::deleteAsksASupervisor_data()
     QTest::addColumn<bool>("supervisor");
     QTest::addColumn<bool>("yes");
     QTest::addColumn<int>("titles");
-    QTest::newRow("no supervisor") << false << true << 1;
-    QTest::newRow("supervisor, then Nao") << true << false << 1;
-    QTest::newRow("supervisor, then Sim") << true << true << 0;
+    QTest::addColumn<bool>("loaded"); // title 123 loaded, else boxes typed with no title behind them
+    QTest::newRow("no supervisor") << false << true << 1 << true;
+    QTest::newRow("supervisor, then Nao") << true << false << 1 << true;
+    QTest::newRow("supervisor, then Sim") << true << true << 0 << true;
+    QTest::newRow("nothing loaded, no supervisor") << false << true << 1 << false;
+    QTest::newRow("nothing loaded, supervisor, then Sim") << true << true << 1 << false;
 }
 
 void TestUnitCadDupX::deleteAsksASupervisor()
@@ -228,12 +231,20 @@ void TestUnitCadDupX::deleteAsksASupervisor()
     QFETCH(bool, supervisor);
     QFETCH(bool, yes);
     QFETCH(int, titles);
+    QFETCH(bool, loaded);
     QVERIFY(addTitle123());
     TFormCadDupX screen;
     QVERIFY(activate(&screen));
-    type(screen.EditDuplicata, QStringLiteral("123"));
-    enter(screen.EditDuplicata);
-    QCOMPARE(screen.EditFornecedor->text(), QStringLiteral("DISTRIBUIDORA SOL"));
+    if (loaded) {
+        type(screen.EditDuplicata, QStringLiteral("123"));
+        enter(screen.EditDuplicata);
+        QCOMPARE(screen.EditFornecedor->text(), QStringLiteral("DISTRIBUIDORA SOL"));
+    } else {
+        screen.EditFornecedor->setFocus();
+        screen.EditFornecedor->setText(QStringLiteral("DISTRIBUIDORA SOL"));
+        screen.EditValor->setText(QStringLiteral("100,00"));
+        QVERIFY(!screen.desk().loaded());
+    }
     db.messages.clear();
     db.answer = yes ? QMessageBox::Yes : QMessageBox::No;
     whenModal<TFormAcessos>([supervisor](TFormAcessos *dialog) {
@@ -258,6 +269,7 @@ void TestUnitCadDupX::deleteAsksASupervisor()
     // In every case the boxes are emptied and the number is next.
     QCOMPARE(screen.EditDuplicata->text(), QString());
     QCOMPARE(screen.EditFornecedor->text(), QString());
+    QCOMPARE(screen.EditValor->text(), QString());
     QCOMPARE(screen.focusWidget(), screen.EditDuplicata);
     QVERIFY(!screen.desk().loaded());
 }

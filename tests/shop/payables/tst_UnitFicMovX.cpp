@@ -118,20 +118,9 @@ private slots:
             ++shown;
             lines = form.Run().lines();
         };
-        // A code or a date to correct is told; once corrected the card prints.
-        dialog.EditCodigo->setText(QStringLiteral("5X"));
-        dialog.BitBtn1->click();
-        QCOMPARE(db.messages.size(), 1);
-        QVERIFY(dialog.BitBtn1->isEnabled());
         dialog.EditCodigo->setText(QStringLiteral("5"));
-        dialog.MaskEdit1->setText(QStringLiteral("32/03/24"));
-        dialog.MaskEdit2->setText(QStringLiteral("31/03/24"));
-        dialog.BitBtn1->click();
-        QCOMPARE(db.messages.size(), 2);
-        QCOMPARE(QApplication::focusWidget(), dialog.MaskEdit1);
-        QCOMPARE(shown, 0);
-        QVERIFY(dialog.isVisible());
         dialog.MaskEdit1->setText(QStringLiteral("01/03/24"));
+        dialog.MaskEdit2->setText(QStringLiteral("31/03/24"));
         dialog.BitBtn1->click();
         QCOMPARE(shown, 1);
         QVERIFY(lines.contains(QStringLiteral("15/03/24\t123\t0,00\t100,00")));
@@ -144,6 +133,49 @@ private slots:
         zero.BitBtn1->click();
         QCOMPARE(shown, 1);
         QVERIFY(!zero.isVisible());
+    }
+
+    void codeOrDateToCorrect_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("focus"); // 0 the code, 1 the first date
+        QTest::newRow("a code with a letter") << "5X" << "01/03/24" << "31/03/24" << "O código do fornecedor não é um número." << 0;
+        QTest::newRow("the first date") << "5" << "32/03/24" << "31/03/24"
+                                        << "Erro em uma das datas '32/03/24' não é uma data válida" << 1;
+        QTest::newRow("the last date") << "5" << "01/03/24" << "31/02/24"
+                                       << "Erro em uma das datas '31/02/24' não é uma data válida" << 1;
+    }
+
+    // A code or a date to correct is told, nothing is printed and
+    // "&Imprimir" stays disabled: the operator leaves by "&Retornar".
+    void codeOrDateToCorrect()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, message);
+        QFETCH(int, focus);
+        TFormFicMovX dialog;
+        bool shown = false;
+        dialog.showReport = [&](ReportForm &) { shown = true; };
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        dialog.EditCodigo->setText(code);
+        dialog.MaskEdit1->setText(from);
+        dialog.MaskEdit2->setText(to);
+        dialog.MaskEdit2->setFocus();
+        dialog.BitBtn1->click();
+        QCOMPARE(db.messages, QStringList{message});
+        QCOMPARE(QApplication::focusWidget(), focus == 0 ? static_cast<QWidget *>(dialog.EditCodigo) : dialog.MaskEdit1);
+        QVERIFY(!shown);
+        QVERIFY(dialog.isVisible());
+        QVERIFY(!dialog.BitBtn1->isEnabled());
+        dialog.BitBtn2->click();
+        QVERIFY(!dialog.isVisible());
     }
 
     // A code no supplier has: the card says so in its heading.

@@ -4,8 +4,11 @@
 #include "printing/UnitImprime.h"
 #include "sale/BarcodeReader.h"
 #include "shell/SharedState.h"
+#include "widgets/Messages.h"
 
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -15,6 +18,19 @@ class TestBarcodeReader : public QObject
 {
     Q_OBJECT
     QTemporaryDir dir;
+
+    // The pseudo-terminal line, as COM1 of the ports file; false with why
+    // the test cannot run.
+    static bool lineAsCom1(PseudoTerminal &line, QString *why)
+    {
+        if (!line.start(why))
+            return false;
+        if (!LineFile::save(PrinterPortsFile(), {QStringLiteral("COM1=") + line.portEnd()})) {
+            *why = QStringLiteral("the ports file cannot be written");
+            return false;
+        }
+        return true;
+    }
 
 private slots:
     void init()
@@ -40,9 +56,8 @@ private slots:
     {
         PseudoTerminal line;
         QString why;
-        if (!line.start(&why))
+        if (!lineAsCom1(line, &why))
             QSKIP(qPrintable(why));
-        QVERIFY(LineFile::save(PrinterPortsFile(), {QStringLiteral("COM1=") + line.portEnd()}));
         SerialEnabled = QStringLiteral("N");
         BarcodeReader reader;
         QString message;
@@ -74,9 +89,8 @@ private slots:
     {
         PseudoTerminal line;
         QString why;
-        if (!line.start(&why))
+        if (!lineAsCom1(line, &why))
             QSKIP(qPrintable(why));
-        QVERIFY(LineFile::save(PrinterPortsFile(), {QStringLiteral("COM1=") + line.portEnd()}));
         BarcodeReader reader;
         QString message;
         QVERIFY2(reader.start(&message), qPrintable(message));
@@ -98,6 +112,56 @@ private slots:
         QCOMPARE(code->text(), QStringLiteral("000001"));
         reader.stop();
         QVERIFY(!reader.isOpen());
+    }
+
+    // A scan longer than any code is no code: dropped with one log line,
+    // the box keeps what it held and the next scan comes as ever.
+    void aScanLongerThanAnyCodeIsDropped()
+    {
+        PseudoTerminal line;
+        QString why;
+        if (!lineAsCom1(line, &why))
+            QSKIP(qPrintable(why));
+        BarcodeReader reader;
+        QString message;
+        QVERIFY2(reader.start(&message), qPrintable(message));
+        QLineEdit code;
+        code.setText(QStringLiteral("12"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("mais de 14 bytes")));
+        QVERIFY(line.write("789123456789012\r"));
+        QVERIFY(line.write("7891234567890\r"));
+        QString scan;
+        QVERIFY(QTest::qWaitFor([&] { return !(scan = reader.poll(&code)).isEmpty(); }));
+        QCOMPARE(scan, QStringLiteral("7891234567890\r"));
+        QCOMPARE(code.text(), QStringLiteral("7891234567890\r"));
+    }
+
+    // A port that goes away is closed and told once, in the words of a port
+    // that cannot be opened.
+    void aLostPortIsToldOnce()
+    {
+        PseudoTerminal line;
+        QString why;
+        if (!lineAsCom1(line, &why))
+            QSKIP(qPrintable(why));
+        QStringList told;
+        Messages::setResponder([&told](const Messages::Request &r) {
+            told << r.text;
+            return QMessageBox::Ok;
+        });
+        const auto restore = qScopeGuard([] { Messages::setResponder({}); });
+        BarcodeReader reader;
+        QString message;
+        QVERIFY2(reader.start(&message), qPrintable(message));
+        QLineEdit code;
+        reader.pollEvery(20, &code);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("deixou de responder")));
+        line.unplug();
+        QTRY_COMPARE(told, QStringList{QStringLiteral("Porta Serial COM1 não disponível. configure os paramentros da porta serial")});
+        QVERIFY(!reader.isOpen());
+        QTest::qWait(200);
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(reader.poll(&code), QString());
     }
 };
 

@@ -219,7 +219,9 @@ private slots:
         QVERIFY(closing.start(QStringLiteral("5"), nullptr));
         QCOMPARE(closing.customerCode(), 5);
         QCOMPARE(closing.customerLabel(), QStringLiteral("Consumidor"));
-        QVERIFY(closing.refusal().isEmpty()); // cash takes the code as it stands
+        QVERIFY(closing.refusal().isEmpty()); // cash is not refused: it goes to the consumer
+        QCOMPARE(closing.order(db.today, 1).customerCode, 0);
+        QCOMPARE(closing.order(db.today, 1).customerLabel, QStringLiteral("Consumidor"));
         closing.setKind(SaleKind::OnAccount);
         QCOMPARE(closing.refusal(), SaleBookingText::noCustomer());
         QCOMPARE(closing.lookUp(QStringLiteral("5")).status, SaleClosing::Lookup::Status::Found);
@@ -349,6 +351,35 @@ private slots:
         QCOMPARE(lines, expected);
         for (int i = 8; i < 27; ++i)
             QVERIFY2(lines.at(i).size() <= 39, qPrintable(lines.at(i)));
+    }
+
+    // The store's message, typed in a box of any width, keeps to the
+    // coupon's 39 columns: broken at spaces, a word longer than a line cut.
+    void couponMessageWidth_data()
+    {
+        QTest::addColumn<QStringList>("message");
+        QTest::addColumn<QStringList>("printed");
+        const QString word52(52, QLatin1Char('X'));
+        QTest::newRow("52 characters of words")
+            << QStringList{"OBRIGADO PELA PREFERENCIA, VOLTE SEMPRE A NOSSA LOJA"}
+            << QStringList{"OBRIGADO PELA PREFERENCIA, VOLTE SEMPRE", "A NOSSA LOJA"};
+        QTest::newRow("one word of 52") << QStringList{word52} << QStringList{word52.left(39), word52.mid(39)};
+        QTest::newRow("39 characters stay whole")
+            << QStringList{"OBRIGADO PELA PREFERENCIA, VOLTE SEMPRE", "TEL 3232-1000"}
+            << QStringList{"OBRIGADO PELA PREFERENCIA, VOLTE SEMPRE", "TEL 3232-1000"};
+    }
+    void couponMessageWidth()
+    {
+        QFETCH(QStringList, message);
+        QFETCH(QStringList, printed);
+        SaleClosing closing(fifty(), db.logon->Logon());
+        SaleNumbers numbers;
+        numbers.cashNumber = 3;
+        numbers.coupon = 1;
+        const QStringList lines = saleCouponLines(closing.coupon(numbers, QDateTime(db.today, QTime(9, 0)), QString(), message));
+        const QString rule(39, QLatin1Char('-'));
+        const qsizetype from = lines.lastIndexOf(rule, lines.lastIndexOf(rule) - 1) + 1;
+        QCOMPARE(lines.mid(from, lines.lastIndexOf(rule) - from), printed);
     }
 
     // No discount and nothing given: no discount lines, "Recebido" the net;

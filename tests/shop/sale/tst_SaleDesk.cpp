@@ -263,6 +263,7 @@ private slots:
         QTest::newRow("no price") << "10" << "" << "1";
         QTest::newRow("price 0") << "10" << "0,00" << "1";
         QTest::newRow("a third") << "1" << "3,00" << "0,333333333333333";
+        QTest::newRow("below a hundred-thousandth, no exponent") << "0,01" << "9999,99" << "0,000001000001";
     }
     void quantityFromAmount()
     {

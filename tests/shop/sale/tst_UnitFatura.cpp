@@ -9,10 +9,14 @@
 #include "sale/PollTimer.h"
 #include "sale/SaleCloser.h"
 #include "sale/UnitFatura.h"
+#include "login/UnitAcessos.h"
+#include "shell/Screens.h"
 #include "shell/SharedState.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -35,6 +39,35 @@ void typeInto(QLineEdit *edit, const QString &text)
     edit->setFocus();
     edit->selectAll();
     QTest::keyClicks(edit, text);
+}
+
+// The keys a window was typed.
+class KeysSeen : public QObject
+{
+public:
+    explicit KeysSeen(QWidget *window) { window->installEventFilter(this); }
+    QList<int> keys;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress)
+            keys << static_cast<QKeyEvent *>(event)->key();
+        return false;
+    }
+};
+
+// The red of what lies under a panel, and how many of a rectangle's pixels
+// show it.
+const QColor Beneath(255, 0, 0);
+int beneathPixels(const QImage &image, const QRect &rect)
+{
+    int n = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            if (image.pixelColor(x, y) == Beneath)
+                ++n;
+    return n;
 }
 
 class ScriptedClosing : public SaleCloser
@@ -68,6 +101,22 @@ class TestUnitFatura : public QObject
         QTest::keyClick(form.EditQuant, Qt::Key_Return);
     }
 
+    // "cancel": the item cancel panel by F8; "unregistered": the box of a
+    // product not in the file, by its code and Yes. Null for no panel.
+    QGroupBox *openPanel(TFormFatura &form, const QString &panel)
+    {
+        if (panel == QLatin1String("cancel")) {
+            functionKey(&form, Qt::Key_F8);
+            return form.PanelCancel;
+        }
+        if (panel == QLatin1String("unregistered")) {
+            typeInto(form.EditCodigo, QStringLiteral("77"));
+            QTest::keyClick(form.EditCodigo, Qt::Key_Return);
+            return form.BoxAvulso;
+        }
+        return nullptr;
+    }
+
 private slots:
     void init()
     {
@@ -86,6 +135,7 @@ private slots:
     void cleanup()
     {
         SaleClosings::set({});
+        Screens::remove(QStringLiteral("TFormAbrFec"));
         db.tearDown();
     }
 
@@ -135,7 +185,8 @@ private slots:
         QCOMPARE(form.focusWidget(), form.EditValor);
     }
 
-    // Real boxes: the focus leaves the code box for the box and comes back.
+    // Real boxes: the focus leaves the code box for the box and comes back,
+    // and coming back tells nothing again; Enter tells it once more.
     void closedDeskToldOnce()
     {
         openCash(0);
@@ -157,12 +208,16 @@ private slots:
         QCOMPARE(form.focusWidget(), form.EditCodigo);
         typeInto(form.EditCodigo, QStringLiteral("123"));
         QTest::keyClick(form.EditCodigo, Qt::Key_Return);
+        QCOMPARE(boxes, 2);
+        // The screen has the keyboard back once the box is gone.
+        QTRY_VERIFY(form.isActiveWindow());
+        QCOMPARE(QApplication::focusWidget(), form.EditCodigo);
         QTest::keyClick(form.EditCodigo, Qt::Key_Tab);
         QCOMPARE(form.focusWidget(), form.EditCodigo);
         form.IncluirClick();
         QCOMPARE(lines().recordCount(), 0);
         QTest::qWait(200);
-        QCOMPARE(boxes, 1);
+        QCOMPARE(boxes, 2);
     }
 
     void closingHandsTheSaleAndDiscardsIt()
@@ -194,11 +249,23 @@ private slots:
         QCOMPARE(lines().valueAt(0, QStringLiteral("Linha")).toInt(), 1);
     }
 
+    // The desk as another counter left it while the closing was open: the
+    // label shows the number the next sale books under.
+    void closingKeptKeepsTheLines_data()
+    {
+        QTest::addColumn<int>("cashAfter");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("closed on another counter") << 0 << "[Cx N. 000000]" << "LOJA  -  CAIXA FECHADO!  [T:001]";
+        QTest::newRow("closed and a new one opened") << 4 << "[Cx N. 000004]" << "LOJA  -  CAIXA OCUPADO!  [T:001]";
+        QTest::newRow("the same desk, left by Escape") << 3 << "[Cx N. 000003]" << "LOJA  -  CAIXA OCUPADO!  [T:001]";
+    }
     void closingKeptKeepsTheLines()
     {
+        QFETCH(int, cashAfter);
         SaleClosings::set([&] {
             return std::make_unique<ScriptedClosing>([&](const OpenSale &) {
-                openCash(0); // closed on another counter meanwhile
+                openCash(cashAfter);
                 return SaleCloser::End::Kept;
             });
         });
@@ -207,12 +274,117 @@ private slots:
         ringUp(form, QStringLiteral("123"), QStringLiteral("2"));
         functionKey(&form, Qt::Key_F5);
         QCOMPARE(lines().recordCount(), 1);
-        QCOMPARE(form.desk().isOpen(), false);
+        QCOMPARE(form.desk().isOpen(), cashAfter != 0);
+        QCOMPARE(form.desk().openSale().cashNumber, cashAfter);
+        QTEST(form.LabelCaixa->text(), "label");
+        QTEST(form.StatusLine->text(), "status");
         QCOMPARE(form.focusWidget(), form.EditCodigo);
+        if (cashAfter == 0) {
+            db.messages.clear();
+            form.FecharVendaClick();
+            QCOMPARE(db.messages.value(0), SaleDesk::closedMessage());
+            QCOMPARE(lines().recordCount(), 1);
+        }
+    }
+
+    // Closed from the screen's own menu: the label and the status say so,
+    // and Enter in the code box tells it.
+    void deskClosedFromTheMenu()
+    {
+        Screens::add(QStringLiteral("TFormAbrFec"), [this](QWidget *) { openCash(0); });
+        TFormFatura form(*db.tabela);
+        QVERIFY(activate(&form));
+        ringUp(form, QStringLiteral("123"));
+        whenModal<TFormAcessos>([](TFormAcessos *gate) {
+            SupervisorOk = QStringLiteral("S");
+            gate->close();
+        });
+        form.AbrirCaixaClick();
+        Screens::remove(QStringLiteral("TFormAbrFec"));
+        QCOMPARE(form.LabelCaixa->text(), QStringLiteral("[Cx N. 000000]"));
+        QCOMPARE(form.StatusLine->text(), QStringLiteral("LOJA  -  CAIXA FECHADO!  [T:001]"));
         db.messages.clear();
-        form.FecharVendaClick();
-        QCOMPARE(db.messages.value(0), SaleDesk::closedMessage());
+        typeInto(form.EditCodigo, QStringLiteral("123"));
+        QTest::keyClick(form.EditCodigo, Qt::Key_Return);
+        QCOMPARE(db.messages, QStringList{SaleDesk::closedMessage()});
+        QCOMPARE(form.focusWidget(), form.EditCodigo);
         QCOMPARE(lines().recordCount(), 1);
+    }
+
+    // Escape closes the panel it is typed in, never the screen with its sale.
+    void escapeKeepsTheSale_data()
+    {
+        QTest::addColumn<QString>("panel");
+        QTest::newRow("the sale screen") << "";
+        QTest::newRow("the item cancel panel") << "cancel";
+        QTest::newRow("the unregistered product box") << "unregistered";
+    }
+    void escapeKeepsTheSale()
+    {
+        QFETCH(QString, panel);
+        TFormFatura form(*db.tabela);
+        QVERIFY(activate(&form));
+        ringUp(form, QStringLiteral("123"), QStringLiteral("2"));
+        QWidget *typedIn = form.EditCodigo;
+        if (QGroupBox *box = openPanel(form, panel)) {
+            QTRY_VERIFY(box->isVisible());
+            typedIn = box == form.PanelCancel ? form.EditLinha : form.EditAvulsoNome;
+        }
+        QCOMPARE(QApplication::focusWidget(), typedIn);
+        QTest::keyClick(typedIn, Qt::Key_Escape);
+        QVERIFY(form.isVisible());
+        QVERIFY(!form.PanelCancel->isVisible());
+        QVERIFY(!form.BoxAvulso->isVisible());
+        QCOMPARE(lines().recordCount(), 1);
+        QCOMPARE(form.LabelTotal->text(), QStringLiteral("        4,00"));
+        QVERIFY(form.EditCodigo->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), form.EditCodigo);
+        // The product not in the file is asked for again, not taken.
+        if (panel == QLatin1String("unregistered")) {
+            db.messages.clear();
+            QTest::keyClick(form.EditCodigo, Qt::Key_Return);
+            QCOMPARE(db.messages, QStringList{SaleDesk::notFoundQuestion()});
+        }
+    }
+
+    // The panels hide what lies under them.
+    void panelsOpaque_data()
+    {
+        QTest::addColumn<QString>("panel");
+        QTest::newRow("Cancelar Item") << "cancel";
+        QTest::newRow("unregistered product") << "unregistered";
+    }
+    void panelsOpaque()
+    {
+        QFETCH(QString, panel);
+        TFormFatura form(*db.tabela);
+        QVERIFY(activate(&form));
+        QGroupBox *box = openPanel(form, panel);
+        QTRY_VERIFY(box->isVisible());
+        // A red block in the screen under the panel, as its labels are.
+        auto *under = new QLabel(&form);
+        QPalette red = under->palette();
+        red.setColor(QPalette::Window, Beneath);
+        under->setPalette(red);
+        under->setAutoFillBackground(true);
+        under->setGeometry(box->geometry());
+        under->show();
+        box->raise();
+        const QImage shot = form.grab().toImage();
+        QCOMPARE(beneathPixels(shot, box->geometry()), 0);
+    }
+
+    // Leaving the code box stops the timer: no tick sells behind the quantity.
+    void timerStopsWhenTheCodeBoxIsLeft()
+    {
+        TFormFatura form(*db.tabela);
+        QVERIFY(activate(&form));
+        form.EditCodigo->setFocus();
+        QVERIFY(form.timer().isActive());
+        form.EditQuant->setFocus();
+        QVERIFY(!form.timer().isActive());
+        form.EditCodigo->setFocus();
+        QVERIFY(form.timer().isActive());
     }
 
     void closingGuards_data()
@@ -402,12 +574,18 @@ private slots:
         TFormFatura form(*db.tabela);
         QVERIFY(activate(&form));
         QDialog other(&form);
+        KeysSeen seen(&other);
+        bool sent = false;
         QTimer::singleShot(0, [&] {
-            if (QTest::qWaitFor([&other] { return QApplication::activeWindow() == &other; }))
+            if (QTest::qWaitFor([&other] { return QApplication::activeWindow() == &other; })) {
                 functionKey(&other, Qt::Key_F8);
+                sent = true;
+            }
             other.close();
         });
         other.exec();
+        QVERIFY(sent);
+        QCOMPARE(seen.keys, QList<int>{Qt::Key_F8});
         QVERIFY(!form.PanelCancel->isVisible());
         QVERIFY(activate(&form));
         functionKey(&form, Qt::Key_F8);

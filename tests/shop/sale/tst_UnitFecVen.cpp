@@ -235,6 +235,122 @@ private slots:
         QCOMPARE(written(), 1); // the entry the customer owes
     }
 
+    // Only "&Retornar" gives the sale up; Escape and the close box go back
+    // to the sale screen with it kept, nothing written.
+    void leftWithoutReturn_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("Escape") << "escape";
+        QTest::newRow("the close box") << "close";
+    }
+    void leftWithoutReturn()
+    {
+        QFETCH(QString, way);
+        auto f = form(openSale());
+        if (way == QLatin1String("escape"))
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        else
+            f->close();
+        QVERIFY(!f->isVisible());
+        QCOMPARE(f->end(), SaleCloser::End::Kept);
+        QCOMPARE(written(), 1);
+        QVERIFY(db.messages.isEmpty());
+    }
+
+    // The amount given of a cash sale: what does not read, or falls short
+    // of the net, is refused naming the box, the focus back in it and
+    // nothing written; "0" is the net received.
+    void amountGiven_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refusal"); // empty: booked
+        QTest::addColumn<QString>("received"); // the coupon's "Recebido" when booked
+        QTest::newRow("short") << "5" << "|    Valor Entregue menor que o total da venda: faltam 1,50.    |" << "";
+        QTest::newRow("a cent short") << "6,49" << "|    Valor Entregue menor que o total da venda: faltam 0,01.    |" << "";
+        QTest::newRow("1e308") << "1e308" << Amount::message(Amount::parse(QStringLiteral("1e308")), QStringLiteral("Valor Entregue")) << "";
+        QTest::newRow("past any amount") << "99999999999" << Amount::message(Amount::parse(QStringLiteral("99999999999")), QStringLiteral("Valor Entregue")) << "";
+        QTest::newRow("0 is the net") << "0" << "" << "6,50";
+        QTest::newRow("the net") << "6,50" << "" << "6,50";
+        QTest::newRow("more, with change") << "10" << "" << "10,00";
+    }
+    void amountGiven()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, refusal);
+        QFETCH(QString, received);
+        if (!refusal.isEmpty())
+            db.answer = QMessageBox::No; // a sale booked by mistake shows no coupon to wait on
+        auto f = form(openSale(1, 6.5));
+        typeInto(f->EditEntregue, typed);
+        QTest::keyClick(f->EditEntregue, Qt::Key_Return);
+        QStringList coupon;
+        if (refusal.isEmpty())
+            whenModal<TFormVisao>([&coupon](TFormVisao *viewer) {
+                coupon = viewer->impvorim->toPlainText().split(QLatin1Char('\n'));
+                viewer->close();
+            });
+        db.messages.clear();
+        f->BtnConfirmar->click();
+        if (!refusal.isEmpty()) {
+            QCOMPARE(db.messages, QStringList{refusal});
+            QVERIFY(f->isVisible());
+            QCOMPARE(QApplication::focusWidget(), f->EditEntregue);
+            QCOMPARE(f->EditEntregue->selectedText(), f->EditEntregue->text());
+            QCOMPARE(written(), 1);
+            return;
+        }
+        QCOMPARE(db.messages, QStringList{SaleClosing::printQuestion()});
+        QCOMPARE(f->end(), SaleCloser::End::Booked);
+        const QString line = QStringLiteral("Recebido").leftJustified(27) + received.rightJustified(12);
+        QVERIFY2(coupon.contains(line), qPrintable(coupon.join(QLatin1Char('\n'))));
+        QCOMPARE(db.rows(QStringLiteral("SELECT VALOR FROM FATURA")), QStringList{"6.5"});
+    }
+
+    // A sale whose customer was not looked up here is the consumer's in
+    // every row it writes, whatever code the box started at.
+    void consumerUnlessLookedUp_data()
+    {
+        QTest::addColumn<int>("kind");      // the list's row
+        QTest::addColumn<QString>("typed"); // typed and left; "-" the starting code untouched
+        QTest::addColumn<QString>("receivable");
+        QTest::addColumn<QString>("exit");
+        QTest::newRow("cash, the starting code") << 0 << "-" << "0|Consumidor" << "Cli: 0   Valor: 50|0";
+        QTest::newRow("card, the starting code") << 1 << "-" << "0|Consumidor" << "Cli: 0   Valor: 50|0";
+        QTest::newRow("cash, typed and looked up") << 0 << "5" << "5|Cliente: ANA" << "Cli: 5   Valor: 50|5";
+        QTest::newRow("on account, looked up") << 2 << "5" << "5|Cliente: ANA" << "Cli: 5   Valor: 50|5";
+    }
+    void consumerUnlessLookedUp()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, typed);
+        db.answer = QMessageBox::No;
+        auto f = form(openSale());
+        f->ComboBox1->setCurrentIndex(kind);
+        if (typed != QLatin1String("-")) {
+            typeInto(f->EditCodigo, typed);
+            QTest::keyClick(f->EditCodigo, Qt::Key_Return);
+        }
+        f->BtnConfirmar->click();
+        QCOMPARE(f->end(), SaleCloser::End::Booked);
+        QTEST(db.rows(QStringLiteral("SELECT CODIGO, NOME FROM RECARQ")).value(0), "receivable");
+        QTEST(db.rows(QStringLiteral("SELECT HISTORICO, CLIENTE FROM ESTFIC")).value(0), "exit");
+    }
+
+    // A code typed over a customer looked up is no longer that customer:
+    // the label and the sale are the consumer's until it is looked up.
+    void codeTypedOverTheCustomer()
+    {
+        db.answer = QMessageBox::No;
+        auto f = form(openSale());
+        typeInto(f->EditCodigo, QStringLiteral("12"));
+        QTest::keyClick(f->EditCodigo, Qt::Key_Return);
+        QCOMPARE(f->LabelCliente->text(), QStringLiteral("Cliente: MARIA"));
+        typeInto(f->EditCodigo, QStringLiteral("5"));
+        QCOMPARE(f->LabelCliente->text(), QStringLiteral("Consumidor"));
+        f->BtnConfirmar->click();
+        QCOMPARE(db.rows(QStringLiteral("SELECT CODIGO, NOME FROM RECARQ")), QStringList{"0|Consumidor"});
+    }
+
     void returnWritesNothing()
     {
         auto f = form(openSale());

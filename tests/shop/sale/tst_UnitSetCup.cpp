@@ -96,6 +96,8 @@ private slots:
                                                 << QStringList{"S", "N", "J", "V", "S", "15"};
         QTest::newRow("printer type b gives B") << QStringList() << QStringList{"-", "-", "18", "-", "b"}
                                                 << QStringList{"S", "S", "B", "V", "N", "18"};
+        QTest::newRow("printer type F read from the file kept")
+            << QStringList{"S", "N", "F", "V", "N", "15"} << keep << QStringList{"S", "N", "F", "V", "N", "15"};
         QTest::newRow("hand-set line 6 kept, unchanged values rewritten")
             << QStringList{"N", "N", "M", "X", "S", "15", "S", "EXTRA"} << keep
             << QStringList{"N", "N", "M", "V", "S", "15", "S", "EXTRA"};

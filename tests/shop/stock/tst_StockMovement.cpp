@@ -145,6 +145,126 @@ private slots:
         QCOMPARE(movements(QStringLiteral("000001")), QStringList{row});
     }
 
+    // Over a history of every kind of movement, fractions of a unit among
+    // them, the product row keeps what the rule asks for at each step: the
+    // stock to the thousandth, the stock its movements add up to, and the
+    // average cost (Q x C + M x S) / (S + Q) with S the stock on hand
+    // before, which stays when S + Q is 0.
+    void figuresFollowTheRuleOverAHistory()
+    {
+        struct Step
+        {
+            Kind kind;
+            std::optional<qint64> milli;
+            std::optional<qint64> costCents;
+            bool byCode = false; // as a sale exit finds its product
+        };
+        const QList<Step> history{
+            {Kind::Initial, 10000, {}},
+            {Kind::Entry, 10000, 500},
+            {Kind::Exit, 100, {}, true},
+            {Kind::Exit, 100, {}, true},
+            {Kind::Exit, 100, {}, true},
+            {Kind::Entry, 250, 399},
+            {Kind::Exit, 12345, {}},
+            {Kind::Entry, 1234, 1999},
+            {Kind::Entry, {}, 700},
+            {Kind::Exit, 30000, {}, true},
+            {Kind::Entry, 21161, 900}, // brings the stock on hand to 0
+            {Kind::Entry, 3, 12345},
+            {Kind::Entry, 7000, {}},
+            {Kind::Exit, 1, {}},
+            {Kind::Entry, 999, 1},
+        };
+        const int id = addProduct(QStringLiteral("000008"), QVariant(QMetaType::fromType<double>()), QVariant(QMetaType::fromType<double>()));
+        qint64 stock = 0, onHand = 0;
+        std::optional<double> average;
+        int step = 0;
+        for (const Step &h : history) {
+            ++step;
+            StockMovement m = entry(h.byCode ? 0 : id, 0, h.costCents);
+            m.code = h.byCode ? QStringLiteral("000008") : QString();
+            m.kind = h.kind;
+            m.quantityMilli = h.milli;
+            m.cashNumber = h.byCode ? std::optional<int>(1) : std::nullopt;
+            const StockMovement::Result r = m.book(conn());
+            QVERIFY2(r.ok, qPrintable(r.error));
+
+            const qint64 q = h.milli.value_or(0);
+            if (h.kind == Kind::Entry && h.costCents && h.milli && onHand + q != 0) {
+                const double s = onHand / 1000.0, qd = q / 1000.0, c = *h.costCents / 100.0;
+                average = (qd * c + average.value_or(0) * s) / (s + qd);
+            }
+            stock = h.kind == Kind::Initial ? q : stock + (h.kind == Kind::Exit ? -q : q);
+            onHand += h.kind == Kind::Exit ? -q : q;
+
+            const QString at = QStringLiteral("step %1").arg(step);
+            const QSqlDatabase c = conn();
+            QSqlQuery row(c);
+            QVERIFY(row.exec(QStringLiteral("SELECT ESTGERAL, ESTMOV, MEDIO FROM PRODUTOS WHERE ID = %1").arg(id)) && row.next());
+            // Exactly the thousandths, not the nearest sum of doubles.
+            QCOMPARE(QString::number(row.value(0).toDouble(), 'g', 17) + QLatin1Char(' ') + at,
+                     QString::number(double(stock) / 1000.0, 'g', 17) + QLatin1Char(' ') + at);
+            QCOMPARE(StockMovement::milliFromDouble(row.value(1).toDouble()), onHand);
+            QCOMPARE(r.onHandMilli, std::optional<qint64>(onHand));
+            qint64 fromRows = 0;
+            QString error;
+            QVERIFY(StockMovement::stockFromMovements(c, QStringLiteral("000008"), &fromRows, &error));
+            QCOMPARE(fromRows, onHand);
+            QCOMPARE(row.value(2).isNull(), !average.has_value());
+            if (average) {
+                QVERIFY2(qAbs(row.value(2).toDouble() - *average) <= 1e-12 * qMax(1.0, qAbs(*average)),
+                         qPrintable(QStringLiteral("%1: MEDIO %2, the rule %3").arg(at).arg(row.value(2).toDouble(), 0, 'g', 17).arg(*average, 0, 'g', 17)));
+                QCOMPARE(r.average.has_value(), true);
+            }
+            QCOMPARE(r.stock, double(stock) / 1000.0);
+        }
+    }
+
+    // Stock sold in tenths comes back to exactly nothing, and a fraction
+    // kept over many movements stays what they add up to.
+    void stockStaysExactToTheThousandth_data()
+    {
+        QTest::addColumn<qint64>("initialMilli");
+        QTest::addColumn<QList<qint64>>("movesMilli"); // > 0 entries, < 0 exits
+        QTest::addColumn<QString>("stock");            // ESTGERAL afterwards, to 17 digits
+        QTest::newRow("one sold in ten tenths") << qint64(1000) << QList<qint64>(10, -100) << "0";
+        QTest::newRow("tenths and fifths bought") << qint64(0) << QList<qint64>{100, 200, 100, 200, 100, 200} << "0.90000000000000002";
+        QTest::newRow("weighed sales") << qint64(244000) << QList<qint64>{-1, -33333, -59999, -7, -12, -247} << "150.40100000000001";
+    }
+    void stockStaysExactToTheThousandth()
+    {
+        QFETCH(qint64, initialMilli);
+        QFETCH(QList<qint64>, movesMilli);
+        QFETCH(QString, stock);
+        const int id = addProduct(QStringLiteral("000009"), 0.0, QVariant(QMetaType::fromType<double>()));
+        StockMovement first = entry(id, initialMilli);
+        first.kind = Kind::Initial;
+        QVERIFY(first.book(conn()).ok);
+        for (const qint64 milli : movesMilli) {
+            StockMovement m = entry(id, qAbs(milli));
+            m.kind = milli < 0 ? Kind::Exit : Kind::Entry;
+            QVERIFY(m.book(conn()).ok);
+        }
+        QCOMPARE(QString::number(db.single(QStringLiteral("SELECT ESTGERAL FROM PRODUTOS WHERE ID = ?"), {id}).toDouble(), 'g', 17), stock);
+    }
+
+    // The sale exits kept from a product deleted since are no movements of
+    // a product registered later under its code: not in its stock on hand,
+    // nor in the stock its average cost is weighed over.
+    void keptExitsOfADeletedProductDoNotCount()
+    {
+        db.exec(QStringLiteral("INSERT INTO ESTFIC (ID, CODIGO, DATA, SAIDA, CAIXA, EXCLUIDO) VALUES (GEN_ID(ESTFIC, 1), '000010', '2024-01-02', 6, 1, 'S')"));
+        const int id = addProduct(QStringLiteral("000010"), QVariant(QMetaType::fromType<double>()), QVariant(QMetaType::fromType<double>()), 2000);
+        qint64 onHand = -1;
+        QString error;
+        QVERIFY(StockMovement::stockFromMovements(conn(), QStringLiteral("000010"), &onHand, &error));
+        QCOMPARE(onHand, qint64(2000));
+        const StockMovement::Result r = entry(id, 2000, 800).book(conn());
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(r.average, std::optional<double>(4.0));
+    }
+
     // A sale exit carries the sale's columns; the row gets the product's
     // code as stored, and a history longer than its column is cut.
     void saleExitWritesItsColumns()

@@ -164,15 +164,17 @@ void TestUnitFicMov::localizarBringsThePickedProduct()
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QVERIFY(dialog.BtnLocalizar->isEnabled());
-    dialog.EditCodigo->setText(QStringLiteral("000045"));
+    dialog.EditCodigo->setText(QStringLiteral("000046"));
+    dialog.EditNome->setText(QStringLiteral("OUTRO"));
 
-    // Closed without a pick: the box keeps its code.
+    // Closed without a pick: the current product, the first by name.
     QTimer::singleShot(0, [] {
         if (QWidget *picker = QApplication::activeModalWidget())
             picker->close();
     });
     dialog.LocalizarClick();
     QCOMPARE(dialog.EditCodigo->text(), QStringLiteral("000045"));
+    QCOMPARE(dialog.EditNome->text(), QStringLiteral("CHOCOLATE AO LEITE"));
 
     // The second name in the list, picked with Enter.
     bool picked = false;
@@ -199,18 +201,23 @@ void TestUnitFicMov::noCardWithout_data()
 {
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
     QTest::addColumn<bool>("dropMovements");
     QTest::addColumn<QString>("message");
     // A code no product has heads no card with another product.
-    QTest::newRow("a product") << "AB-1" << "01/04/24" << false << "        Produto Nao Localizado          ";
-    QTest::newRow("a date") << "000045" << "31/02/24" << false << "Erro em uma das datas\n'31/02/24' não é uma data válida";
-    QTest::newRow("movements that can be read") << "000045" << "01/04/24" << true << "ESTFIC";
+    QTest::newRow("a product") << "AB-1" << "01/04/24" << "30/04/24" << false << "        Produto Nao Localizado          ";
+    QTest::newRow("a date") << "000045" << "31/02/24" << "30/04/24" << false
+                            << "Erro em uma das datas '31/02/24' não é uma data válida";
+    QTest::newRow("the last date") << "000045" << "01/04/24" << "31/04/24" << false
+                                   << "Erro em uma das datas '31/04/24' não é uma data válida";
+    QTest::newRow("movements that can be read") << "000045" << "01/04/24" << "30/04/24" << true << "ESTFIC";
 }
 
 void TestUnitFicMov::noCardWithout()
 {
     QFETCH(QString, code);
     QFETCH(QString, from);
+    QFETCH(QString, to);
     QFETCH(bool, dropMovements);
     QFETCH(QString, message);
     QVERIFY(movements());
@@ -219,13 +226,19 @@ void TestUnitFicMov::noCardWithout()
     TFormFicMov dialog;
     dialog.EditCodigo->setText(code);
     dialog.Periodo.from->setText(from);
-    dialog.Periodo.to->setText(QStringLiteral("30/04/24"));
+    dialog.Periodo.to->setText(to);
     bool shown = false;
     dialog.showReport = [&](ReportForm &) { shown = true; };
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
     dialog.BitBtn1->click();
     QVERIFY(!shown);
     QCOMPARE(db.messages.size(), 1);
     QVERIFY2(dropMovements ? db.messages[0].contains(message) : db.messages[0] == message, qPrintable(db.messages[0]));
+    // A period to correct is typed again from its first date.
+    if (message.startsWith(QLatin1String("Erro em uma das datas")))
+        QCOMPARE(dialog.focusWidget(), dialog.Periodo.from);
 }
 
 QTEST_MAIN(TestUnitFicMov)

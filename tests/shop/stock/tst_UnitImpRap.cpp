@@ -47,6 +47,7 @@ private slots:
     void dialogAtOpening();
     void allGroupsAtCost();
     void oneGroupAtSalePrice();
+    void fractionalStocks();
     void printingAtOnce();
     void aTableThatCannotBeReadKeepsTheDialog();
 };
@@ -123,6 +124,26 @@ void TestUnitImpRap::oneGroupAtSalePrice()
                                                "000032\tSEM CUSTO\t7\t5\t1,00\t5,00",
                                                "TOTAL\t9,00",
                                                "TOTAL GERAL\t9,00"}));
+}
+
+// Stocks in fractions of a unit show to the thousandth and are valued at
+// it; what a stock kept in floating point left of zero is zero, not listed,
+// and no figure is ever written with an exponent.
+void TestUnitImpRap::fractionalStocks()
+{
+    QVERIFY(db.product(QStringLiteral("000020"), QStringLiteral("QUEIJO"), 1, 2.5, 3.99, 1.0)
+            && db.product(QStringLiteral("000021"), QStringLiteral("PRESUNTO"), 1, 0.247, 50.0, 1.0)
+            && db.product(QStringLiteral("000022"), QStringLiteral("ACUCAR"), 1, 507.3309999999997, 1.0, 1.0)
+            && db.product(QStringLiteral("000023"), QStringLiteral("VENDIDO EM DECIMOS"), 1, 1.3877787807814457e-16, 5.0, 1.0)
+            && db.product(QStringLiteral("000024"), QStringLiteral("ABAIXO DE ZERO"), 1, -2.7755575615628914e-17, 5.0, 1.0));
+    TFormImpRap dialog;
+    dialog.RadioCusto->setChecked(true);
+    QCOMPARE(body(reportLines(dialog)), (QStringList{"GRUPO/FAMILIA: 1",
+                                                     "000020\tQUEIJO\t7\t2,5\t3,99\t9,98",
+                                                     "000021\tPRESUNTO\t7\t0,247\t50,00\t12,35",
+                                                     "000022\tACUCAR\t7\t507,331\t1,00\t507,33",
+                                                     "TOTAL\t529,66",
+                                                     "TOTAL GERAL\t529,66"}));
 }
 
 void TestUnitImpRap::printingAtOnce()

@@ -203,14 +203,21 @@ private slots:
         QCOMPARE(db.rows(QStringLiteral("SELECT CODIGO, DATA, ENTRADA, VALOR FROM ESTFIC WHERE ID > 1")),
                  QStringList{QStringLiteral("000015|14/03/24|2|10")});
 
-        // An unknown code shows the message in the name and books nothing.
+        // An unknown code is told, the focus goes back to it and its stock on
+        // hand is worked out all the same (a line sold under that code); the
+        // movement books nothing.
+        QVERIFY(db.exec(QStringLiteral("INSERT INTO ESTFIC (ID, CODIGO, SAIDA, CAIXA) VALUES (GEN_ID(ESTFIC, 1), '000999', 2.5, 1)")));
         form.Edit1->setFocus();
         QTest::keyClicks(form.Edit1, QStringLiteral("999"));
         QTest::keyClick(form.Edit1, Qt::Key_Return);
-        QCOMPARE(form.LabelNome->text(), MovementDesk::NotFound);
-        form.BtnConfirme->click();
         QCOMPARE(db.messages, QStringList{MovementDesk::NotFound});
-        QCOMPARE(rowsWritten(), 2);
+        QCOMPARE(QApplication::focusWidget(), form.Edit1);
+        QCOMPARE(form.Edit1->text(), QStringLiteral("000999"));
+        QCOMPARE(form.LabelNome->text(), MovementDesk::NotFound);
+        QCOMPARE(form.LabelEstoque->text().trimmed(), QStringLiteral("-2,500"));
+        form.BtnConfirme->click();
+        QCOMPARE(db.messages, (QStringList{MovementDesk::NotFound, MovementDesk::NotFound}));
+        QCOMPARE(rowsWritten(), 3);
     }
 };
 

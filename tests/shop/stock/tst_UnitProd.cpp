@@ -3,7 +3,11 @@
 #include "data/TableDataset.h"
 #include "registry/RegistryCodeBox.h"
 #include "shell/SharedState.h"
+#include "cash/CashClosing.h"
+#include "sale/SaleDesk.h"
+#include "stock/MovementDesk.h"
 #include "stock/ProductFile.h"
+#include "stock/UnitFicMov.h"
 #include "stock/UnitEstIni.h"
 #include "stock/UnitProd.h"
 
@@ -162,6 +166,69 @@ private slots:
         db.answer = QMessageBox::No;
         form.BtnExcluir->click();
         QCOMPARE(codes(), QStringList{QStringLiteral("000002")});
+    }
+
+    // A product registered again under the code of one deleted ("Automatico"
+    // proposes it once the highest is gone) starts with none of the old
+    // one's movements: not in its stock on hand, the sale screen's check,
+    // its average cost or its stock card; the past closing keeps the old
+    // sale as it was sold.
+    void aCodeRegisteredAgainStartsAfresh()
+    {
+        addProduct(QStringLiteral("000122"));
+        addProduct(QStringLiteral("000123"), QStringLiteral("CAFE ANTIGO"));
+        // Its initial stock, and three sold at cash 3 for 7,50.
+        QVERIFY(db.exec(QStringLiteral("INSERT INTO ESTFIC (ID, CODIGO, DATA, HISTORICO, ENTRADA) "
+                                       "VALUES (GEN_ID(ESTFIC, 1), '000123', '2024-03-01', 'Estoque Inicial', 3)")));
+        QVERIFY(db.exec(QStringLiteral("INSERT INTO ESTFIC (ID, CODIGO, DATA, HISTORICO, SAIDA, NFISCAL, VALOR, TOTAL, CAIXA) "
+                                       "VALUES (GEN_ID(ESTFIC, 1), '000123', '2024-03-02', 'Cli: 0   Valor: 2,5', 3, 300001, 2.5, 7.5, 3)")));
+
+        TFormProd form;
+        QCOMPARE(leaveWith(form, QStringLiteral("123")), RegistryCodeBox::Outcome::Found);
+        form.BtnExcluir->click();
+        QCOMPARE(codes(), QStringList{QStringLiteral("000122")});
+        form.BtnAutomatico->click();
+        QCOMPARE(form.Edit1->text(), QStringLiteral("123"));
+        QCOMPARE(form.Code->lookUp(), RegistryCodeBox::Outcome::Registered);
+        whenModal<TFormEstIni>([](TFormEstIni *dialog) {
+            dialog->EditEstoque->setText(QStringLiteral("5"));
+            dialog->BtnConfirme->click();
+        });
+        form.BtnConfirme->click();
+        QCOMPARE(db.rows(QStringLiteral("SELECT CODIGO, ESTGERAL FROM PRODUTOS ORDER BY CODIGO")),
+                 (QStringList{QStringLiteral("000122|5"), QStringLiteral("000123|5")}));
+
+        MovementDesk desk(conn());
+        QString error, message;
+        QVERIFY(desk.lookUp(QStringLiteral("123"), &error));
+        QVERIFY(desk.product());
+        QCOMPARE(desk.product()->onHandMilli, qint64(5000));
+        SaleDesk sale(*db.tabela, conn());
+        QCOMPARE(sale.stockLeft(QStringLiteral("000123"), &error), std::optional<qint64>(5000));
+        // An entry of 5 at 8,00 over its own stock of 5 and no average yet.
+        const MovementDesk::Typed entry{.code = QStringLiteral("000123"), .date = QStringLiteral("14/03/24"), .history = QString(),
+                                        .invoice = QString(), .kind = QStringLiteral("1"), .quantity = QStringLiteral("5"),
+                                        .cost = QStringLiteral("8"), .price = QString(), .validity = QStringLiteral("  /  /  ")};
+        QVERIFY2(desk.book(entry, &message, nullptr), qPrintable(message));
+        QCOMPARE(db.rows(QStringLiteral("SELECT ESTGERAL, MEDIO FROM PRODUTOS WHERE CODIGO = '000123'")), QStringList{QStringLiteral("10|4")});
+
+        double before = -1;
+        QVERIFY(StockBefore(conn(), QStringLiteral("000123"), QDate(2024, 3, 15), &before, &error));
+        QCOMPARE(before, 10.0);
+        SelectStockCard(*db.tabela->TabEstFic, QStringLiteral("000123"), QDate(2024, 3, 1), QDate(2024, 3, 31));
+        QVERIFY(db.tabela->TabEstFic->open());
+        QStringList card;
+        for (db.tabela->TabEstFic->first(); !db.tabela->TabEstFic->eof(); db.tabela->TabEstFic->next())
+            card << db.tabela->TabEstFic->text(QStringLiteral("HISTORICO"));
+        QCOMPARE(card, (QStringList{QStringLiteral("Estoque Inicial"), QString()}));
+        db.tabela->TabEstFic->close();
+
+        CashClosing closing;
+        QVERIFY(LoadCashClosing(conn(), 3, true, &closing, &error));
+        QCOMPARE(closing.items.size(), 1);
+        QCOMPARE(closing.items.first().quantidade, 3.0);
+        QCOMPARE(closing.items.first().total, qint64(750));
+        QCOMPARE(closing.items.first().produto, QStringLiteral("Cli: 0   Valor: 2,5"));
     }
 
     // The initial stock goes to the product just registered only: moving

@@ -1,0 +1,294 @@
+// How many round trips to the server each counter operation takes, counted
+// on the wire by a relay between the program and the test server: a sale of
+// one product and of three, with a discount and on account, a stock entry
+// with its cost, a payable title registered and settled, the cash desk
+// closed with its closing report, and the connection's own opening. Each
+// operation runs twice on one connection: the first prepares what it needs,
+// the second is what every later one costs, and that is held to its ceiling
+// (a change that adds round trips fails here). The counts are printed.
+#include "TcpRelay.h"
+#include "TestDb.h"
+#include "account/AccountFigures.h"
+#include "base/Amount.h"
+#include "base/Clock.h"
+#include "cash/CashClosing.h"
+#include "cash/CashDesk.h"
+#include "data/LostCommit.h"
+#include "database/UnitLogon.h"
+#include "payables/PayablesDesk.h"
+#include "sale/SaleBooking.h"
+#include "stock/StockMovement.h"
+#include "widgets/Messages.h"
+
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QDate Day(2024, 6, 3);
+
+enum class Op { Login, Sale1, Sale3, SaleDiscount, SaleOnAccount, StockEntry, TitleRegistered, TitleSettled, DeskClosed };
+
+}
+
+Q_DECLARE_METATYPE(Op)
+
+class RoundTripsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(TestDb::serverAvailable(), "the test server did not start");
+        m_relay = std::make_unique<TcpRelay>(TestDb::serverAddress().section(QLatin1Char('/'), 1).toInt());
+        QString error;
+        QVERIFY2(m_relay->start(&error), qPrintable(error));
+        qputenv("DRAVUNE_DB_PASSWORD", TestDb::serverPassword().toUtf8());
+        Messages::setResponder([](const Messages::Request &r) {
+            qWarning("unexpected message: %s", qPrintable(r.text));
+            return QMessageBox::No;
+        });
+        Clock::setFixed(QDateTime(Day, QTime(10, 0)));
+    }
+
+    void init()
+    {
+        cleanup();
+        m_dir = std::make_unique<QTemporaryDir>();
+        TestDb::useDataFolder(*m_dir);
+        m_serverPath = TestDb::copyPristineForServer(QStringLiteral("roundtrips%1.fdb").arg(++m_stores));
+        m_logon = std::make_unique<TLOGON>();
+        m_logon->setDatabaseName(m_relay->address() + QLatin1Char(':') + m_serverPath);
+        QString error;
+        QVERIFY2(m_logon->open(&error), qPrintable(error));
+        QVERIFY(seed());
+    }
+
+    void cleanup()
+    {
+        if (m_logon)
+            m_logon->close();
+        m_logon.reset();
+        m_dir.reset();
+    }
+
+    void cleanupTestCase() { Clock::setFixed(QDateTime()); }
+
+    void operations_data()
+    {
+        QTest::addColumn<Op>("op");
+        QTest::addColumn<int>("ceiling"); // round trips of the second run, at most
+        QTest::newRow("abrir a conexão") << Op::Login << 6;
+        QTest::newRow("venda de 1 produto") << Op::Sale1 << 10;
+        QTest::newRow("venda de 3 produtos") << Op::Sale3 << 16;
+        QTest::newRow("venda com desconto") << Op::SaleDiscount << 11;
+        QTest::newRow("venda em conta corrente") << Op::SaleOnAccount << 13;
+        QTest::newRow("entrada de estoque com custo") << Op::StockEntry << 7;
+        QTest::newRow("título a pagar cadastrado") << Op::TitleRegistered << 9;
+        QTest::newRow("título a pagar baixado") << Op::TitleSettled << 8;
+        QTest::newRow("caixa fechado com o relatório") << Op::DeskClosed << 13;
+    }
+
+    void operations()
+    {
+        QFETCH(Op, op);
+        QFETCH(int, ceiling);
+        QList<quint64> counts;
+        for (int run = 0; run < 2; ++run) {
+            QString error;
+            if (op == Op::DeskClosed && run == 1)
+                QVERIFY2(openDesk(&error), qPrintable(error));
+            quint64 setUp = 0;
+            const quint64 before = m_relay->exchanges();
+            QVERIFY2(perform(op, run, &setUp, &error), qPrintable(error));
+            counts << m_relay->exchanges() - before - setUp;
+        }
+        qInfo("%-32s %3llu round trips, then %3llu", QTest::currentDataTag(), counts.at(0), counts.at(1));
+        QVERIFY2(counts.at(1) <= quint64(ceiling), qPrintable(QStringLiteral("%1 round trips, at most %2").arg(counts.at(1)).arg(ceiling)));
+    }
+
+    // A line more on a sale costs at most three round trips (the product's
+    // look-up, its stock and its exit), whatever the rest costs.
+    void eachFurtherLine()
+    {
+        QString error;
+        QList<quint64> counts;
+        for (const int lines : {1, 3, 1, 3}) {
+            const quint64 before = m_relay->exchanges();
+            QVERIFY2(sell(lines, 0, SaleKind::Cash, 0, &error), qPrintable(error));
+            counts << m_relay->exchanges() - before;
+        }
+        qInfo("one line %llu round trips, three lines %llu", counts.at(2), counts.at(3));
+        QVERIFY2(counts.at(3) <= counts.at(2) + 2 * 3,
+                 qPrintable(QStringLiteral("one line %1, three lines %2").arg(counts.at(2)).arg(counts.at(3))));
+    }
+
+private:
+    QSqlDatabase db() const { return m_logon->Logon(); }
+
+    bool exec(const QString &sql, const QVariantList &values = {})
+    {
+        QString error;
+        const bool ok = TestDb::exec(db(), sql, values, &error);
+        if (!ok)
+            qWarning("%s", qPrintable(error));
+        return ok;
+    }
+
+    bool seed()
+    {
+        bool ok = true;
+        for (int p = 1; p <= 3; ++p)
+            ok = ok && exec(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, CLASSE, ESTGERAL, CUSTO, VALOR, MEDIO) "
+                                           "VALUES (GEN_ID(PRODUTOS, 1), ?, ?, 1, 100, 2, 5, 2)"),
+                            {QStringLiteral("P%1").arg(p), QStringLiteral("PRODUTO %1").arg(p)});
+        ok = ok && exec(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME, CAPITAL) VALUES (GEN_ID(CLIENTE, 1), 7, 'CLIENTE SETE', 5000)"));
+        ok = ok && exec(QStringLiteral("INSERT INTO FORNECEDOR (ID, CODIGO, NOME) VALUES (GEN_ID(FORNECEDOR, 1), 5, 'DISTRIBUIDORA SOL')"));
+        QString error;
+        if (ok && !openDesk(&error)) {
+            qWarning("%s", qPrintable(error));
+            ok = false;
+        }
+        return ok;
+    }
+
+    bool openDesk(QString *error)
+    {
+        CashDesk desk(db());
+        const CashDesk::Result r = desk.open(Day, 10000);
+        if (r.outcome != CashDesk::Outcome::Done) {
+            *error = QStringLiteral("desk not opened: ") + r.error;
+            return false;
+        }
+        m_cash = r.number;
+        return true;
+    }
+
+    bool sell(int lines, qint64 discount, int kind, int customer, QString *error)
+    {
+        SaleOrder order;
+        order.cashNumber = m_cash;
+        order.kind = kind;
+        order.customerCode = customer;
+        order.customerLabel = customer ? QStringLiteral("Cliente: CLIENTE SETE") : QStringLiteral("Consumidor");
+        order.date = Day;
+        for (int p = 1; p <= lines; ++p) {
+            order.lines << SaleOrderLine{QStringLiteral("P%1").arg(p), QStringLiteral("PRODUTO %1").arg(p), 1000, 500};
+            order.grossCents += 500;
+        }
+        order.discountCents = discount;
+        order.token = LostCommit::newToken();
+        SaleNumbers numbers;
+        return bookSale(db(), order, &numbers, error);
+    }
+
+    // setUp: the round trips of what the operation needs done first, not counted.
+    bool perform(Op op, int run, quint64 *setUp, QString *error)
+    {
+        switch (op) {
+        case Op::Login:
+            m_logon->close();
+            return m_logon->open(error);
+        case Op::Sale1: return sell(1, 0, SaleKind::Cash, 0, error);
+        case Op::Sale3: return sell(3, 0, SaleKind::Cash, 0, error);
+        case Op::SaleDiscount: return sell(1, 50, SaleKind::Cash, 0, error);
+        case Op::SaleOnAccount: return sell(1, 0, SaleKind::OnAccount, 7, error);
+        case Op::StockEntry: {
+            StockMovement m;
+            m.code = QStringLiteral("P2");
+            m.kind = StockMovement::Kind::Entry;
+            m.quantityMilli = 12000;
+            m.date = Day;
+            m.history = QStringLiteral("NOTA 77");
+            m.valueCents = 260;
+            m.updateCost = true;
+            const StockMovement::Result r = m.book(db());
+            *error = r.error;
+            return r.ok;
+        }
+        case Op::TitleRegistered: {
+            PayablesDesk desk(db());
+            const QString number = QStringLiteral("T%1").arg(run);
+            if (desk.load(number).found != PayablesDesk::Found::NotFound) {
+                *error = QStringLiteral("title %1 already there").arg(number);
+                return false;
+            }
+            desk.startRegistering();
+            const PayablesDesk::Outcome o = desk.confirm(title(number));
+            *error = o.message;
+            return o.written();
+        }
+        case Op::TitleSettled: {
+            const QString number = QStringLiteral("S%1").arg(run);
+            const quint64 first = m_relay->exchanges();
+            {
+                PayablesDesk desk(db());
+                desk.load(number);
+                desk.startRegistering();
+                const PayablesDesk::Outcome o = desk.confirm(title(number));
+                if (!o.written()) {
+                    *error = QStringLiteral("title not registered: ") + o.message;
+                    return false;
+                }
+            }
+            *setUp = m_relay->exchanges() - first;
+            PayablesDesk desk(db());
+            if (desk.load(number).found != PayablesDesk::Found::Loaded) {
+                *error = QStringLiteral("title %1 not found").arg(number);
+                return false;
+            }
+            TitleEntry e = PayablesDesk::entryOf(*desk.loaded());
+            desk.startSettling();
+            e.settlement = Day.toString(QStringLiteral("dd/MM/yy"));
+            const PayablesDesk::Outcome o = desk.confirm(e);
+            *error = o.message;
+            return o.written();
+        }
+        case Op::DeskClosed: {
+            // The desk's state as the closing screen read it when it showed.
+            const quint64 first = m_relay->exchanges();
+            CashDesk desk(db());
+            if (!desk.refresh(error))
+                return false;
+            *setUp = m_relay->exchanges() - first;
+            const int number = desk.state().open;
+            const CashDesk::Result closed = desk.close();
+            if (closed.outcome != CashDesk::Outcome::Done) {
+                *error = QStringLiteral("desk not closed: ") + closed.error;
+                return false;
+            }
+            CashClosing report;
+            return LoadCashClosing(db(), number, false, &report, error);
+        }
+        }
+        return false;
+    }
+
+    static TitleEntry title(const QString &number)
+    {
+        TitleEntry e;
+        e.number = number;
+        e.supplier = QStringLiteral("5");
+        e.supplierName = QStringLiteral("DISTRIBUIDORA SOL");
+        e.issue = Day.toString(QStringLiteral("dd/MM/yy"));
+        e.due = Day.addDays(30).toString(QStringLiteral("dd/MM/yy"));
+        e.settlement = QStringLiteral("  /  /  ");
+        e.kind = QStringLiteral("001");
+        e.value = QStringLiteral("150,00");
+        return e;
+    }
+
+    std::unique_ptr<TcpRelay> m_relay;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TLOGON> m_logon;
+    QString m_serverPath;
+    int m_stores = 0;
+    int m_cash = 0;
+};
+
+QTEST_MAIN(RoundTripsTest)
+#include "tst_roundtrips_server.moc"
