@@ -1286,12 +1286,8 @@ void TableDataset::setFilter(const Predicate &filter)
     if (!checkBrowse())
         return;
     m_filter = filter;
-    if (!active() || !m_filtered)
-        return;
-    prepareQueries();
-    readLater();
-    emit dataChanged();
-    emit currentChanged();
+    if (active() && m_filtered)
+        rereadLater();
 }
 
 void TableDataset::setFiltered(bool on)
@@ -1299,12 +1295,8 @@ void TableDataset::setFiltered(bool on)
     if (!checkBrowse() || on == m_filtered)
         return;
     m_filtered = on;
-    if (!active())
-        return;
-    prepareQueries();
-    readLater();
-    emit dataChanged();
-    emit currentChanged();
+    if (active())
+        rereadLater();
 }
 
 void TableDataset::setOrderAndFilter(const QString &names, const Predicate &filter)
@@ -1314,8 +1306,14 @@ void TableDataset::setOrderAndFilter(const QString &names, const Predicate &filt
     m_indexNames = names;
     m_filter = filter;
     m_filtered = true;
-    if (!active())
-        return;
+    if (active())
+        rereadLater();
+}
+
+// Another order or filter: the rows are read from the first one when next
+// asked for.
+void TableDataset::rereadLater()
+{
     prepareQueries();
     readLater();
     emit dataChanged();

@@ -145,6 +145,7 @@ private:
     bool extendBackward(int block = 0) const;
     void readFirst() const;
     void readLater();
+    void rereadLater();
     void reload();
     void reseatAt(const Row &anchor);
     void seatAround(std::vector<Row> earlier, std::vector<Row> later) const;
