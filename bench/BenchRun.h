@@ -121,8 +121,10 @@ inline void printRatio(const char *what, const Result &engine, const Result &str
 
 // A case of the program's way and its baseline, each the best of runs
 // tries with its own arguments: the two rows and their ratio printed under
-// what. False, with a line on stderr, when either failed.
-inline bool compare(const char *what, int runs, const QStringList &engine, const QStringList &straight)
+// what; the program's result in engineResult when given. False, with a line
+// on stderr, when either failed.
+inline bool compare(const char *what, int runs, const QStringList &engine, const QStringList &straight,
+                    Result *engineResult = nullptr)
 {
     const Result e = bestOf(runs, engine);
     const Result s = bestOf(runs, straight);
@@ -130,6 +132,8 @@ inline bool compare(const char *what, int runs, const QStringList &engine, const
         std::fprintf(stderr, "%s: falhou\n", what);
         return false;
     }
+    if (engineResult)
+        *engineResult = e;
     std::printf("%s\n", what);
     printRow("relatorio -> PDF", e);
     printRow("consulta simples, direto no QPdfWriter", s);

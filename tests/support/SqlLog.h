@@ -26,7 +26,9 @@ public:
     void clear() { m_statements.clear(); }
     const QStringList &statements() const { return m_statements; }
     QStringList matching(const QString &part) const { return m_statements.filter(part, Qt::CaseInsensitive); }
-    int selects() const { return int(matching(QStringLiteral("SELECT ")).size()); }
+    // Reads of rows; a dataset's read of its columns from the catalogue is counted apart.
+    int selects() const { return int(matching(QStringLiteral("SELECT ")).size()) - catalogueReads(); }
+    int catalogueReads() const { return int(matching(QStringLiteral("RDB$RELATION_FIELDS")).size()); }
     // The text of a logged statement, without its parameters.
     static QString sqlOf(const QString &logged) { return logged.section(QLatin1Char('\n'), 0, 0).trimmed(); }
     int counts() const { return int(matching(QStringLiteral("COUNT(")).size()); }

@@ -1,10 +1,12 @@
 // bench_rental_reports [FILE.FDB]: the rental reports over the benchmark
 // store (100,000 customers, 50,000 copies, 1,000,000 history rows; built
 // when missing): a customer's
-// history and the period report over the whole history to PDF, and the
-// history listing of 100,000 and of all 1,000,000 rows, each against the same
-// lines read by a bare forward-only query and drawn straight on a QPdfWriter,
-// each case in a process of its own for its peak memory.
+// history and the period report over a tenth of the history and over all of
+// it to PDF, and the history listing of 100,000 and of all 1,000,000 rows,
+// each against the same lines read by a bare forward-only query and drawn
+// straight on a QPdfWriter, each case in a process of its own for its peak
+// memory; and the period report's memory over the whole history against a
+// tenth of it (its lines follow the catalog, not the history).
 #include "BenchRun.h"
 #include "BenchStore.h"
 #include "data/MemDataset.h"
@@ -26,6 +28,10 @@
 namespace {
 
 const QDate First(2015, 1, 1), Last(2030, 12, 31); // the whole fabricated history
+constexpr int TenthDays = 333; // three hundred rentals a day: 100,000 rows
+
+// The period's last day: the whole history for 0 days, else days from the first.
+QDate lastDay(int days) { return days > 0 ? First.addDays(days - 1) : Last; }
 constexpr int Customer = 4242;
 
 struct Store
@@ -104,24 +110,27 @@ int historyStraight(Store &s, const QString &out, int listingRows)
                                   });
 }
 
-bool periodEngine(Store &s, const QString &out)
+bool periodEngine(Store &s, const QString &out, int days)
 {
     TTabela *t = s.tabela.get();
     for (Dataset *ds : {t->TabLocacao, t->TabLocarTab, t->TabLocarHist, t->TabLocarTip})
         ds->open();
     QString error;
-    if (!BuildPeriodRows({t->TabLocarHist, t->TabLocacao, t->TabLocarTab}, First, Last, QStringLiteral("TODOS"), *t->TabBalancete, &error)) {
+    // The work table the report's dialog fills.
+    MemDataset rows(QStringLiteral("TabLocPer"));
+    DeclarePeriodRows(rows);
+    if (!BuildPeriodRows({t->TabLocarHist, t->TabLocacao, t->TabLocarTab}, First, lastDay(days), QStringLiteral("TODOS"), rows, &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return false;
     }
-    TFormLocPerqui form(t->TabBalancete, t->TabEmpresa);
+    TFormLocPerqui form(&rows, t->TabEmpresa);
     form.SetPeriodo(QStringLiteral("Periodo de 01/01/15 a 31/12/30"));
     return toPdf(form.QuickRep1(), out);
 }
 
 // The same figures by bare statements: the catalog and prices once, the
 // period's rentals in one forward-only read, the lines drawn straight.
-int periodStraight(Store &s, const QString &out)
+int periodStraight(Store &s, const QString &out, int days)
 {
     QSqlDatabase db = s.logon.Logon();
     struct Copy { QString name, type; double price = 0; };
@@ -141,7 +150,7 @@ int periodStraight(Store &s, const QString &out)
     q.setForwardOnly(true);
     q.prepare(QStringLiteral("SELECT CODFILME FROM LOCARHIST WHERE DATA BETWEEN ? AND ?"));
     q.addBindValue(First);
-    q.addBindValue(Last);
+    q.addBindValue(lastDay(days));
     if (!q.exec())
         return -1;
     while (q.next()) {
@@ -193,9 +202,9 @@ int child(const QStringList &args)
     else if (mode == QStringLiteral("history-straight"))
         ok = (pages = historyStraight(s, out, rows)) >= 0;
     else if (mode == QStringLiteral("period-engine"))
-        ok = periodEngine(s, out);
+        ok = periodEngine(s, out, rows);
     else
-        ok = (pages = periodStraight(s, out)) >= 0;
+        ok = (pages = periodStraight(s, out, rows)) >= 0;
     if (!ok)
         return 1;
     const double ms = t.nsecsElapsed() / 1e6;
@@ -232,9 +241,18 @@ int main(int argc, char **argv)
     const QList<Case> cases{{"historico de um cliente", QStringLiteral("history-engine"), QStringLiteral("history-straight"), 0, 5},
                             {"historico, 100.000 linhas", QStringLiteral("history-engine"), QStringLiteral("history-straight"), 100000, 1},
                             {"historico, 1.000.000 linhas", QStringLiteral("history-engine"), QStringLiteral("history-straight"), 1000000, 1},
+                            {"locados no periodo (um decimo do historico)", QStringLiteral("period-engine"), QStringLiteral("period-straight"), TenthDays, 1},
                             {"locados no periodo (todo o historico)", QStringLiteral("period-engine"), QStringLiteral("period-straight"), 0, 1}};
-    for (const Case &c : cases)
-        if (!BenchRun::compare(c.what, c.runs, {c.engine, db, a, QString::number(c.rows)}, {c.straight, db, b, QString::number(c.rows)}))
+    BenchRun::Result periods[2];
+    int period = 0;
+    for (const Case &c : cases) {
+        BenchRun::Result engine;
+        if (!BenchRun::compare(c.what, c.runs, {c.engine, db, a, QString::number(c.rows)}, {c.straight, db, b, QString::number(c.rows)}, &engine))
             return 1;
+        if (c.engine == QLatin1String("period-engine"))
+            periods[period++] = engine;
+    }
+    std::printf("  locados no periodo, memoria de todo o historico sobre um decimo: %.2f x\n",
+                double(periods[1].peakKb) / double(periods[0].peakKb));
     return 0;
 }

@@ -3,7 +3,11 @@
 // again on the pick), a keystroke in its name box and a "Filtrar", each
 // against the bare keyset query that reads the rows the grid shows, shown
 // in a plain grid of the same size (for the opening, a new window), in the
-// same run.
+// same run. The "Filtrar" line types the name and presses the button, as
+// the clerk does: the name typed moves the list still narrowed by the last
+// "Filtrar", then the button narrows it anew. Its bare side does the same
+// two reads: the rows from the typed name within the last prefix (bound by
+// the larger of the two), then the rows of the new prefix.
 // Prints medians, 90th percentiles, their ratio (goal: within 1.5x) and the
 // memory of the process with the picker open.
 #include "BenchGrid.h"
@@ -66,6 +70,9 @@ bool measure(const QString &path)
     QSqlQuery firstWindow(db), fromName(db), startingWith(db);
     for (QSqlQuery *q : {&firstWindow, &fromName, &startingWith})
         q->setForwardOnly(true);
+    QSqlQuery narrowedFrom(db);
+    narrowedFrom.setForwardOnly(true);
+    narrowedFrom.prepare(QStringLiteral("SELECT FIRST 50 %1 FROM PRODUTOS WHERE NOME STARTING WITH ? AND NOME >= ? ORDER BY NOME, ID").arg(columns));
     firstWindow.prepare(QStringLiteral("SELECT FIRST 50 %1 FROM PRODUTOS ORDER BY NOME, ID").arg(columns));
     fromName.prepare(QStringLiteral("SELECT FIRST 50 %1 FROM PRODUTOS WHERE NOME >= ? ORDER BY NOME, ID").arg(columns));
     startingWith.prepare(QStringLiteral("SELECT FIRST 50 %1 FROM PRODUTOS WHERE NOME STARTING WITH ? ORDER BY NOME, ID").arg(columns));
@@ -126,10 +133,19 @@ bool measure(const QString &path)
         form.FiltrarClick();
         QApplication::processEvents();
     };
+    QString narrowed; // the prefix of the last "Filtrar": none yet
     const auto bareFilter = [&](const QString &text) {
+        QSqlQuery &from = narrowed.isEmpty() ? fromName : narrowedFrom;
+        if (!narrowed.isEmpty())
+            from.addBindValue(narrowed);
+        from.addBindValue(narrowed > text ? narrowed : text);
+        from.exec();
+        while (from.next())
+            from.value(0);
         startingWith.addBindValue(text);
         startingWith.exec();
         plain.show(startingWith);
+        narrowed = text;
     };
     compare("Filtrar (com a grade)", prefixes, bareFilter, filtrar);
     form.close();

@@ -55,10 +55,8 @@ Predicate CustomerSearch::dependentPrefix(const QString &prefix)
 
 bool CustomerSearch::searchDependents(const QString &typed, QString *error)
 {
-    m_customers.setIndexFieldNames(dependentField(1));
-    m_customers.setFiltered(false);
-    m_customers.setFilter(dependentPrefix(typed.trimmed()));
-    m_customers.setFiltered(true);
+    // In one step, so that the rows are read once, in the new order and filter.
+    m_customers.setOrderAndFilter(dependentField(1), dependentPrefix(typed.trimmed()));
     m_customers.first(); // the rows may be read only when first asked for
     const QString why = m_customers.readError();
     if (!why.isEmpty() && error)

@@ -92,6 +92,17 @@ public:
     virtual Predicate filter() const = 0;
     virtual void setFiltered(bool on) = 0;
     virtual bool filtered() const = 0;
+    // Another order and another filter, switched on, at once: what setting
+    // the order, switching the filter off, setting it and switching it on
+    // gives, the rows read once (from the first in the new order and filter)
+    // rather than at each step.
+    virtual void setOrderAndFilter(const QString &names, const Predicate &filter)
+    {
+        setIndexFieldNames(names);
+        setFiltered(false);
+        setFilter(filter);
+        setFiltered(true);
+    }
     // Makes the first matching row in the current order current; false leaves the row where it was.
     virtual bool locate(const QString &field, const QVariant &value, LocateOptions options = NoOptions) = 0;
 
@@ -125,8 +136,14 @@ public:
         return s;
     }
     // Reads rows before (or after) the run; false when none came or the run
-    // may not grow that way now.
-    virtual bool extendSpan(bool forward) { Q_UNUSED(forward); return false; }
+    // may not grow that way now. rows: how many the caller needs, 0 for the
+    // dataset's own step (which grows as the run is walked).
+    virtual bool extendSpan(bool forward, int rows = 0) { Q_UNUSED(forward); Q_UNUSED(rows); return false; }
+    // What a grid over the dataset asks for when it shows rows above the
+    // current one: when the rows are read anew around a row (a locate, a new
+    // order), rows before it too, with those from it on where one read can
+    // bring both. 0, the default, reads from the row on.
+    virtual void setRowsBefore(int rows) { Q_UNUSED(rows); }
     // A field of a row of the run as stored (never the edit buffer of a row
     // being inserted), and moving to a row of the run.
     virtual QVariant spanValue(int row, const QString &field) const { return valueAt(row, field); }

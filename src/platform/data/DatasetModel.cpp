@@ -15,9 +15,9 @@
 
 namespace {
 
-// Rows a grid shows before the current one when it opens on it: about half
-// of a search's grid.
-constexpr int RowsBefore = 8;
+// Rows read before the current one when a grid opens on it, when the grid
+// cannot tell how many it shows: about a search's grid.
+constexpr int RowsBefore = 12;
 // The widest text a column is sized for: a name's.
 constexpr int WidestText = 40;
 
@@ -36,6 +36,12 @@ DatasetModel::DatasetModel(Dataset *dataset, QObject *parent)
             emit dataChanged(index(row, 0), index(row, columnCount() - 1));
     });
     reset();
+}
+
+DatasetModel::~DatasetModel()
+{
+    if (m_data && m_view)
+        m_data->setRowsBefore(0);
 }
 
 void DatasetModel::setColumns(const QList<Column> &columns)
@@ -331,6 +337,9 @@ void DatasetModel::attach(QAbstractItemView *view)
     });
     view->installEventFilter(this);
     view->viewport()->installEventFilter(this);
+    // Rows read anew around a row bring those the grid shows above it.
+    if (m_data)
+        m_data->setRowsBefore(RowsBefore);
     fitColumns();
     followDataset();
 }
@@ -382,7 +391,9 @@ bool DatasetModel::eventFilter(QObject *watched, QEvent *event)
     // looked at as a view.
     if (event->type() == QEvent::Show && watched == m_view) {
         // Laid out now (or once the window has settled): the rows around the
-        // current one fill the grid.
+        // current one fill the grid, those before it read now if still unread.
+        if (m_fresh)
+            followDataset();
         centreCurrent();
         QMetaObject::invokeMethod(this, &DatasetModel::centreCurrent, Qt::QueuedConnection);
         return QAbstractTableModel::eventFilter(watched, event);
@@ -422,7 +433,10 @@ void DatasetModel::followDataset()
 {
     if (!m_view || m_syncing || !m_data || !m_view->selectionModel())
         return;
-    const bool fresh = std::exchange(m_fresh, false);
+    // The rows before the current one are read once the grid shows: a
+    // screen that moves its rows before it shows reads them once, where
+    // they end up.
+    const bool fresh = m_view->isVisible() && std::exchange(m_fresh, false);
     if (fresh)
         readBeforeCurrent();
     const int row = currentRow();
@@ -446,15 +460,30 @@ void DatasetModel::followDataset()
 void DatasetModel::readBeforeCurrent()
 {
     const int row = currentRow();
-    if (m_inserting || m_span.atStart || m_frontRefused || row < 0 || row >= RowsBefore)
+    // A grid's worth: centred, the row has half of them in view above it
+    // and the rest within the scroll bar's reach; more come as it is
+    // scrolled up.
+    const int wanted = rowsShown();
+    m_data->setRowsBefore(wanted);
+    if (m_inserting || m_span.atStart || m_frontRefused || row < 0 || row >= wanted)
         return;
-    if (!m_data->extendSpan(false)) {
+    if (!m_data->extendSpan(false, wanted - row)) {
         m_frontRefused = true;
         return;
     }
     m_fresh = false;
     sync();
     m_fresh = false;
+}
+
+// The rows the grid shows at its present height.
+int DatasetModel::rowsShown() const
+{
+    const auto *table = qobject_cast<const QTableView *>(m_view.data());
+    const int rowHeight = table ? table->verticalHeader()->defaultSectionSize() : 0;
+    if (!m_view || rowHeight <= 0)
+        return RowsBefore;
+    return qMax(1, m_view->viewport()->height() / rowHeight);
 }
 
 // The current row away from the grid's edges, when it is out of view or at

@@ -17,8 +17,9 @@ class QAbstractItemView;
 // change; moving to another row posts it.
 //
 // A grid opened on a row in the middle of the dataset reads rows before it
-// too and shows the row with rows on both sides, so the rows above are in
-// reach of the scroll bar (still without counting the table). Its columns
+// too, a grid's worth, once it shows, and shows the row with rows on both
+// sides, so the rows above are in reach of the scroll bar (still without
+// counting the table; more are read as it is scrolled up). Its columns
 // are as wide as what their field holds and their caption need, from the
 // field definitions (never from the rows); texts are not wrapped and the
 // last column takes what is left. A screen may set other widths after
@@ -35,6 +36,7 @@ public:
     };
 
     explicit DatasetModel(Dataset *dataset, QObject *parent = nullptr);
+    ~DatasetModel() override;
 
     Dataset *dataset() const { return m_data; }
     void setColumns(const QList<Column> &columns);
@@ -86,6 +88,7 @@ private:
     bool growFront();
     void followDataset();
     void readBeforeCurrent();
+    int rowsShown() const;
     void fitColumns();
     void centreCurrent();
 

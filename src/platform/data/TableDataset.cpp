@@ -66,6 +66,24 @@ QString withoutTrailingBlanks(QString t)
 
 bool sameText(const QString &a, const QString &b) { return withoutTrailingBlanks(a) == withoutTrailingBlanks(b); }
 
+// The prefix a filter holds field's text to (a prefix alone, or one of the
+// parts joined by "and" at its top); empty when it holds none.
+QString filterPrefix(const Predicate &filter, const QString &field)
+{
+    if (filter.op() == Predicate::Op::StartsWith && !filter.ignoresCase()
+        && filter.field().compare(field, Qt::CaseInsensitive) == 0)
+        return filter.values().value(0).toString();
+    QString longest;
+    if (filter.op() == Predicate::Op::And) {
+        for (const Predicate &part : filter.parts()) {
+            const QString prefix = filterPrefix(part, field);
+            if (Windows1252::encode(prefix) > Windows1252::encode(longest))
+                longest = prefix;
+        }
+    }
+    return longest;
+}
+
 QString quoted(const QString &name)
 {
     QString n = name;
@@ -135,6 +153,14 @@ void TableDataset::forgetStructure()
     m_structured = false;
 }
 
+bool TableDataset::useStructureOf(const TableDataset &other)
+{
+    if (active() || !other.m_structured || other.m_table != m_table || other.m_connection != m_connection)
+        return false;
+    applyStructure(other.m_columns);
+    return true;
+}
+
 bool TableDataset::loadStructure()
 {
     if (m_structured)
@@ -145,6 +171,7 @@ bool TableDataset::loadStructure()
         "f.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS rf "
         "JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
         "WHERE rf.RDB$RELATION_NAME = ? ORDER BY rf.RDB$FIELD_POSITION");
+    qCDebug(datasetSql).noquote() << sql << "\n   " << QVariantList{m_table};
     QList<FieldDef> defs;
     const bool read = ReadRows::run(q, sql, {m_table}, [&defs](const QSqlQuery &q) {
         FieldDef f;
@@ -160,6 +187,13 @@ bool TableDataset::loadStructure()
         return false;
     if (defs.isEmpty())
         return fail(QStringLiteral("A tabela %1 não existe no banco de dados.").arg(m_table));
+    applyStructure(defs);
+    return true;
+}
+
+void TableDataset::applyStructure(const QList<FieldDef> &defs)
+{
+    m_columns = defs;
     setDataFields(defs);
     m_id = fieldIndex(QStringLiteral("ID"));
     if (m_id >= dataFieldCount())
@@ -182,7 +216,6 @@ bool TableDataset::loadStructure()
     for (int f = 0; f < fieldCount(); ++f)
         m_source.append(m_selected.contains(f) ? int(m_selected.indexOf(f)) : (m_blobs.contains(f) ? -1 : -2));
     m_structured = true;
-    return true;
 }
 
 QString TableDataset::column(int field) const { return quoted(fieldAt(field).name); }
@@ -380,50 +413,51 @@ QSqlQuery *TableDataset::select(const QString &sql, const QVariantList &params, 
     return m_reads.emplace(sql, std::move(q)).first->second.get();
 }
 
-bool TableDataset::fetch(const QList<Sql> &conditions, bool descending, int first, int skip, std::vector<Row> *out,
-                         const QList<int> &leading) const
+TableDataset::Sql TableDataset::selectSql(const QList<Sql> &conditions, bool descending, int first, int skip,
+                                          const QList<int> &leading) const
 {
-    if (!m_filterError.isEmpty()) {
-        m_error = m_filterError;
-        return false;
-    }
-    QString sql = QStringLiteral("SELECT ");
+    Sql out;
+    out.text = QStringLiteral("SELECT ");
     if (first > 0)
-        sql += QStringLiteral("FIRST %1 ").arg(first);
+        out.text += QStringLiteral("FIRST %1 ").arg(first);
     if (skip > 0)
-        sql += QStringLiteral("SKIP %1 ").arg(skip);
-    sql += m_selectList + QStringLiteral(" FROM ") + quoted(m_table);
+        out.text += QStringLiteral("SKIP %1 ").arg(skip);
+    out.text += m_selectList + QStringLiteral(" FROM ") + quoted(m_table);
     QStringList where;
-    QVariantList params;
     if (!m_filterSql.text.isEmpty()) {
         where << m_filterSql.text;
-        params += m_filterSql.params;
+        out.params += m_filterSql.params;
     }
     for (const Sql &c : conditions) {
         if (c.text.isEmpty())
             continue;
         where << c.text;
-        params += c.params;
+        out.params += c.params;
     }
     if (!where.isEmpty())
-        sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+        out.text += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     if (!m_order.isEmpty())
-        sql += QStringLiteral(" ORDER BY ") + orderBy(descending, leading);
+        out.text += QStringLiteral(" ORDER BY ") + orderBy(descending, leading);
+    return out;
+}
 
+// The rows of a statement whose columns from the offset-th on are the
+// select list, each to the list part gives it.
+bool TableDataset::readRows(const Sql &sql, int offset, const std::function<std::vector<Row> *(const QSqlQuery &)> &part) const
+{
     std::unique_ptr<QSqlQuery> fresh;
-    QSqlQuery *q = select(sql, params, &fresh);
+    QSqlQuery *q = select(sql.text, sql.params, &fresh);
     if (!q)
         return false;
     const QVariant notRead = QVariant::fromValue(BlobNotRead{});
     const int n = fieldCount();
-    const size_t had = out->size();
-    const bool read = ReadRows::rows(*q, [&](const QSqlQuery &q) {
+    return ReadRows::rows(*q, [&](const QSqlQuery &q) {
         Row row;
         row.reserve(n);
         for (int f = 0; f < n; ++f) {
             const int j = m_source.at(f);
             if (j >= 0) {
-                QVariant v = q.value(j);
+                QVariant v = q.value(offset + j);
                 const auto type = fieldAt(f).type;
                 if (v.metaType().id() != type)
                     v = FieldValue::coerce(v, type);
@@ -432,14 +466,66 @@ bool TableDataset::fetch(const QList<Sql> &conditions, bool descending, int firs
                 row.append(j == -1 ? notRead : QVariant(QMetaType(fieldAt(f).type)));
             }
         }
-        out->push_back(std::move(row));
+        part(q)->push_back(std::move(row));
         return true;
     }, &m_error);
-    if (!read) {
+}
+
+bool TableDataset::fetch(const QList<Sql> &conditions, bool descending, int first, int skip, std::vector<Row> *out,
+                         const QList<int> &leading) const
+{
+    if (!m_filterError.isEmpty()) {
+        m_error = m_filterError;
+        return false;
+    }
+    const size_t had = out->size();
+    if (!readRows(selectSql(conditions, descending, first, skip, leading), 0, [out](const QSqlQuery &) { return out; })) {
         // Rows up to a failed one are not the rows asked for.
         out->resize(had);
         return false;
     }
+    return true;
+}
+
+// The rows before a place (nearest first) and from it on, in one statement:
+// the keyset reads side by side, each row marked with the one it belongs
+// to. nullField, when not -1: the rows before are those where that order
+// field is below the place's, so those where it is null (which sort before
+// all others) are read apart, each part through its own index, and come last.
+bool TableDataset::fetchAround(const QList<Sql> &before, int nullField, int rowsBefore, const QList<Sql> &from, int rowsFrom,
+                               std::vector<Row> *earlier, std::vector<Row> *later) const
+{
+    if (!m_filterError.isEmpty()) {
+        m_error = m_filterError;
+        return false;
+    }
+    const QString part = QStringLiteral("SELECT %1, %2 FROM (%3)");
+    const Sql back = selectSql(before, true, rowsBefore, 0);
+    const Sql on = selectSql(from, false, rowsFrom, 0);
+    Sql all{part.arg(QStringLiteral("0"), m_selectList, back.text) + QStringLiteral(" UNION ALL ")
+                + part.arg(QStringLiteral("1"), m_selectList, on.text),
+            back.params + on.params};
+    if (nullField >= 0) {
+        const Sql nulls = selectSql({Sql{column(nullField) + QStringLiteral(" IS NULL"), {}}}, true, rowsBefore, 0);
+        all.text += QStringLiteral(" UNION ALL ") + part.arg(QStringLiteral("2"), m_selectList, nulls.text);
+        all.params += nulls.params;
+    }
+    std::vector<Row> nullRows;
+    earlier->clear();
+    later->clear();
+    const bool read = readRows(all, 1, [&](const QSqlQuery &q) {
+        const int which = q.value(0).toInt();
+        return which == 0 ? earlier : which == 1 ? later : &nullRows;
+    });
+    if (!read) {
+        earlier->clear();
+        later->clear();
+        return false;
+    }
+    for (Row &r : nullRows)
+        earlier->push_back(std::move(r));
+    if (int(earlier->size()) > rowsBefore)
+        earlier->resize(size_t(rowsBefore));
     return true;
 }
 
@@ -614,15 +700,45 @@ void TableDataset::reload()
     m_eof = m_seg.empty();
 }
 
+// A window of the rows read before a place (nearest first) and from it on,
+// the first of those current; fewer rows before it than asked for are all
+// there are.
+void TableDataset::seatAround(std::vector<Row> earlier, std::vector<Row> later) const
+{
+    const int before = int(earlier.size());
+    const bool atStart = before < m_rowsBefore;
+    const bool atEnd = int(later.size()) < FirstBlock;
+    std::reverse(earlier.begin(), earlier.end());
+    for (Row &r : later)
+        earlier.push_back(std::move(r));
+    seat(std::move(earlier), atStart, atEnd, -1);
+    m_cur = m_seg.empty() ? -1 : qMin(before, int(m_seg.size()) - 1);
+}
+
 // A window starting at anchor's place (anchor itself when it still is in the
-// order and filter), or ending before it when nothing follows.
+// order and filter), or ending before it when nothing follows; with the rows
+// a grid shows above it when one asked for them.
 void TableDataset::reseatAt(const Row &anchor)
 {
     m_readError.clear();
     invalidate();
     std::vector<Row> rows;
-    if (!fetchForward(&anchor, true, FirstBlock, &rows))
+    if (m_rowsBefore > 0 && m_id >= 0) {
+        // The rows a grid shows above it, in the same read.
+        const bool leadNull = anchor.at(m_order.first()).isNull();
+        std::vector<Row> earlier;
+        if (!fetchAround({keyClause(anchor, false, false, !leadNull)}, leadNull ? -1 : m_order.first(), m_rowsBefore,
+                         {keyClause(anchor, true, true, true)}, FirstBlock, &earlier, &rows)) {
+            readFailed();
+        } else if (!rows.empty() || !earlier.empty()) {
+            // Nothing from the anchor on: the window ends at the last row, current.
+            seatAround(std::move(earlier), std::move(rows));
+            m_bof = m_eof = false;
+            return;
+        }
+    } else if (!fetchForward(&anchor, true, FirstBlock, &rows)) {
         readFailed();
+    }
     if (!rows.empty()) {
         const bool end = int(rows.size()) < FirstBlock;
         seat(std::move(rows), false, end, -1);
@@ -853,7 +969,7 @@ Dataset::Span TableDataset::span() const
     return s;
 }
 
-bool TableDataset::extendSpan(bool forward)
+bool TableDataset::extendSpan(bool forward, int rows)
 {
     readFirst();
     if (!active() || m_id < 0 || m_seg.empty() || (forward ? m_atEnd : m_atStart))
@@ -865,7 +981,8 @@ bool TableDataset::extendSpan(bool forward)
         if (spare <= 0)
             return false;
     }
-    return forward ? extendForward() : extendBackward();
+    const int block = rows > 0 ? qMin(rows, MaxBlock) : 0;
+    return forward ? extendForward(block) : extendBackward(block);
 }
 
 QVariant TableDataset::spanValue(int row, const QString &field) const
@@ -1169,12 +1286,8 @@ void TableDataset::setFilter(const Predicate &filter)
     if (!checkBrowse())
         return;
     m_filter = filter;
-    if (!active() || !m_filtered)
-        return;
-    prepareQueries();
-    readLater();
-    emit dataChanged();
-    emit currentChanged();
+    if (active() && m_filtered)
+        rereadLater();
 }
 
 void TableDataset::setFiltered(bool on)
@@ -1182,8 +1295,25 @@ void TableDataset::setFiltered(bool on)
     if (!checkBrowse() || on == m_filtered)
         return;
     m_filtered = on;
-    if (!active())
+    if (active())
+        rereadLater();
+}
+
+void TableDataset::setOrderAndFilter(const QString &names, const Predicate &filter)
+{
+    if (!checkBrowse())
         return;
+    m_indexNames = names;
+    m_filter = filter;
+    m_filtered = true;
+    if (active())
+        rereadLater();
+}
+
+// Another order or filter: the rows are read from the first one when next
+// asked for.
+void TableDataset::rereadLater()
+{
     prepareQueries();
     readLater();
     emit dataChanged();
@@ -1270,8 +1400,28 @@ TableDataset::Located TableDataset::locateFrom(int field, const QVariant &value,
     const QString want = bound.toString();
     if (prefix && (want.isEmpty() || want.back() <= QLatin1Char(' ')))
         return Located::AskServer;
-    std::vector<Row> rows;
-    if (!fetch({Sql{column(field) + QStringLiteral(" >= ?"), {bound}}}, false, FirstBlock, 0, &rows)) {
+    // Inside a list narrowed to a prefix of the same field the rows below
+    // the prefix are none of its rows: the larger of the two bounds gives the
+    // index one short range, where the smaller would have it walk every name
+    // between them.
+    QVariant from = bound;
+    const QString narrowed = text && m_filtered ? filterPrefix(m_filter, f.name) : QString();
+    const bool belowTheList = !narrowed.isEmpty() && Windows1252::encode(narrowed) >= Windows1252::encode(want);
+    if (belowTheList)
+        from = narrowed;
+    std::vector<Row> rows, earlier;
+    const Sql at{column(field) + QStringLiteral(" >= ?"), {from}};
+    // The rows before the match are those below the value and those where
+    // the field is null: a grid's worth of them comes in the same read. In a
+    // list narrowed to a prefix they lie between the prefix and the value
+    // (the index is given both), and none when the value is below it.
+    QList<Sql> before{Sql{column(field) + QStringLiteral(" < ?"), {from}}};
+    if (!narrowed.isEmpty())
+        before << Sql{column(field) + QStringLiteral(" >= ?"), {narrowed}};
+    const bool around = m_rowsBefore > 0 && !belowTheList;
+    const bool read = around ? fetchAround(before, narrowed.isEmpty() ? field : -1, m_rowsBefore, {at}, FirstBlock, &earlier, &rows)
+                             : fetch({at}, false, FirstBlock, 0, &rows);
+    if (!read) {
         readFailed(); // not a miss
         return Located::No;
     }
@@ -1294,9 +1444,12 @@ TableDataset::Located TableDataset::locateFrom(int field, const QVariant &value,
         // Already at hand: the window and a grid over it stay as they are.
         m_seg[inWindow] = rows.front();
         m_cur = inWindow;
+    } else if (around) {
+        seatAround(std::move(earlier), std::move(rows));
     } else {
+        // From a value below a narrowed list the match is the list's first row.
         const bool atEnd = int(rows.size()) < FirstBlock;
-        seat(std::move(rows), false, atEnd, -1);
+        seat(std::move(rows), belowTheList, atEnd, -1);
     }
     moved();
     return Located::Yes;

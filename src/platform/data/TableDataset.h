@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -38,6 +39,10 @@ public:
     // How many rows last() reads; 0 for the grids' default. A screen that
     // shows one row at a time needs no grid's worth of rows behind the last.
     void setLastRows(int rows) { m_lastRows = rows > 0 ? rows : 0; }
+    // A window read anew around a row (by a locate on the first order field,
+    // by another order) holds that many rows before it too, read in the same
+    // statement.
+    void setRowsBefore(int rows) override { m_rowsBefore = qBound(0, rows, MaxRowsBefore); }
     bool cachedUpdates() const { return m_cachedUpdates; }
     bool applyUpdates();
     void cancelUpdates();
@@ -45,6 +50,11 @@ public:
 
     // Reads the columns again at the next open (after a schema change).
     void forgetStructure();
+    // Takes the columns other read from the catalogue, when it is on the
+    // same table and connection and has read them, so that a dataset made
+    // for one screen's opening does not read the catalogue again. False
+    // (nothing taken) otherwise, or while this one is open.
+    bool useStructureOf(const TableDataset &other);
 
     bool open() override;
     void close() override;
@@ -60,7 +70,7 @@ public:
     int recNo() const override;
     // The window of rows around the current one, without counting the table.
     Span span() const override;
-    bool extendSpan(bool forward) override;
+    bool extendSpan(bool forward, int rows = 0) override;
     QVariant spanValue(int row, const QString &field) const override;
     bool moveToSpan(int row) override;
     bool moveTo(int row) override;
@@ -73,6 +83,7 @@ public:
     Predicate filter() const override { return m_filter; }
     void setFiltered(bool on) override;
     bool filtered() const override { return m_filtered; }
+    void setOrderAndFilter(const QString &names, const Predicate &filter) override;
     bool locate(const QString &field, const QVariant &value, LocateOptions options = NoOptions) override;
     QVariant lookupValue(const QString &keyField, const QVariant &key, const QString &resultField) const override;
     QVariant lookupAhead(const QString &keyField, const QVariant &key, const QString &resultField,
@@ -103,6 +114,7 @@ private:
     };
     QSqlDatabase db() const;
     bool loadStructure();
+    void applyStructure(const QList<FieldDef> &columns);
     void prepareQueries();
     QString column(int field) const;
     std::optional<Predicate::Column> resolve(const QString &field) const;
@@ -113,6 +125,10 @@ private:
     // so that the server reads them through their own index.
     bool fetch(const QList<Sql> &conditions, bool descending, int first, int skip, std::vector<Row> *out,
                const QList<int> &leading = {}) const;
+    Sql selectSql(const QList<Sql> &conditions, bool descending, int first, int skip, const QList<int> &leading = {}) const;
+    bool readRows(const Sql &sql, int offset, const std::function<std::vector<Row> *(const QSqlQuery &)> &part) const;
+    bool fetchAround(const QList<Sql> &before, int nullField, int rowsBefore, const QList<Sql> &from, int rowsFrom,
+                     std::vector<Row> *earlier, std::vector<Row> *later) const;
     bool fetchForward(const Row *anchor, bool inclusive, int n, std::vector<Row> *out) const;
     bool fetchBackward(const Row *anchor, int n, std::vector<Row> *out) const;
     int compareInOrder(const Row &a, const Row &b) const;
@@ -129,8 +145,10 @@ private:
     bool extendBackward(int block = 0) const;
     void readFirst() const;
     void readLater();
+    void rereadLater();
     void reload();
     void reseatAt(const Row &anchor);
+    void seatAround(std::vector<Row> earlier, std::vector<Row> later) const;
     enum class Located { Yes, No, AskServer };
     Located locateFrom(int field, const QVariant &value, const Predicate &match);
     void placeWritten(Row row, bool inserting);
@@ -143,6 +161,7 @@ private:
     QString m_table;
     QString m_connection;
     bool m_structured = false;
+    QList<FieldDef> m_columns; // as the catalogue gave them
     int m_id = -1;
     QList<int> m_selected; // fields read with the rows, in select order
     QList<int> m_blobs;    // large columns read when asked for (tables with ID)
@@ -187,5 +206,7 @@ private:
 
     bool m_cachedUpdates = false;
     int m_lastRows = 0;
+    int m_rowsBefore = 0;
+    static constexpr int MaxRowsBefore = 256;
     std::vector<Sql> m_log;
 };

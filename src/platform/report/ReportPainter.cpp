@@ -9,6 +9,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <array>
 #include <optional>
 
 namespace {
@@ -39,8 +40,27 @@ private:
         if (!m_metrics || !(m_font == font)) {
             m_font = font;
             m_metrics.emplace(font, m_p.device());
+            m_advances.fill(-1);
         }
         return *m_metrics;
+    }
+
+    // At least the width of text laid out in the metrics' font: the sum of
+    // its characters' advances, with room for what pairs of them may add.
+    // Negative for a text with a character outside Latin-1, whose width is
+    // only known laid out.
+    double widthBound(const QString &text)
+    {
+        double sum = 0;
+        for (QChar c : text) {
+            const ushort u = c.unicode();
+            if (u >= m_advances.size())
+                return -1;
+            if (m_advances[u] < 0)
+                m_advances[u] = m_metrics->horizontalAdvance(c);
+            sum += m_advances[u];
+        }
+        return sum * 1.1 + 1;
     }
 
     void text(const ReportItem &item, const QRectF &r)
@@ -60,9 +80,15 @@ private:
             return;
         }
         // One line placed by hand: much cheaper than a laid-out rectangle,
-        // and clipped only when it does not fit its box.
+        // and clipped only when it does not fit its box. A text at the left
+        // of its box is laid out only to tell whether it fits when its
+        // characters' widths alone do not tell: laying it out costs as much
+        // as drawing it.
         const QFontMetricsF &fm = metrics(item.font);
-        const double width = fm.horizontalAdvance(item.text);
+        const bool atLeft = !(item.alignment & (Qt::AlignRight | Qt::AlignHCenter));
+        const double bound = atLeft ? widthBound(item.text) : -1;
+        const bool fits = bound >= 0 && bound <= r.width();
+        const double width = fits ? 0 : fm.horizontalAdvance(item.text);
         double x = r.left();
         if (item.alignment & Qt::AlignRight)
             x = r.right() - width;
@@ -73,7 +99,7 @@ private:
             y = r.bottom() - fm.descent();
         else if (item.alignment & Qt::AlignVCenter)
             y = r.top() + (r.height() - fm.height()) / 2 + fm.ascent();
-        const bool cut = width > r.width() + 0.5 || fm.height() > r.height() + 0.5;
+        const bool cut = (!fits && width > r.width() + 0.5) || fm.height() > r.height() + 0.5;
         if (cut) {
             m_p.save();
             m_p.setClipRect(r, Qt::IntersectClip);
@@ -156,6 +182,7 @@ private:
     double m_dpm;
     QFont m_font;
     std::optional<QFontMetricsF> m_metrics;
+    std::array<double, 256> m_advances; // of the Latin-1 characters in m_font, -1 until needed
     QFont m_painterFont;
     bool m_fontSet = false;
 };

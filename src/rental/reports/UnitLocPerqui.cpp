@@ -66,6 +66,16 @@ bool copyNumber(const QString &code, int *number)
 
 }
 
+void DeclarePeriodRows(MemDataset &rows)
+{
+    rows.addField(QStringLiteral("Codigo"), QMetaType::Int);
+    rows.addField(QStringLiteral("Cliente"), QMetaType::QString, 30);
+    rows.addField(QStringLiteral("Classe"), QMetaType::QString, 20);
+    rows.addField(QStringLiteral("Entrada"), QMetaType::Double);
+    rows.addField(QStringLiteral("Valor"), QMetaType::Double, 0, QStringLiteral("0.00"));
+    rows.setIndexFieldNames(QStringLiteral("Codigo"));
+}
+
 bool BuildPeriodRows(const PeriodSources &s, const QDate &first, const QDate &last, const QString &type, MemDataset &out,
                      QString *error, const std::function<void(int)> &progress)
 {

@@ -31,7 +31,14 @@ struct PeriodSources
     Dataset *prices = nullptr;  // TabLocarTab
 };
 
-// Empties tabBalancete and fills it with one row per copy code rented from
+// A work table of the five columns the period report prints, Codigo,
+// Cliente, Classe, Entrada and Valor, for BuildPeriodRows: a row of the
+// shared work table (TabBalancete) holds twenty, four times the memory over
+// a catalog of 50,000 copies.
+void DeclarePeriodRows(MemDataset &rows);
+
+// Empties rows (a table DeclarePeriodRows declared, or TabBalancete, which
+// has those columns too) and fills it with one row per copy code rented from
 // first to last (both included): Codigo (the copy code as a whole number,
 // so 000123 and 123 share a row), Cliente (title), Classe (type name),
 // Entrada (rentals) and Valor (rentals times the present price of the
@@ -41,4 +48,4 @@ struct PeriodSources
 // type or price, and only under "TODOS". The history's filter is off after.
 // progress gets the share of history rows read, 0 to 100.
 bool BuildPeriodRows(const PeriodSources &sources, const QDate &first, const QDate &last, const QString &type,
-                     MemDataset &tabBalancete, QString *error, const std::function<void(int)> &progress = {});
+                     MemDataset &rows, QString *error, const std::function<void(int)> &progress = {});

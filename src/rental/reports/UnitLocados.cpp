@@ -19,7 +19,9 @@
 
 TFormLocados::TFormLocados(QWidget *parent)
     : ReportDialog(QStringLiteral("Relatório dos locados no periodo"), QStringLiteral("Confirma"), parent)
+    , m_rows(std::make_unique<MemDataset>(QStringLiteral("TabLocPer")))
 {
+    DeclarePeriodRows(*m_rows);
     MaskEdit1 = new MaskEdit(Input::DateMask, this);
     MaskEdit2 = new MaskEdit(Input::DateMask, this);
     ComboBox1 = new QComboBox(this);
@@ -88,13 +90,13 @@ void TFormLocados::BitBtn1Click()
     }
     QString error;
     const PeriodSources sources{t->TabLocarHist, t->TabLocacao, t->TabLocarTab};
-    if (!BuildPeriodRows(sources, first, last, ComboBox1->currentText(), *t->TabBalancete, &error,
+    if (!BuildPeriodRows(sources, first, last, ComboBox1->currentText(), *m_rows, &error,
                          [this](int percent) { ProgressBar1->setValue(percent); })) {
         Messages::error(error);
         return;
     }
-    t->TabBalancete->setIndexFieldNames(PorNome->isChecked() ? QStringLiteral("Cliente") : QStringLiteral("Codigo"));
-    TFormLocPerqui form(t->TabBalancete, t->TabEmpresa);
+    m_rows->setIndexFieldNames(PorNome->isChecked() ? QStringLiteral("Cliente") : QStringLiteral("Codigo"));
+    TFormLocPerqui form(m_rows.get(), t->TabEmpresa);
     form.SetPeriodo(QStringLiteral("Periodo de ") + MaskEdit1->text() + QStringLiteral(" a ") + MaskEdit2->text());
     showReport(form);
 }

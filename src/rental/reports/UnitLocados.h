@@ -1,7 +1,10 @@
 #pragma once
 #include "printing/ReportForm.h"
 
+#include <memory>
+
 class MaskEdit;
+class MemDataset;
 class QComboBox;
 class QProgressBar;
 class QRadioButton;
@@ -24,4 +27,7 @@ public:
     QProgressBar *ProgressBar1;
 
     void BitBtn1Click() override; // "Confirma"
+
+private:
+    std::unique_ptr<MemDataset> m_rows; // the report's lines, one per copy
 };

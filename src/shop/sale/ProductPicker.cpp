@@ -21,6 +21,9 @@ ProductPicker::~ProductPicker() = default;
 
 bool ProductPicker::begin(QString *error)
 {
+    // The shared dataset is on the same table: its columns, read once, serve.
+    if (const auto *shared = qobject_cast<const TableDataset *>(&m_products))
+        m_rows->useStructureOf(*shared);
     m_products.close();
     NameSearch::orderByName(*m_rows);
     if (m_rows->open())
@@ -80,8 +83,9 @@ bool ProductPicker::finish(QString *error)
             *error = m_products.lastError();
         return false;
     }
-    m_products.first();
-    if (!PickedProductCode.isEmpty())
-        m_products.locate(Code, PickedProductCode);
+    // Freshly opened it stands on its first row, read when first asked for:
+    // only a product to find costs a read here.
+    if (!PickedProductCode.isEmpty() && !m_products.locate(Code, PickedProductCode))
+        m_products.first();
     return true;
 }

@@ -52,21 +52,32 @@ bool nextNumericCode(const QSqlDatabase &db, QString *code, QString *error)
     return true;
 }
 
-int productCount(const QSqlDatabase &db, QString *error)
-{
-    QSqlQuery q(db);
-    if (!SqlSteps::run(q, QStringLiteral("SELECT COUNT(*) FROM PRODUTOS"), {}, error))
-        return -1;
-    if (!q.next()) {
-        SqlSteps::failed(q, error);
-        return -1;
-    }
-    return q.value(0).toInt();
-}
-
 bool purgeBlankCodes(const QSqlDatabase &db, QString *error)
 {
     return SqlSteps::exec(db, QStringLiteral("DELETE FROM PRODUTOS WHERE CODIGO IS NULL OR CODIGO = ''"), {}, error);
+}
+
+bool openInCodeOrder(TableDataset &rows, QString *error)
+{
+    const QString code = QStringLiteral("CODIGO");
+    rows.setFiltered(false);
+    rows.setIndexFieldNames(code);
+    const auto opened = [&rows, error] {
+        if (!rows.open()) {
+            if (error)
+                *error = rows.lastError();
+            return false;
+        }
+        rows.first();
+        return true;
+    };
+    if (!opened())
+        return false;
+    if (rows.isEmpty() || !rows.text(code).trimmed().isEmpty())
+        return true;
+    const bool purged = purgeBlankCodes(databaseOf(rows), error);
+    rows.close();
+    return opened() && purged;
 }
 
 QString supplierName(const QSqlDatabase &db, const QVariant &code)

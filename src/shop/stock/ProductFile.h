@@ -17,12 +17,15 @@ QString marginText(const QVariant &price, const QVariant &cost);
 // plus 1, unpadded ("11"; "1" when there is none). False with the reason.
 bool nextNumericCode(const QSqlDatabase &db, QString *code, QString *error);
 
-// The products, counted; -1 with the reason.
-int productCount(const QSqlDatabase &db, QString *error);
-
 // Deletes the product rows whose code is blank (a row left without one);
 // the comparison ignores trailing spaces, so the index on the code serves it.
 bool purgeBlankCodes(const QSqlDatabase &db, QString *error);
+
+// The screen's opening of rows (TabProd): unfiltered, in code order, on the
+// first product, the rows left without a code deleted first. Those sort
+// first, so the first row read tells whether there are any: the delete runs
+// only then. False with the reason (a failed delete leaves the rows open).
+bool openInCodeOrder(TableDataset &rows, QString *error);
 
 // The name of supplier code, empty when there is none.
 QString supplierName(const QSqlDatabase &db, const QVariant &code);

@@ -1,6 +1,7 @@
 #include "stock/UnitProd.h"
 
 #include "data/DatasetModel.h"
+#include "data/PacedCount.h"
 #include "data/TableDataset.h"
 #include "database/UnitLogon.h"
 #include "database/UnitTabela.h"
@@ -89,14 +90,11 @@ TFormProd::TFormProd(QWidget *parent)
     setWindowTitle(QStringLiteral(".:  Cadastro de Produto  :."));
 
     QString error;
-    if (!ProductFile::purgeBlankCodes(database(), &error))
+    if (!ProductFile::openInCodeOrder(*rows, &error))
         QTimer::singleShot(0, this, [error] { Messages::error(error); });
-    rows->setFiltered(false);
-    rows->setIndexFieldNames(Codigo);
-    if (rows->open())
-        rows->first();
-    else
-        QTimer::singleShot(0, this, [this] { Messages::error(rows->lastError()); });
+    // The supplier's name beside its code is the rows' lookup into it.
+    if (TableDataset *suppliers = Tabela()->TabForne)
+        suppliers->open();
 
     auto *group = new QGroupBox(QStringLiteral("|  Produtos |"), this);
     auto *form = new QFormLayout(group);
@@ -113,6 +111,12 @@ TFormProd::TFormProd(QWidget *parent)
     auto *codeLine = new QHBoxLayout(codeRow);
     codeLine->setContentsMargins(0, 0, 0, 0);
     LabelContagem = new QLabel(codeRow);
+    // Counting 50,000 products takes longer than opening the screen: the
+    // count fills in once the window shows, a slice at a time.
+    m_count = new PacedCount(rows->connectionName(), QStringLiteral("PRODUTOS"), Id, this);
+    connect(m_count, &PacedCount::counted, this, [this](int count) {
+        LabelContagem->setText(QStringLiteral("Prod Cadastrado.: ") + FormatFloatPadLeft(QStringLiteral("#000"), 7, count).trimmed());
+    });
     codeLine->addWidget(Edit1);
     codeLine->addStretch();
     codeLine->addWidget(LabelContagem);
@@ -243,7 +247,6 @@ TFormProd::TFormProd(QWidget *parent)
 
     m_reader = new BarcodeReader(this);
     connect(this, &QDialog::finished, this, &TFormProd::finish);
-    showCount();
     showFigures();
     Edit1->selectAll();
     Edit1->setFocus();
@@ -299,6 +302,11 @@ QWidget *TFormProd::makeStockPanel()
 void TFormProd::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    if (!m_shown) {
+        // Counted once the window is up: its first slice comes after the first paint.
+        m_shown = true;
+        QTimer::singleShot(0, this, &TFormProd::showCount);
+    }
     const QString message = m_reader->startPollingOnce(Edit1);
     if (!message.isEmpty())
         QTimer::singleShot(0, this, [message] { Messages::show(message); });
@@ -314,13 +322,7 @@ void TFormProd::followRow()
     showFigures();
 }
 
-void TFormProd::showCount()
-{
-    QString error;
-    const int count = ProductFile::productCount(database(), &error);
-    if (count >= 0)
-        LabelContagem->setText(QStringLiteral("Prod Cadastrado.: ") + FormatFloatPadLeft(QStringLiteral("#000"), 7, count).trimmed());
-}
+void TFormProd::showCount() { m_count->start(); }
 
 void TFormProd::showFigures()
 {
@@ -328,7 +330,7 @@ void TFormProd::showFigures()
     LabelMedio->setText(FormatFloatPadLeft(QStringLiteral("##0.00"), 12, any ? rows->value(QStringLiteral("MEDIO")).toDouble() : 0));
     LabelMargem->setText(any ? ProductFile::marginText(rows->value(QStringLiteral("VALOR")), rows->value(QStringLiteral("CUSTO")))
                              : QStringLiteral("0.0%"));
-    LabelFornecedor->setText(any ? ProductFile::supplierName(database(), rows->value(QStringLiteral("FORNECEDOR"))) : QString());
+    LabelFornecedor->setText(any ? rows->text(QStringLiteral("NomeForne")) : QString());
 }
 
 void TFormProd::move(void (Dataset::*step)())

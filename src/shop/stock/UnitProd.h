@@ -4,6 +4,7 @@
 
 class BarcodeReader;
 class Dataset;
+class PacedCount;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -83,6 +84,8 @@ private:
 
     TableDataset *rows = nullptr;
     BarcodeReader *m_reader = nullptr;
+    PacedCount *m_count = nullptr;
     int m_newId = 0;
     bool m_finished = false;
+    bool m_shown = false;
 };

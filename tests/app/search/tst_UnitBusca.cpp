@@ -1,6 +1,7 @@
 // The customer search on the customer table: what each keystroke makes
 // current, the dependant filter, the chooser and what closing hands back.
 #include "SearchTestDb.h"
+#include "SqlLog.h"
 #include "shell/SharedState.h"
 #include "data/TableDataset.h"
 #include "widgets/Messages.h"
@@ -184,6 +185,32 @@ private slots:
         search.setMode(CustomerSearch::Mode::Dependent);
         search.searchDependents(typed);
         QCOMPARE(codesInView(*customers), listed);
+    }
+
+    // Opened over customers left in code order on one in the middle, the
+    // search reads once: the rows around that customer in name order,
+    // those the grid shows above it among them; "Procurar" reads once too,
+    // in dependant order, wherever the rows stood.
+    void openingAndProcurarReadOnce()
+    {
+        customers->setIndexFieldNames(QStringLiteral("CODIGO"));
+        QVERIFY(customers->locate(QStringLiteral("CODIGO"), 50));
+        SqlLog log;
+        TFormBusca form(*customers);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCoreApplication::processEvents();
+        QCOMPARE(log.selects(), 1);
+        QCOMPARE(customers->text(QStringLiteral("CODIGO")), QStringLiteral("50"));
+        QTableView *view = grid(form);
+        const int current = view->currentIndex().row();
+        QCOMPARE(view->model()->index(current - 1, 1).data().toString(), QStringLiteral("MARIA"));
+        QCOMPARE(view->model()->index(current + 1, 1).data().toString(), QStringLiteral("PEDRO"));
+        log.clear();
+        searchDependents(form, QStringLiteral("ANA"));
+        QCoreApplication::processEvents();
+        QCOMPARE(log.selects(), 1);
+        QCOMPARE(codesInView(*customers), (QStringList{"60", "30"}));
     }
 
     // A dependant's name the database cannot hold: the search says so

@@ -4,6 +4,7 @@
 #include "data/TableDataset.h"
 #include "TestDb.h"
 
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTableView>
@@ -28,6 +29,23 @@ class TestDatasetModel : public QObject
         for (int r = 0; r < model.rowCount(); ++r)
             names << shownName(model, r);
         return names;
+    }
+
+    // A database in dir with count customers, open as "G": codes from 1,
+    // names in the other order (customer 1 has the last name).
+    static void withCustomers(const QTemporaryDir &dir, int count)
+    {
+        QSqlDatabase db = TestDb::open(TestDb::copyPristine(dir), QStringLiteral("G"));
+        QVERIFY(db.transaction());
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (?, ?, ?)"));
+        for (int i = 1; i <= count; ++i) {
+            q.addBindValue(i);
+            q.addBindValue(i);
+            q.addBindValue(name(count + 1 - i));
+            QVERIFY(q.exec());
+        }
+        QVERIFY(db.commit());
     }
 
     static void declare(MemDataset &ds)
@@ -129,20 +147,7 @@ private slots:
     void largeTableShownWithoutCounting()
     {
         QTemporaryDir dir;
-        const QString path = TestDb::copyPristine(dir);
-        {
-            QSqlDatabase db = TestDb::open(path, QStringLiteral("G"));
-            QVERIFY(db.transaction());
-            QSqlQuery q(db);
-            q.prepare(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (?, ?, ?)"));
-            for (int i = 1; i <= 5000; ++i) {
-                q.addBindValue(i);
-                q.addBindValue(i);
-                q.addBindValue(name(5001 - i));
-                QVERIFY(q.exec());
-            }
-            QVERIFY(db.commit());
-        }
+        withCustomers(dir, 5000);
         {
             SqlLog log;
             TableDataset customers(QStringLiteral("TabCliente"), QStringLiteral("CLIENTES"), QStringLiteral("G"));
@@ -198,6 +203,52 @@ private slots:
             QCOMPARE(customers.text(QStringLiteral("NOME")), name(1));
             QCOMPARE(view.currentIndex().row(), 0);
             QVERIFY2(log.counts() == 0, qPrintable(log.matching(QStringLiteral("COUNT(")).join(QLatin1Char('\n'))));
+        }
+        TestDb::close(QStringLiteral("G"));
+    }
+
+    // A grid attached while its dataset is still being moved (a screen that
+    // sets the order after building its grid) has the rows before the
+    // current one read with those from it on, in one statement, a grid's
+    // worth of them; showing reads nothing more, scrolling up reads on.
+    void rowsBeforeReadOnceShown()
+    {
+        QTemporaryDir dir;
+        withCustomers(dir, 600);
+        {
+            TableDataset customers(QStringLiteral("TabCliente"), QStringLiteral("CLIENTES"), QStringLiteral("G"));
+            customers.setIndexFieldNames(QStringLiteral("CODIGO"));
+            QVERIFY(customers.open());
+            QVERIFY(customers.locate(QStringLiteral("CODIGO"), 300));
+            QTableView view;
+            view.resize(400, 300);
+            DatasetModel model(&customers);
+            model.addColumn(QStringLiteral("CODIGO"));
+            model.addColumn(QStringLiteral("NOME"));
+            SqlLog log;
+            model.attach(&view);
+            QCOMPARE(log.selects(), 0);
+            customers.setIndexFieldNames(QStringLiteral("NOME"));
+            QCOMPARE(log.selects(), 1);
+            QVERIFY(log.statements().first().contains(QLatin1String("DESC")));
+            log.clear();
+            view.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&view));
+            QCoreApplication::processEvents();
+            QCOMPARE(log.selects(), 0);
+            const int current = view.currentIndex().row();
+            QCOMPARE(shownName(model, current), name(301));
+            const int shown = view.viewport()->height() / qMax(1, view.rowHeight(current));
+            QVERIFY2(current >= shown / 2 && current < 32, qPrintable(QStringLiteral("%1 rows before, %2 shown").arg(current).arg(shown)));
+            for (int r = 0; r < current; ++r)
+                QCOMPARE(shownName(model, r), name(301 - current + r));
+            const QRect at = view.visualRect(model.index(current, 1));
+            QVERIFY2(at.top() > view.viewport()->rect().top() + at.height(), "no row shown above the current one");
+            // Scrolled up to the first row read, the grid reads the rows before it.
+            view.scrollToTop();
+            emit view.verticalScrollBar()->actionTriggered(QAbstractSlider::SliderToMinimum);
+            QTRY_VERIFY(shownName(model, 0) < name(301 - current));
+            QCOMPARE(shownName(model, view.currentIndex().row()), name(301));
         }
         TestDb::close(QStringLiteral("G"));
     }

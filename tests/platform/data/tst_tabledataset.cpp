@@ -290,6 +290,149 @@ private slots:
         QCOMPARE(log.selects(), statements);
     }
 
+    // In a list narrowed to the names that begin with a prefix, a locate
+    // lands where the server's first match in that list is, the value below
+    // the prefix, within it or past it, in one statement.
+    void locateInAListNarrowedToAPrefix_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("rowsBefore"); // asked for by a grid
+        for (int before : {0, 12}) {
+            const char *grid = before ? ", with rows before" : "";
+            QTest::addRow("below the prefix, begins it%s", grid) << QStringLiteral("N") << before;
+            QTest::addRow("below the prefix, begins none%s", grid) << QStringLiteral("M") << before;
+            QTest::addRow("the prefix%s", grid) << QStringLiteral("N00") << before;
+            QTest::addRow("within%s", grid) << QStringLiteral("N0050") << before;
+            QTest::addRow("within, no such name%s", grid) << QStringLiteral("N009Z") << before;
+            QTest::addRow("past the list%s", grid) << QStringLiteral("N01") << before;
+        }
+    }
+    void locateInAListNarrowedToAPrefix()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, rowsBefore);
+        addCustomers(manyNames(3000));
+        const QString prefix = QStringLiteral("N00");
+        const QList<int> list = idsByQuery(QStringLiteral("WHERE NOME STARTING WITH ?"), QStringLiteral("NOME, ID"), {prefix});
+        const QList<int> first = idsByQuery(QStringLiteral("WHERE NOME STARTING WITH ? AND NOME STARTING WITH ?"), QStringLiteral("NOME, ID"),
+                                            {prefix, typed});
+        QVERIFY(list.size() > 100);
+        TableDataset ds(QStringLiteral("TabCliente"), QStringLiteral("CLIENTES"), QStringLiteral("A"));
+        ds.setIndexFieldNames(QStringLiteral("NOME"));
+        ds.setFilter(Predicate::startsWith(QStringLiteral("NOME"), prefix) && Predicate::greater(QStringLiteral("ID"), 0));
+        ds.setFiltered(true);
+        QVERIFY(ds.open());
+        ds.last(); // away from where a match would land
+        ds.setRowsBefore(rowsBefore);
+        const int before = ds.asInt(QStringLiteral("ID"));
+        SqlLog log;
+        const bool found = ds.locate(QStringLiteral("NOME"), typed, Dataset::PartialKey);
+        QCOMPARE(found, !first.isEmpty());
+        QCOMPARE(ds.asInt(QStringLiteral("ID")), found ? first.first() : before);
+        QCOMPARE(log.selects(), 1);
+        if (found) {
+            const int at = int(list.indexOf(first.first()));
+            // The window holds the list's rows around the match, those before it as asked.
+            const Dataset::Span span = ds.span();
+            QCOMPARE(span.current, qMin(at, rowsBefore));
+            for (int i = 0; i < span.rows; ++i)
+                QCOMPARE(ds.spanValue(i, QStringLiteral("ID")).toInt(), list.at(at - span.current + i));
+            QCOMPARE(span.atStart, at <= rowsBefore - 1 || at == 0);
+            for (int i = at + 1; i < qMin(int(list.size()), at + 40); ++i) {
+                ds.next();
+                QCOMPARE(ds.asInt(QStringLiteral("ID")), list.at(i));
+            }
+        }
+    }
+
+    // Asked for rows before the current one (a grid above it), a new order
+    // around the current row and a locate bring them in the read that
+    // brings the rows from it on: the window is the server's order around
+    // the row, rows with a null name (which sort first) included.
+    void rowsBeforeComeWithTheRead_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("place"); // in name order; -1 the last
+        for (const QString &how : {QStringLiteral("order"), QStringLiteral("locate")}) {
+            QTest::addRow("%s, in the middle", qPrintable(how)) << how << 300;
+            QTest::addRow("%s, after the null names", qPrintable(how)) << how << 9;
+            QTest::addRow("%s, the last row", qPrintable(how)) << how << -1;
+        }
+        QTest::addRow("order, on a null name") << QStringLiteral("order") << 3;
+        QTest::addRow("order, the first row") << QStringLiteral("order") << 0;
+    }
+    void rowsBeforeComeWithTheRead()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, place);
+        addCustomers(manyNames(600));
+        const QList<int> order = idsByQuery(QString(), QStringLiteral("NOME, ID"));
+        const int at = place < 0 ? int(order.size()) - 1 : place;
+        constexpr int before = 12;
+        TableDataset ds(QStringLiteral("TabCliente"), QStringLiteral("CLIENTES"), QStringLiteral("A"));
+        ds.setIndexFieldNames(how == QLatin1String("order") ? QStringLiteral("ID") : QStringLiteral("NOME"));
+        QVERIFY(ds.open());
+        ds.setRowsBefore(before);
+        if (how == QLatin1String("order")) {
+            QVERIFY(ds.locate(QStringLiteral("ID"), order.at(at)));
+        } else if (place < 0) {
+            ds.first(); // away from where the locate lands
+        } else {
+            ds.last();
+        }
+        SqlLog log;
+        if (how == QLatin1String("order")) {
+            ds.setIndexFieldNames(QStringLiteral("NOME"));
+        } else {
+            const QString name = scalar(QStringLiteral("A"), QStringLiteral("SELECT NOME FROM CLIENTES WHERE ID = ?"), {order.at(at)}).toString();
+            QVERIFY(ds.locate(QStringLiteral("NOME"), name));
+        }
+        QCOMPARE(log.selects(), 1);
+        const int id = ds.asInt(QStringLiteral("ID"));
+        const int found = int(order.indexOf(id));
+        QVERIFY(found >= 0);
+        if (how == QLatin1String("order"))
+            QCOMPARE(id, order.at(at));
+        const Dataset::Span span = ds.span();
+        QCOMPARE(span.current, qMin(found, before));
+        QCOMPARE(span.atStart, found < before);
+        for (int i = 0; i < span.rows; ++i)
+            QCOMPARE(ds.spanValue(i, QStringLiteral("ID")).toInt(), order.at(found - span.current + i));
+        // Walking back past them reads on, in the same order.
+        for (int i = found - 1; i >= 0 && i >= found - before - 40; --i) {
+            ds.prior();
+            QCOMPARE(ds.asInt(QStringLiteral("ID")), order.at(i));
+        }
+    }
+
+    // A dataset that takes the columns of another on the same table reads
+    // the same rows without asking the catalogue; on another table, or
+    // from one that has not read them, it takes nothing.
+    void columnsTakenFromAnother()
+    {
+        addCustomers({QStringLiteral("JOAO"), QStringLiteral("ANA")});
+        TableDataset first(QStringLiteral("Um"), QStringLiteral("CLIENTES"), QStringLiteral("A"));
+        TableDataset second(QStringLiteral("Dois"), QStringLiteral("CLIENTES"), QStringLiteral("A"));
+        TableDataset products(QStringLiteral("Tres"), QStringLiteral("PRODUTOS"), QStringLiteral("A"));
+        TableDataset elsewhere(QStringLiteral("Quatro"), QStringLiteral("CLIENTES"), QStringLiteral("B"));
+        QVERIFY(!second.useStructureOf(first));
+        first.setIndexFieldNames(QStringLiteral("NOME"));
+        QVERIFY(first.open());
+        QVERIFY(!products.useStructureOf(first));
+        QVERIFY(!elsewhere.useStructureOf(first));
+        SqlLog log;
+        QVERIFY(second.useStructureOf(first));
+        second.setIndexFieldNames(QStringLiteral("NOME"));
+        QVERIFY(second.open());
+        QCOMPARE(walkForward(second), walkForward(first));
+        QCOMPARE(log.catalogueReads(), 0);
+        QCOMPARE(second.fields().size(), first.fields().size());
+        for (int i = 0; i < first.fields().size(); ++i)
+            QCOMPARE(second.fields().at(i).name, first.fields().at(i).name);
+        QVERIFY(products.open());
+        QCOMPARE(log.catalogueReads(), 1);
+    }
+
     // The steps a screen takes read what they need in one statement each, and
     // never count the table.
     void oneStatementPerStep()

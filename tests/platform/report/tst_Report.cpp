@@ -3,8 +3,11 @@
 #include "report/ReportBarcode.h"
 #include "report/ReportFormat.h"
 #include "report/ReportHeaderBlock.h"
+#include "report/ReportPainter.h"
 #include "report/ReportUnits.h"
 
+#include <QFontMetricsF>
+#include <QtMath>
 #include <QTest>
 #include <map>
 #include <QTextDocument>
@@ -60,6 +63,8 @@ private slots:
     void unopenedDataFailsTheRun();
     void lengthsInLineFileUnits_data();
     void lengthsInLineFileUnits();
+    void aTextAtTheLeftOfItsBoxStaysInIt_data();
+    void aTextAtTheLeftOfItsBoxStaysInIt();
 };
 
 void TestReport::detailOncePerRowAndSummaryAlways_data()
@@ -792,6 +797,77 @@ void TestReport::lengthsInLineFileUnits()
     const auto u = ReportUnits::Unit(unit);
     QVERIFY2(qAbs(ReportUnits::toMm(value, u) - mm) < 0.001, qPrintable(QString::number(ReportUnits::toMm(value, u))));
     QVERIFY(qAbs(ReportUnits::fromMm(ReportUnits::toMm(value, u), u) - value) < 1e-9);
+}
+
+namespace {
+
+constexpr double DotsPerMm = 12;
+
+// One line of text at the left of a box widthMm wide, drawn on white.
+QImage drawnInBox(const QString &text, const QFont &font, double widthMm)
+{
+    QImage image(int(150 * DotsPerMm), int(12 * DotsPerMm), QImage::Format_RGB32);
+    image.setDotsPerMeterX(qRound(DotsPerMm * 1000));
+    image.setDotsPerMeterY(qRound(DotsPerMm * 1000));
+    image.fill(Qt::white);
+    ReportPage page;
+    ReportItem item;
+    item.text = text;
+    item.font = font;
+    item.rect = QRectF(1, 1, widthMm, 10);
+    page.items << item;
+    QPainter painter(&image);
+    ReportPainter::paintPage(painter, page);
+    return image;
+}
+
+// The first column of pixels from which no ink is to the right.
+int inkEnd(const QImage &image)
+{
+    for (int x = image.width() - 1; x >= 0; --x) {
+        for (int y = 0; y < image.height(); ++y) {
+            if (image.pixel(x, y) != qRgb(255, 255, 255))
+                return x + 1;
+        }
+    }
+    return 0;
+}
+
+}
+
+// A text drawn at the left of its box never inks past the box, however
+// close its width is to the box's, and is drawn whole when it fits.
+void TestReport::aTextAtTheLeftOfItsBoxStaysInIt_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("share"); // of the text's width the box has
+    const QList<QPair<const char *, QString>> texts{
+        {"wide letters", QStringLiteral("WWWWMMMMWWWW")},
+        {"narrow letters", QStringLiteral("iiiilllliiiilllliiiillll")},
+        {"accented figures", QStringLiteral("Locação nº 1.234,56 - São João")},
+        {"outside Latin-1", QStringLiteral("€ 1.234,56 €€€ ŒŒŒ")},
+    };
+    for (const auto &[name, text] : texts) {
+        for (double share : {0.5, 0.9, 0.98, 1.02, 1.1, 2.0})
+            QTest::addRow("%s, box %.2f of it", name, share) << text << share;
+    }
+}
+
+void TestReport::aTextAtTheLeftOfItsBoxStaysInIt()
+{
+    QFETCH(QString, text);
+    QFETCH(double, share);
+    const QFont font(QStringLiteral("Sans Serif"), 11);
+    QImage probe(1, 1, QImage::Format_RGB32);
+    probe.setDotsPerMeterX(qRound(DotsPerMm * 1000));
+    probe.setDotsPerMeterY(qRound(DotsPerMm * 1000));
+    const double widthMm = QFontMetricsF(font, &probe).horizontalAdvance(text) / DotsPerMm;
+    const double boxMm = widthMm * share;
+    const QImage drawn = drawnInBox(text, font, boxMm);
+    const int boxEnd = qCeil((1 + boxMm) * DotsPerMm);
+    QVERIFY2(inkEnd(drawn) <= boxEnd, qPrintable(QStringLiteral("ink to %1, box to %2").arg(inkEnd(drawn)).arg(boxEnd)));
+    if (share > 1)
+        QCOMPARE(drawn, drawnInBox(text, font, 140)); // whole, as in a box with room to spare
 }
 
 QTEST_MAIN(TestReport)

@@ -17,13 +17,14 @@ private slots:
     void cleanupTestCase() { f.reset(); }
     void periodRows_data();
     void periodRows();
+    void periodRowsInTheReportsOwnTable();
     void reportLinesAndTotals();
     void dialogRunsTwiceAndRefusesBadDates();
     void refusedDateThenCorrected_data();
     void refusedDateThenCorrected();
 
 private:
-    QList<QStringList> rows(const QDate &first, const QDate &last, const QString &type);
+    QList<QStringList> rows(const QDate &first, const QDate &last, const QString &type, MemDataset *into = nullptr);
     std::unique_ptr<RentalReportsFixture> f;
 };
 
@@ -49,18 +50,18 @@ void TestUnitLocPerqui::initTestCase()
         QVERIFY(ds->open());
 }
 
-QList<QStringList> TestUnitLocPerqui::rows(const QDate &first, const QDate &last, const QString &type)
+QList<QStringList> TestUnitLocPerqui::rows(const QDate &first, const QDate &last, const QString &type, MemDataset *into)
 {
     TTabela *t = f->tabela.get();
+    MemDataset *b = into ? into : t->TabBalancete;
     QString error;
     QList<int> progress;
-    if (!BuildPeriodRows({t->TabLocarHist, t->TabLocacao, t->TabLocarTab}, first, last, type, *t->TabBalancete, &error,
+    if (!BuildPeriodRows({t->TabLocarHist, t->TabLocacao, t->TabLocarTab}, first, last, type, *b, &error,
                          [&](int p) { progress.append(p); }))
         qWarning("%s", qPrintable(error));
     if (progress.isEmpty() || progress.last() != 100 || !std::is_sorted(progress.begin(), progress.end()))
         qWarning("progress did not run to 100");
     QList<QStringList> out;
-    Dataset *b = t->TabBalancete;
     for (b->first(); !b->eof(); b->next())
         out.append({b->text(QStringLiteral("Codigo")), b->text(QStringLiteral("Cliente")), b->text(QStringLiteral("Classe")),
                     b->text(QStringLiteral("Entrada")), QString::number(b->asDouble(QStringLiteral("Valor")), 'f', 2)});
@@ -92,6 +93,23 @@ void TestUnitLocPerqui::periodRows()
     QFETCH(QList<QStringList>, expected);
     QCOMPARE(rows(first, last, type), expected);
     QVERIFY(!f->tabela->TabLocarHist->filtered());
+}
+
+// The dialog's own work table of five columns gives the lines the shared
+// one gives, and the report prints them alike.
+void TestUnitLocPerqui::periodRowsInTheReportsOwnTable()
+{
+    TTabela *t = f->tabela.get();
+    const QDate first(2024, 3, 1), last(2024, 3, 31);
+    MemDataset own(QStringLiteral("TabLocPer"));
+    DeclarePeriodRows(own);
+    const QList<QStringList> shared = rows(first, last, QStringLiteral("TODOS"));
+    QCOMPARE(rows(first, last, QStringLiteral("TODOS"), &own), shared);
+    QCOMPARE(shared.size(), 3);
+    TFormLocPerqui sharedForm(t->TabBalancete, t->TabEmpresa), ownForm(&own, t->TabEmpresa);
+    sharedForm.SetPeriodo(QStringLiteral("Periodo de 01/03/24 a 31/03/24"));
+    ownForm.SetPeriodo(QStringLiteral("Periodo de 01/03/24 a 31/03/24"));
+    QCOMPARE(ownForm.Run().lines(), sharedForm.Run().lines());
 }
 
 void TestUnitLocPerqui::reportLinesAndTotals()

@@ -98,6 +98,66 @@ private slots:
         QCOMPARE(namesOf(picker.rows()), Names);
     }
 
+    // In a list narrowed by "Filtrar" a typed name moves to the first name
+    // of the list that begins with it, whether it sorts below the prefix,
+    // within it or above it; a miss leaves the row where it was.
+    void typedInANarrowedList_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("found");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("below the prefix, begins it") << "C" << true << Names.at(1);
+        QTest::newRow("below the prefix, begins none") << "B" << false << Names.at(1);
+        QTest::newRow("the prefix itself") << "CA" << true << Names.at(1);
+        QTest::newRow("within the prefix") << "CAF" << true << Names.at(4);
+        QTest::newRow("within, last of the list") << "CA_" << true << Names.at(5);
+        QTest::newRow("above the list") << "D" << false << Names.at(1);
+    }
+    void typedInANarrowedList()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, found);
+        QFETCH(QString, name);
+        ProductPicker picker(connection(), *products());
+        QVERIFY(picker.begin(nullptr));
+        QString error;
+        QVERIFY2(picker.filter(QStringLiteral("CA"), &error), qPrintable(error));
+        QCOMPARE(picker.typed(typed), found);
+        QCOMPARE(picker.rows().text(QStringLiteral("NOME")), name);
+        QCOMPARE(namesOf(picker.rows()), Names.mid(1, 5));
+    }
+
+    // Closing reads TabProd only to find the pick: nothing when there is
+    // none (it stands on its first row, read when asked for), one read when
+    // there is one.
+    void closingReadsOnlyForThePick()
+    {
+        QVERIFY(products()->open()); // as its callers have it
+        const auto openAndClose = [this](int reads) {
+            SqlLog opening;
+            TFormLcPro form(connection(), *products());
+            form.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&form));
+            // The shared dataset's columns serve the picker's own rows.
+            QCOMPARE(opening.catalogueReads(), 0);
+            SqlLog log;
+            form.close();
+            QCOMPARE(log.selects(), reads);
+        };
+        openAndClose(0);
+        QCOMPARE(products()->text(QStringLiteral("CODIGO")), QStringLiteral("000001"));
+        PickedProductCode = QStringLiteral("000003");
+        openAndClose(1);
+        QCOMPARE(products()->text(QStringLiteral("NOME")), QStringLiteral("CAFE MOIDO"));
+        // A pick no product has any more: the first row.
+        PickedProductCode = QStringLiteral("999999");
+        {
+            TFormLcPro form(connection(), *products());
+            form.close();
+        }
+        QCOMPARE(products()->text(QStringLiteral("CODIGO")), QStringLiteral("000001"));
+    }
+
     // However the picker is closed, TabProd is open again, unfiltered, on
     // the product last picked; a first opening closed without a pick leaves
     // it on its first row, and a later one keeps the earlier pick.

@@ -11,6 +11,7 @@
 #include "stock/UnitEstIni.h"
 #include "stock/UnitProd.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -331,6 +332,63 @@ private slots:
         TFormProd form;
         QCOMPARE(codes(), QStringList{QStringLiteral("000003")});
         QCOMPARE(form.Edit1->text(), QStringLiteral("000003"));
+    }
+
+    // A blank code anywhere in the code order is found by the first row
+    // read: it sorts before every code, and only the blank rows go.
+    void blankCodeBehindNoneIsKept_data()
+    {
+        QTest::addColumn<QStringList>("existing");
+        QTest::addColumn<QStringList>("kept");
+        QTest::newRow("no blank code") << QStringList{"000002", "000001"} << QStringList{"000001", "000002"};
+        QTest::newRow("a blank code of spaces") << QStringList{"000002", "   "} << QStringList{"000002"};
+        QTest::newRow("only a blank code") << QStringList{""} << QStringList{};
+        QTest::newRow("a code that begins with a space stays") << QStringList{" 7", "000001"} << QStringList{" 7", "000001"};
+    }
+    void blankCodeBehindNoneIsKept()
+    {
+        QFETCH(QStringList, existing);
+        QFETCH(QStringList, kept);
+        for (const QString &c : existing)
+            addProduct(c);
+        TFormProd form;
+        QCOMPARE(codes(), kept);
+        QCOMPARE(form.Edit1->text(), kept.value(0).trimmed());
+        QVERIFY(db.messages.isEmpty());
+    }
+
+    // The product count does not hold the window back: it fills in once
+    // the window shows, and again after a product is registered.
+    void productCountFillsIn()
+    {
+        for (const QString &c : {QStringLiteral("000001"), QStringLiteral("000002"), QStringLiteral("000003")})
+            addProduct(c);
+        TFormProd form;
+        QCOMPARE(form.LabelContagem->text(), QString());
+        form.show();
+        QTRY_COMPARE(form.LabelContagem->text(), QStringLiteral("Prod Cadastrado.: 003"));
+        QCOMPARE(leaveWith(form, QStringLiteral("9")), RegistryCodeBox::Outcome::Registered);
+        QTRY_COMPARE(form.LabelContagem->text(), QStringLiteral("Prod Cadastrado.: 004"));
+    }
+
+    // Beside the supplier's code, the supplier's name (cut at the lookup's
+    // 30 characters); nothing for a code no supplier has.
+    void supplierNameBesideItsCode()
+    {
+        QVERIFY(db.exec(QStringLiteral("INSERT INTO FORNECEDOR (ID, CODIGO, NOME) VALUES (GEN_ID(FORNECEDOR, 1), 5, ?)"),
+                        {QStringLiteral("DISTRIBUIDORA SOL DE MINAS GERAIS LTDA")}));
+        QVERIFY(db.exec(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, FORNECEDOR) VALUES (GEN_ID(PRODUTOS, 1), '000001', 'A', 5)")));
+        QVERIFY(db.exec(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, FORNECEDOR) VALUES (GEN_ID(PRODUTOS, 1), '000002', 'B', 8)")));
+        QVERIFY(db.exec(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME) VALUES (GEN_ID(PRODUTOS, 1), '000003', 'C')")));
+        TFormProd form;
+        QCOMPARE(form.LabelFornecedor->text(), QStringLiteral("DISTRIBUIDORA SOL DE MINAS GER"));
+        form.BtnProximo->click();
+        QCOMPARE(form.Edit1->text(), QStringLiteral("000002"));
+        QCOMPARE(form.LabelFornecedor->text(), QString());
+        form.BtnProximo->click();
+        QCOMPARE(form.LabelFornecedor->text(), QString());
+        form.BtnPrimeiro->click();
+        QCOMPARE(form.LabelFornecedor->text(), QStringLiteral("DISTRIBUIDORA SOL DE MINAS GER"));
     }
 };
 
