@@ -124,8 +124,7 @@ private slots:
         QTest::addColumn<Op>("op");
         QTest::addColumn<int>("ceiling"); // round trips of the second run, at most
         QTest::newRow("abrir a conexão") << Op::Connection << 6;
-        // 21 as a rule; one run in several has counted one more.
-        QTest::newRow("login até a janela principal") << Op::Login << 22;
+        QTest::newRow("login até a janela principal") << Op::Login << 21;
         QTest::newRow("venda de 1 produto") << Op::Sale1 << 7;
         QTest::newRow("venda de 3 produtos") << Op::Sale3 << 11;
         QTest::newRow("venda com desconto") << Op::SaleDiscount << 8;
@@ -244,6 +243,10 @@ private:
             const quint64 first = m_relay->exchanges();
             m_tabela.reset();
             m_logon->close();
+            if (!QTest::qWaitFor([this] { return m_relay->connections() == 0; })) {
+                *error = QStringLiteral("the relay still holds the closed connection");
+                return false;
+            }
             *setUp = m_relay->exchanges() - first;
             if (!m_logon->open(error))
                 return false;
