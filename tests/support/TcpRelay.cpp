@@ -177,6 +177,7 @@ void TcpRelay::run()
             }
         }
         std::erase_if(pairs, [](const Pair &p) { return p.program < 0; });
+        m_connections = int(pairs.size());
     }
     for (Pair &p : pairs)
         closePair(p);

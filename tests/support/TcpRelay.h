@@ -37,6 +37,10 @@ public:
     // answered (or first on a connection) is one request and its answer,
     // however many packets either side's part took.
     quint64 exchanges() const { return m_exchanges; }
+    // Connections the relay holds now. A program's last words on a closing
+    // connection need no answer, so it may still be sending them when its
+    // close returns: they are counted once the connection is gone here.
+    int connections() const { return m_connections; }
 
 private:
     void run();
@@ -48,6 +52,7 @@ private:
     std::atomic<int> m_armed{0}; // 0, or 1 + Cut
     std::atomic<int> m_cuts{0};
     std::atomic<quint64> m_exchanges{0};
+    std::atomic<int> m_connections{0};
     QMetaObject::Connection m_hook;
     std::thread m_thread;
 };

@@ -60,21 +60,29 @@ bool allows(qint64 limit, qint64 balance, qint64 debt) { return limit == 0 || de
 
 std::optional<bool> allows(const QSqlDatabase &db, int customerCode, qint64 debt, QString *error)
 {
-    // WITH LOCK takes the rows as an update would, so the lock lasts to the
-    // end of the booking's transaction; a debt another counter booked after
-    // this transaction began makes it an update conflict, and the booking
-    // starts over.
+    // The limit and the balance in one statement. WITH LOCK takes the rows
+    // as an update would, so the lock lasts to the end of the booking's
+    // transaction; a debt another counter booked after this transaction
+    // began makes it an update conflict, and the booking starts over. The
+    // balance is read once the row is locked; a customer without a limit
+    // has none to weigh.
     const bool lock = TransactionScope::isOpen(db);
     QSqlQuery q(db);
-    if (!SqlSteps::run(q, QStringLiteral("SELECT CAPITAL FROM CLIENTES WHERE CODIGO = ? ORDER BY ID") + (lock ? QStringLiteral(" WITH LOCK") : QString()),
+    if (!SqlSteps::run(q,
+                        QStringLiteral("SELECT c.CAPITAL, IIF(c.CAPITAL <> 0, (SELECT COALESCE(SUM(a.CREDITO), 0) - COALESCE(SUM(a.DEBITO), 0) "
+                                       "FROM LOCARCC a WHERE a.CODIGO = c.CODIGO), NULL) FROM CLIENTES c WHERE c.CODIGO = ? ORDER BY c.ID")
+                            + (lock ? QStringLiteral(" WITH LOCK") : QString()),
                         {customerCode}, error))
         return std::nullopt;
     // Every row of the code is locked; the first is the customer's.
     bool first = true;
     qint64 limit = 0;
+    qint64 balance = 0;
     while (q.next()) {
-        if (first)
+        if (first) {
             limit = Amount::fromDouble(q.value(0).toDouble());
+            balance = balanceFigure(q.value(1).toDouble(), 0).cents;
+        }
         first = false;
     }
     if (q.lastError().isValid()) {
@@ -84,12 +92,7 @@ std::optional<bool> allows(const QSqlDatabase &db, int customerCode, qint64 debt
         SqlSteps::failed(q, error);
         return std::nullopt;
     }
-    if (limit == 0)
-        return true;
-    const std::optional<AccountBalance> balance = SaldoContaCorrente(db, customerCode, error);
-    if (!balance)
-        return std::nullopt;
-    return allows(limit, balance->cents, debt);
+    return allows(limit, balance, debt);
 }
 
 }

@@ -9,6 +9,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+#include <iterator>
 #include <optional>
 
 namespace SchemaUpgrade {
@@ -57,6 +58,60 @@ bool exec(QSqlDatabase &db, const QString &statement, QString *error = nullptr)
     return false;
 }
 
+// What the upgrade checks in the catalogue, read in one statement at the
+// start (each check a statement of its own cost a start-up a round trip to
+// the server or two apiece): which of the columns that databases of earlier
+// versions lack are there, the code domain, the control-number trigger and
+// the password column's width. Only system tables, which every account may
+// read.
+struct Catalogue
+{
+    QList<bool> columns; // in columnAdditions' order
+    int codeDomainType = 0;
+    int codeDomainLength = 0;
+    bool fotosTrigger = false;
+    std::optional<int> passwordLength;
+};
+
+// The width of a text column; nothing when there is no such column.
+const QString ColumnLength = QStringLiteral(
+    "SELECT f.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS r JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = r.RDB$FIELD_SOURCE"
+    " WHERE r.RDB$RELATION_NAME = ? AND r.RDB$FIELD_NAME = ?");
+
+std::optional<Catalogue> look(QSqlDatabase &db, QString *error)
+{
+    QStringList parts;
+    QVariantList values;
+    for (const ColumnAddition &c : columnAdditions) {
+        parts << QStringLiteral("(SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = ? AND RDB$FIELD_NAME = ?)");
+        values << QString::fromLatin1(c.table) << QString::fromLatin1(c.column);
+    }
+    parts << QStringLiteral("(SELECT FIRST 1 RDB$FIELD_TYPE FROM RDB$FIELDS WHERE RDB$FIELD_NAME = 'RDB$199')")
+          << QStringLiteral("(SELECT FIRST 1 RDB$CHARACTER_LENGTH FROM RDB$FIELDS WHERE RDB$FIELD_NAME = 'RDB$199')")
+          << QStringLiteral("(SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = 'FOTOS_BI0')")
+          << QStringLiteral("(") + ColumnLength + QStringLiteral(")");
+    values << QStringLiteral("DRAVUNE") << QStringLiteral("SENHA");
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT ") + parts.join(QStringLiteral(", ")) + QStringLiteral(" FROM RDB$DATABASE"));
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!q.exec() || !q.next()) {
+        *error = q.lastError().isValid() ? Firebird::errorText(q.lastError()) : QStringLiteral("O catálogo do banco de dados não respondeu.");
+        return std::nullopt;
+    }
+    Catalogue c;
+    int at = 0;
+    for (qsizetype i = 0; i < qsizetype(std::size(columnAdditions)); ++i)
+        c.columns << (q.value(at++).toInt() > 0);
+    c.codeDomainType = q.value(at++).toInt();
+    c.codeDomainLength = q.value(at++).toInt();
+    c.fotosTrigger = q.value(at++).toInt() > 0;
+    if (const QVariant length = q.value(at++); !length.isNull())
+        c.passwordLength = length.toInt();
+    return c;
+}
+
 // Whether table has column; nullopt when the system table could not be read.
 std::optional<bool> hasColumn(QSqlDatabase &db, const QString &table, const QString &column, QString *error)
 {
@@ -73,15 +128,13 @@ std::optional<bool> hasColumn(QSqlDatabase &db, const QString &table, const QStr
     return q.next();
 }
 
-bool addMissingColumns(QSqlDatabase &db, QString *error)
+bool addMissingColumns(QSqlDatabase &db, const Catalogue &catalogue, QString *error)
 {
-    for (const ColumnAddition &c : columnAdditions) {
+    for (qsizetype i = 0; i < qsizetype(std::size(columnAdditions)); ++i) {
+        const ColumnAddition &c = columnAdditions[i];
         const QString table = QString::fromLatin1(c.table);
         const QString column = QString::fromLatin1(c.column);
-        const std::optional<bool> present = hasColumn(db, table, column, error);
-        if (!present)
-            return false;
-        if (*present)
+        if (catalogue.columns.value(i))
             continue;
         if (exec(db, QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(table, column, QString::fromLatin1(c.type)), error)) {
             if (c.fill && !exec(db, QString::fromLatin1(c.fill), error)) {
@@ -107,30 +160,12 @@ bool addMissingColumns(QSqlDatabase &db, QString *error)
 // database made by this version the name RDB$199 belongs to whatever column
 // Firebird numbered so (an integer column, as it happens), so only a text
 // domain narrower than that is touched.
-void widenCodeDomain(QSqlDatabase &db)
+void widenCodeDomain(QSqlDatabase &db, const Catalogue &catalogue)
 {
-    bool narrowText = false;
-    {
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        if (q.exec(QStringLiteral("SELECT RDB$FIELD_TYPE, RDB$CHARACTER_LENGTH FROM RDB$FIELDS"
-                                  " WHERE RDB$FIELD_NAME = 'RDB$199'"))
-            && q.next()) {
-            const int type = q.value(0).toInt();
-            narrowText = (type == FieldTypeChar || type == FieldTypeVarchar) && q.value(1).toInt() < CodeDomainLength;
-        }
-    }
+    const int type = catalogue.codeDomainType;
+    const bool narrowText = (type == FieldTypeChar || type == FieldTypeVarchar) && catalogue.codeDomainLength < CodeDomainLength;
     if (narrowText)
         exec(db, QStringLiteral("ALTER DOMAIN RDB$199 TYPE VARCHAR(%1) CHARACTER SET WIN1252").arg(CodeDomainLength));
-}
-
-bool triggerExists(QSqlDatabase &db, const QString &name)
-{
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT 1 FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = ?"));
-    q.addBindValue(name);
-    return q.exec() && q.next();
 }
 
 std::optional<qint64> fotosValue(QSqlDatabase &db)
@@ -146,9 +181,9 @@ std::optional<qint64> fotosValue(QSqlDatabase &db)
 // never had the trigger. One whose FOTOS is already past that keeps it:
 // lowering it would hand out numbers again, and a cancellation deletes the
 // rows of a control number.
-void createFotosTrigger(QSqlDatabase &db)
+void createFotosTrigger(QSqlDatabase &db, const Catalogue &catalogue)
 {
-    if (triggerExists(db, QStringLiteral("FOTOS_BI0")))
+    if (catalogue.fotosTrigger)
         return;
     const QString trigger = QStringLiteral("CREATE trigger fotos_bi0 for Fotos \n"
                                            " ACTIVE BEFORE INSERT POSITION 0\n"
@@ -167,9 +202,7 @@ std::optional<int> columnLength(QSqlDatabase &db, const QString &table, const QS
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT f.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS r"
-                             " JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = r.RDB$FIELD_SOURCE"
-                             " WHERE r.RDB$RELATION_NAME = ? AND r.RDB$FIELD_NAME = ?"));
+    q.prepare(ColumnLength);
     q.addBindValue(table);
     q.addBindValue(column);
     if (q.exec() && q.next())
@@ -179,10 +212,10 @@ std::optional<int> columnLength(QSqlDatabase &db, const QString &table, const QS
 
 // A column too narrow for the hashed form would make every later password
 // change fail; better to say so once, now.
-void widenPasswordColumn(QSqlDatabase &db, QStringList *warnings)
+void widenPasswordColumn(QSqlDatabase &db, const Catalogue &catalogue, QStringList *warnings)
 {
     const int width = passwordColumnWidth();
-    const std::optional<int> length = columnLength(db, QStringLiteral("DRAVUNE"), QStringLiteral("SENHA"));
+    const std::optional<int> length = catalogue.passwordLength;
     if (length && *length >= width)
         return;
     QString error;
@@ -279,13 +312,14 @@ int passwordColumnWidth() { return Passwords::PasswordColumnWidth; }
 Result run(QSqlDatabase &db)
 {
     Result result;
-    if (!addMissingColumns(db, &result.error)) {
+    const std::optional<Catalogue> catalogue = look(db, &result.error);
+    if (!catalogue || !addMissingColumns(db, *catalogue, &result.error)) {
         result.ok = false;
         return result;
     }
-    widenCodeDomain(db);
-    createFotosTrigger(db);
-    widenPasswordColumn(db, &result.warnings);
+    widenCodeDomain(db, *catalogue);
+    createFotosTrigger(db, *catalogue);
+    widenPasswordColumn(db, *catalogue, &result.warnings);
     addMissingIndexes(db, &result.warnings);
     // Without it the cash-desk screen says so when it is used; the next start tries again.
     QString rowError;

@@ -166,6 +166,25 @@ struct Descriptor
     }
 };
 
+// Whether a statement may run in the kept read-only, read-committed
+// transaction: a plain SELECT (or WITH ... SELECT). Not one that locks its
+// rows, nor one that reads the monitoring tables (a transaction sees them as
+// they stood at its first look), nor one that asks about its own transaction.
+bool isPlainRead(int type, const QString &sql)
+{
+    if (type != isc_info_sql_stmt_select)
+        return false;
+    const QString text = sql.simplified();
+    // A block that gives rows is a SELECT to the engine, and may write.
+    if (!text.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive) && !text.startsWith(QLatin1String("WITH"), Qt::CaseInsensitive))
+        return false;
+    static const char *const kept[] = {"WITH LOCK", "FOR UPDATE", "MON$", "CURRENT_TRANSACTION", "USER_TRANSACTION"};
+    for (const char *word : kept)
+        if (text.contains(QLatin1String(word), Qt::CaseInsensitive))
+            return false;
+    return true;
+}
+
 }
 
 // One statement prepared on the server, with its descriptions; used by one
@@ -179,6 +198,7 @@ struct Statement
     Descriptor in;
     bool cursor = false; // a cursor of it is open
     bool broken = false; // its last run failed: prepared again next time
+    bool plainRead = false; // may run in the connection's kept read transaction
     quint64 generation = 0;
     quint64 lastUsed = 0;
 
@@ -216,8 +236,40 @@ struct FirebirdDriver::Private
     quint64 prepared = 0;
     quint64 reused = 0;
     QSet<isc_tr_handle> locals; // transactions of statements run outside the driver's
+    // The kept transaction of the plain reads run outside the driver's: read
+    // only and read committed (each read sees what was committed when it
+    // ran), so a read costs no start and no commit of its own. The engine
+    // starts such a transaction as committed already, so keeping it holds
+    // back no garbage collection.
+    isc_tr_handle reader = 0;
 
     ~Private() { dropIdle(); }
+
+    bool startReader(ISC_STATUS *status)
+    {
+        if (reader)
+            return true;
+        static const char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version};
+        if (isc_start_transaction(status, &reader, 1, &db, short(sizeof tpb), tpb) || failed(status)) {
+            reader = 0;
+            return false;
+        }
+        return true;
+    }
+    // Ends the kept read transaction: at the connection's end, and when a
+    // read in it found the connection or the transaction gone (the next
+    // read starts another).
+    void dropReader()
+    {
+        if (!reader)
+            return;
+        ISC_STATUS_ARRAY status{};
+        if (isc_commit_transaction(status, &reader) || failed(status)) {
+            ISC_STATUS_ARRAY again{};
+            isc_rollback_transaction(again, &reader);
+        }
+        reader = 0;
+    }
 
     std::unique_ptr<Statement> take(const QString &sql)
     {
@@ -301,6 +353,7 @@ private:
         return d ? d->d : nullptr;
     }
     bool startLocal(FirebirdDriver::Private *p);
+    void failedIn(isc_tr_handle trans, const QSqlError &error);
     bool endLocal(bool commit);
     void endRows(bool commit);
     void release();
@@ -333,6 +386,19 @@ bool FirebirdResult::startLocal(FirebirdDriver::Private *p)
     }
     p->locals.insert(m_local);
     return true;
+}
+
+// After a failure of a run: a kept read transaction that the connection
+// lost, or that the server no longer knows, goes, so that the next read
+// starts another rather than failing on it too.
+void FirebirdResult::failedIn(isc_tr_handle trans, const QSqlError &error)
+{
+    FirebirdDriver::Private *p = drv();
+    if (!p || !p->reader || trans != p->reader)
+        return;
+    const QString text = error.databaseText();
+    if (Firebird::isConnectionLost(text) || text.contains(QLatin1String("invalid transaction handle"), Qt::CaseInsensitive))
+        p->dropReader();
 }
 
 bool FirebirdResult::endLocal(bool commit)
@@ -402,19 +468,21 @@ bool FirebirdResult::prepare(const QString &query)
         return false;
     }
     // A statement is prepared within a transaction: the driver's when one is
-    // open, else one of its own that the run then uses.
+    // open, else the kept read transaction (preparing writes nothing).
     isc_tr_handle trans = p->trans;
     if (!trans) {
-        if (!startLocal(p)) {
+        if (!p->startReader(status)) {
+            setLastError(errorOf("Could not start transaction", status, QSqlError::TransactionError));
             st->drop();
             return false;
         }
-        trans = m_local;
+        trans = p->reader;
     }
     st->out.allocate(FirstColumns);
     const QByteArray text = query.toUtf8();
     if (isc_dsql_prepare(status, &trans, &st->handle, 0, text.constData(), SQL_DIALECT_V6, st->out.da) || failed(status)) {
         setLastError(errorOf("Could not prepare statement", status, QSqlError::StatementError));
+        failedIn(trans, lastError());
         st->drop();
         endLocal(false);
         return false;
@@ -454,6 +522,7 @@ bool FirebirdResult::prepare(const QString &query)
     }
     st->out.makeRoom();
     st->in.makeRoom();
+    st->plainRead = isPlainRead(st->type, query);
     ++p->prepared;
     m_st = std::move(st);
     setSelect(m_st->selects());
@@ -623,18 +692,27 @@ bool FirebirdResult::exec()
     if (p->trans) {
         endLocal(true);
         m_runIn = p->trans;
+    } else if (m_st->plainRead) {
+        endLocal(true);
+        ISC_STATUS_ARRAY status{};
+        if (!p->startReader(status)) {
+            setLastError(errorOf("Could not start transaction", status, QSqlError::TransactionError));
+            return false;
+        }
+        m_runIn = p->reader;
     } else {
-        // A transaction of its own that prepare() started is the one to run
-        // in; one left from an earlier run is done with.
-        const bool fresh = m_local && !m_runIn;
-        if (!fresh)
-            endLocal(true);
-        if (!m_local && !startLocal(p))
+        // A transaction of its own; one left from an earlier run is done with.
+        endLocal(true);
+        if (!startLocal(p))
             return false;
         m_runIn = m_local;
     }
-    if (m_st->type == isc_info_sql_stmt_ddl)
-        p->dropIdle(); // a statement kept on the table would hold it "in use"
+    if (m_st->type == isc_info_sql_stmt_ddl) {
+        // A statement kept on the table would hold it "in use", and so does
+        // a transaction that read it until it ends.
+        p->dropIdle();
+        p->dropReader();
+    }
     if (!bind()) {
         endLocal(false);
         m_runIn = 0;
@@ -656,6 +734,7 @@ bool FirebirdResult::exec()
         // anything else may come from a statement the schema left behind.
         if (err.nativeErrorCode() != QLatin1String("-913"))
             m_st->broken = true;
+        failedIn(m_runIn, err);
         endLocal(false);
         m_runIn = 0;
         return false;
@@ -805,6 +884,7 @@ bool FirebirdResult::readRow(QVariantList *row)
     }
     if (failed(status)) {
         setLastError(errorOf("Could not fetch next item", status, QSqlError::StatementError));
+        failedIn(m_runIn, lastError());
         endRows(false);
         return false;
     }
@@ -994,6 +1074,7 @@ bool FirebirdDriver::open(const QString &db, const QString &user, const QString 
     }
     d->db = handle;
     d->trans = 0;
+    d->reader = 0;
     ++d->generation;
     d->prepared = d->reused = 0;
     setOpen(true);
@@ -1014,6 +1095,7 @@ void FirebirdDriver::close()
         isc_rollback_transaction(s, &h);
     }
     d->locals.clear();
+    d->dropReader();
     if (d->trans) {
         isc_rollback_transaction(status, &d->trans);
         d->trans = 0;

@@ -11,7 +11,11 @@
 // them) and runs each one in the transaction in force when it runs. For the
 // rest it answers as Qt's driver did: the same value types (typed nulls
 // included), the same error texts and codes, and a statement run outside a
-// transaction runs in one of its own, committed as soon as it is done.
+// transaction runs in one of its own, committed as soon as it is done;
+// except a plain SELECT (no lock taken, no monitoring table, nothing asked
+// about its transaction), which runs in one read-only, read-committed
+// transaction kept for the connection's life: it sees what was committed
+// when it runs, at no transaction's start and end of its own.
 // Unlike Qt's, it passes the client library a connect timeout, taken among
 // its options ("ISC_DPB_CONNECT_TIMEOUT=10").
 class FirebirdDriver : public QSqlDriver

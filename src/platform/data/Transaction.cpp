@@ -237,6 +237,8 @@ static bool isIdentifier(const QString &name)
 
 static QString quotedName(const QString &name) { return QLatin1Char('"') + name.toUpper() + QLatin1Char('"'); }
 
+QString noRowText(const QString &table) { return QStringLiteral("Nenhuma linha de %1 para numerar.").arg(table); }
+
 bool step(const QSqlDatabase &db, const QString &table, const QString &column, const Predicate &where,
           qint64 delta, qint64 *newValue, QString *error)
 {
@@ -281,7 +283,7 @@ bool step(const QSqlDatabase &db, const QString &table, const QString &column, c
             return false;
         }
         if (!q.next() || q.value(0).isNull()) {
-            stepError = QStringLiteral("Nenhuma linha de %1 para numerar.").arg(table);
+            stepError = noRowText(table);
             return false;
         }
         if (newValue)

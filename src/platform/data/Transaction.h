@@ -113,4 +113,6 @@ signals:
 namespace Counter {
 bool step(const QSqlDatabase &db, const QString &table, const QString &column, const Predicate &where,
           qint64 delta, qint64 *newValue, QString *error = nullptr);
+// What a step that found no row of table to raise says.
+QString noRowText(const QString &table);
 }

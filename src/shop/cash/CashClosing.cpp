@@ -132,14 +132,20 @@ bool readItems(const QSqlDatabase &db, CashClosing *c, QString *error)
                          error);
 }
 
-bool readSingle(const QSqlDatabase &db, const QString &sql, int caixa, QVariant *value, QString *error)
+// The cash's date (of its first stock movement) and its opening float, in
+// one read.
+bool readHeading(const QSqlDatabase &db, CashClosing *c, QString *error)
 {
     QSqlQuery q(db);
-    *value = QVariant();
-    return ReadRows::run(q, sql, {caixa}, [&](const QSqlQuery &r) {
-        *value = r.value(0);
-        return false;
-    }, error);
+    return ReadRows::run(q,
+                         QStringLiteral("SELECT (SELECT FIRST 1 DATA FROM ESTFIC WHERE CAIXA = ? ORDER BY CAIXA, ID), "
+                                        "(SELECT FIRST 1 ABERTURA FROM CONTDATA WHERE CAIXA = ? ORDER BY CAIXA, ID) FROM RDB$DATABASE"),
+                         {c->caixa, c->caixa}, [&](const QSqlQuery &r) {
+                             c->data = r.value(0).toDate();
+                             c->reserva = cents(r.value(1));
+                             return false;
+                         },
+                         error);
 }
 
 }
@@ -149,15 +155,8 @@ bool LoadCashClosing(const QSqlDatabase &db, int caixa, bool withItems, CashClos
     *out = CashClosing();
     out->caixa = caixa;
     ReadScope moment(db);
-    QVariant date, reserva;
-    if (!readSingle(db, QStringLiteral("SELECT FIRST 1 DATA FROM ESTFIC WHERE CAIXA = ? ORDER BY CAIXA, ID"), caixa, &date, error)
-        || !readSingle(db, QStringLiteral("SELECT FIRST 1 ABERTURA FROM CONTDATA WHERE CAIXA = ? ORDER BY CAIXA, ID"), caixa, &reserva, error)
-        || !readSales(db, out, error) || !readExpenses(db, out, error) || !readReceivables(db, out, error)
-        || (withItems && !readItems(db, out, error)))
-        return false;
-    out->data = date.toDate();
-    out->reserva = cents(reserva);
-    return true;
+    return readHeading(db, out, error) && readSales(db, out, error) && readExpenses(db, out, error)
+        && readReceivables(db, out, error) && (!withItems || readItems(db, out, error));
 }
 
 bool HighestCashWithSales(const QSqlDatabase &db, int *caixa, QString *error)

@@ -16,6 +16,8 @@ const QString ReadRow =
     QStringLiteral("SELECT FIRST 1 ID, COALESCE(CAIXA, 0), COALESCE(NUMEDADOR, 0), COALESCE(MUDANCAS, 0) FROM CONTCAIXA ORDER BY ID");
 // What every change of the row adds to it.
 const QString CountChange = QStringLiteral("MUDANCAS = COALESCE(MUDANCAS, 0) + 1");
+// What every change hands back: the row as it left it, as ReadRow reads it.
+const QString RowAfter = QStringLiteral(" RETURNING ID, COALESCE(CAIXA, 0), COALESCE(NUMEDADOR, 0), COALESCE(MUDANCAS, 0)");
 
 bool runStep(QSqlQuery &q, const QString &sql, const QVariantList &values, QString *error)
 {
@@ -30,6 +32,18 @@ bool runStep(QSqlQuery &q, const QString &sql, const QVariantList &values, QStri
         return false;
     }
     return true;
+}
+
+// The row as a query's columns give it, in ReadRow's order.
+CashDesk::State stateOf(const QSqlQuery &q)
+{
+    CashDesk::State s;
+    s.hasRow = true;
+    s.id = q.value(0).toInt();
+    s.open = q.value(1).toInt();
+    s.issued = q.value(2).toInt();
+    s.changes = q.value(3).toInt();
+    return s;
 }
 
 // Whether a conditional UPDATE ... RETURNING matched its row.
@@ -55,11 +69,7 @@ bool CashDesk::refresh(QString *error)
     }
     State s;
     if (q.next()) {
-        s.hasRow = true;
-        s.id = q.value(0).toInt();
-        s.open = q.value(1).toInt();
-        s.issued = q.value(2).toInt();
-        s.changes = q.value(3).toInt();
+        s = stateOf(q);
     } else if (q.lastError().isValid()) {
         if (error)
             *error = Firebird::errorText(q.lastError());
@@ -102,22 +112,22 @@ bool CashDesk::hasOpening(int number, bool *has, QString *error) const
 
 // Runs the conditional statement on the desk's row, and then (when it
 // matched) the rest of the change, in one transaction run again on an
-// update conflict. A statement that matched nothing writes nothing; *value
-// gets what it returned.
-bool CashDesk::change(const QString &sql, const QVariantList &values, const std::function<bool(int value, QString *error)> &then,
-                      bool *hit, int *value, QString *error)
+// update conflict. A statement that matched nothing writes nothing; *after
+// gets the row as the statement left it.
+bool CashDesk::change(const QString &sql, const QVariantList &values, const std::function<bool(const State &after, QString *error)> &then,
+                      bool *hit, State *after, QString *error)
 {
     QString stepError;
     error->clear();
     const bool committed = TransactionScope::run(m_db, [&] {
         QSqlQuery q(m_db);
-        if (!runStep(q, sql, values, &stepError))
+        if (!runStep(q, sql + RowAfter, values, &stepError))
             return false;
         *hit = matched(q);
         if (!*hit)
             return true;
-        *value = q.value(0).toInt();
-        return !then || then(*value, &stepError);
+        *after = stateOf(q);
+        return !then || then(*after, &stepError);
     }, error);
     // The scope's own words when it gave up (another counter at every try,
     // a refused commit) say more than the last statement's.
@@ -126,10 +136,10 @@ bool CashDesk::change(const QString &sql, const QVariantList &values, const std:
     return committed;
 }
 
-CashDesk::Result CashDesk::done(int number)
+// The row as the change committed it is the state: nothing to read again.
+CashDesk::Result CashDesk::done(int number, const State &after)
 {
-    QString ignored;
-    refresh(&ignored);
+    m_state = after;
     Result r;
     r.outcome = Outcome::Done;
     r.number = number;
@@ -145,18 +155,18 @@ CashDesk::Result CashDesk::open(const QDate &date, qint64 floatCents)
         return r;
     }
     bool hit = false;
-    int number = 0;
-    const auto insertOpening = [&](int opened, QString *error) {
+    State after;
+    const auto insertOpening = [&](const State &opened, QString *error) {
         QSqlQuery insert(m_db);
         return runStep(insert, QStringLiteral("INSERT INTO CONTDATA (ID, CAIXA, DATA, ABERTURA) VALUES (GEN_ID(CONTDATA, 1), ?, ?, ?)"),
-                       {opened, date, Amount::toDouble(floatCents)}, error);
+                       {opened.issued, date, Amount::toDouble(floatCents)}, error);
     };
     if (!change(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = COALESCE(NUMEDADOR, 0) + 1, NUMEDADOR = COALESCE(NUMEDADOR, 0) + 1, %1 "
-                               "WHERE ID = ? AND COALESCE(CAIXA, 0) = 0 RETURNING NUMEDADOR")
+                               "WHERE ID = ? AND COALESCE(CAIXA, 0) = 0")
                     .arg(CountChange),
-                {m_state.id}, insertOpening, &hit, &number, &r.error))
+                {m_state.id}, insertOpening, &hit, &after, &r.error))
         return r;
-    return hit ? done(number) : found(Outcome::AlreadyOpen, Outcome::AlreadyOpen);
+    return hit ? done(after.issued, after) : found(Outcome::AlreadyOpen, Outcome::AlreadyOpen);
 }
 
 CashDesk::Result CashDesk::close()
@@ -165,14 +175,13 @@ CashDesk::Result CashDesk::close()
         return found(Outcome::ChangedElsewhere, Outcome::AlreadyClosed);
     Result r;
     bool hit = false;
-    int id = 0;
+    State after;
     const int shown = m_state.open;
-    if (!change(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = 0, %1 WHERE ID = ? AND CAIXA = ? AND COALESCE(MUDANCAS, 0) = ? "
-                               "RETURNING ID")
+    if (!change(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = 0, %1 WHERE ID = ? AND CAIXA = ? AND COALESCE(MUDANCAS, 0) = ?")
                     .arg(CountChange),
-                {m_state.id, shown, m_state.changes}, {}, &hit, &id, &r.error))
+                {m_state.id, shown, m_state.changes}, {}, &hit, &after, &r.error))
         return r;
-    return hit ? done(shown) : found(Outcome::ChangedElsewhere, Outcome::AlreadyClosed);
+    return hit ? done(shown, after) : found(Outcome::ChangedElsewhere, Outcome::AlreadyClosed);
 }
 
 CashDesk::Result CashDesk::reopen(int number)
@@ -195,11 +204,11 @@ CashDesk::Result CashDesk::reopen(int number)
         return r;
     }
     bool hit = false;
-    int id = 0;
+    State after;
     if (!change(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = ?, %1 WHERE ID = ? AND COALESCE(CAIXA, 0) = 0 "
-                               "AND ? <= COALESCE(NUMEDADOR, 0) RETURNING ID")
+                               "AND ? <= COALESCE(NUMEDADOR, 0)")
                     .arg(CountChange),
-                {number, m_state.id, number}, {}, &hit, &id, &r.error))
+                {number, m_state.id, number}, {}, &hit, &after, &r.error))
         return r;
-    return hit ? done(number) : found(Outcome::AlreadyOpen, Outcome::NotIssued);
+    return hit ? done(number, after) : found(Outcome::AlreadyOpen, Outcome::NotIssued);
 }

@@ -69,9 +69,9 @@ private:
     // After a statement that found the row in another state: reads it and
     // names what it found.
     Result found(Outcome whenOpen, Outcome whenClosed);
-    Result done(int number);
-    bool change(const QString &sql, const QVariantList &values, const std::function<bool(int value, QString *error)> &then,
-                bool *hit, int *value, QString *error);
+    Result done(int number, const State &after);
+    bool change(const QString &sql, const QVariantList &values, const std::function<bool(const State &after, QString *error)> &then,
+                bool *hit, State *after, QString *error);
     bool hasOpening(int number, bool *has, QString *error) const;
 
     QSqlDatabase m_db;

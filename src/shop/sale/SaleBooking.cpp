@@ -97,50 +97,75 @@ QString refusal(const SaleOrder &order)
     return QString();
 }
 
-// The open cash number, read on the desk's row locked to the end of the
-// transaction: a closing on another counter waits for this sale, or (when
-// it came first) makes this transaction start over and read it closed.
-bool deskStillOpen(const QSqlDatabase &db, int cashNumber, QString *error)
+// The numbers a sale draws, in one statement, as three steps in order: the
+// desk's row read locked to the end of the transaction (a closing on another
+// counter waits for this sale, or, when it came first, makes this
+// transaction start over and read it closed), and only while it still holds
+// the cash number the sale screen read, the sale counter and the desk's
+// coupon counter each raised where they stand. Several CONTDATA rows of one
+// cash number (which no screen writes) count on the first, as the screens
+// read it. A counter that found no row to raise comes back null.
+// The block's names go without their colon where the engine allows it, and
+// with a space after it where it does not: Qt takes ":NAME" for a
+// placeholder of its own.
+const QString DrawNumbers = QStringLiteral(
+    "EXECUTE BLOCK (SHOWN_CASH INTEGER = ?) RETURNS (OPEN_CASH INTEGER, SALE_COUNTER BIGINT, COUPON BIGINT) AS "
+    "BEGIN "
+    "  SELECT FIRST 1 CAIXA FROM CONTCAIXA ORDER BY ID WITH LOCK INTO OPEN_CASH; "
+    "  IF (OPEN_CASH IS NOT DISTINCT FROM SHOWN_CASH) THEN "
+    "  BEGIN "
+    "    UPDATE EMPRESA SET NUMERADOR = COALESCE(NUMERADOR, 0) + 1 RETURNING NUMERADOR INTO SALE_COUNTER; "
+    "    IF (SALE_COUNTER IS NOT NULL) THEN "
+    "      UPDATE CONTDATA SET NUMERADOR = COALESCE(NUMERADOR, 0) + 1 "
+    "        WHERE ID = (SELECT FIRST 1 ID FROM CONTDATA WHERE CAIXA = : SHOWN_CASH ORDER BY ID) RETURNING NUMERADOR INTO COUPON; "
+    "  END "
+    "  SUSPEND; "
+    "END");
+
+// The sale counter after one more sale and the desk's coupon counter after
+// it, while the desk still has the cash number open.
+bool drawNumbers(const QSqlDatabase &db, int cashNumber, qint64 *counter, qint64 *coupon, QString *error)
 {
-    QSqlQuery q(db);
-    if (!SqlSteps::run(q, QStringLiteral("SELECT FIRST 1 CAIXA FROM CONTCAIXA ORDER BY ID WITH LOCK"), {}, error))
-        return false;
-    const bool found = q.next();
-    if (!found && q.lastError().isValid()) {
-        TransactionScope::noteFailure(db, q.lastError());
-        return SqlSteps::failed(q, error);
-    }
-    if (!found || q.value(0).toInt() != cashNumber || cashNumber <= 0) {
+    if (cashNumber <= 0) {
         *error = SaleBookingText::deskChanged();
         return false;
     }
-    return true;
-}
-
-// The desk's coupon counter after one more sale; several rows of one cash
-// number (which no screen writes) count on the first, as the screens read it.
-bool stepCoupon(const QSqlDatabase &db, int cashNumber, qint64 *coupon, QString *error)
-{
     QSqlQuery q(db);
-    if (!SqlSteps::run(q,
-                        QStringLiteral("UPDATE CONTDATA SET NUMERADOR = COALESCE(NUMERADOR, 0) + 1 "
-                                       "WHERE ID = (SELECT FIRST 1 ID FROM CONTDATA WHERE CAIXA = ? ORDER BY ID) "
-                                       "RETURNING NUMERADOR"),
-                        {cashNumber}, error))
+    if (!SqlSteps::run(q, DrawNumbers, {cashNumber}, error))
         return false;
-    if (!q.next() || q.value(0).isNull()) {
-        if (q.lastError().isValid())
-            return SqlSteps::failed(q, error);
+    // The block runs as its row is fetched: a conflict met there starts
+    // the booking over as one met by a statement does.
+    const auto fetchFailed = [&] {
+        TransactionScope::noteFailure(db, q.lastError());
+        return SqlSteps::failed(q, error);
+    };
+    if (!q.next())
+        return fetchFailed();
+    const QVariantList drawn{q.value(0), q.value(1), q.value(2)};
+    // Read to its end, so that the block has finished when the row is used.
+    if (q.next() || q.lastError().isValid())
+        return fetchFailed();
+    if (drawn.at(0).isNull() || drawn.at(0).toInt() != cashNumber) {
+        *error = SaleBookingText::deskChanged();
+        return false;
+    }
+    if (drawn.at(1).isNull()) {
+        *error = Counter::noRowText(QStringLiteral("EMPRESA"));
+        return false;
+    }
+    if (drawn.at(2).isNull()) {
         *error = SaleBookingText::noDeskRow(cashNumber);
         return false;
     }
-    *coupon = q.value(0).toLongLong();
+    *counter = drawn.at(1).toLongLong();
+    *coupon = drawn.at(2).toLongLong();
     return true;
 }
 
 bool writeSale(const QSqlDatabase &db, const SaleOrder &order, SaleNumbers *drawn, QString *error)
 {
-    if (!deskStillOpen(db, order.cashNumber, error))
+    qint64 counter = 0, coupon = 0;
+    if (!drawNumbers(db, order.cashNumber, &counter, &coupon, error))
         return false;
     const qint64 net = order.grossCents - order.discountCents;
     if (order.kind == SaleKind::OnAccount) {
@@ -153,10 +178,6 @@ bool writeSale(const QSqlDatabase &db, const SaleOrder &order, SaleNumbers *draw
         }
     }
 
-    qint64 counter = 0, coupon = 0;
-    if (!Counter::step(db, QStringLiteral("EMPRESA"), QStringLiteral("NUMERADOR"), Predicate(), 1, &counter, error)
-        || !stepCoupon(db, order.cashNumber, &coupon, error))
-        return false;
     const std::optional<qint64> saleNumber = saleNumberOf(order.cashNumber, coupon);
     if (!saleNumber || counter > IntegerColumnMax) {
         *error = SaleBookingText::numberTooLarge();

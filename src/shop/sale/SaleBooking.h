@@ -66,7 +66,7 @@ struct SaleNumbers
 
 // Writes the sale on db in one transaction, started over when another counter
 // changed a row it writes meanwhile: the discount's DESPLOJA row, the sale
-// counter and the desk's coupon counter raised by one statement each, the
+// counter and the desk's coupon counter raised in one statement, the
 // LOCARCC debit of the net total on account (the credit limit checked on the
 // customer's locked row against that debit), the settled RECARQ row, the
 // FATURA row, and per line its ESTFIC exit with the stock lowered through

@@ -12,6 +12,10 @@
 // connection's life and runs in whatever transaction is in force, closing
 // the connection forgets it, values come back as Qt's driver gave them, and
 // a write outside a transaction is told as failed when it was not committed.
+// Plain reads outside a transaction share one kept read-only transaction:
+// each still sees what other connections committed before it ran, the
+// transaction holds back no garbage collection, a table it read can be
+// dropped, and a read whose connection was cut is told as failed.
 class TestFirebirdDriver : public QObject
 {
     Q_OBJECT
@@ -33,6 +37,14 @@ class TestFirebirdDriver : public QObject
         return true;
     }
 
+    // The read-only transactions A holds, as watch sees them now.
+    static QStringList readTransactions(const QSqlDatabase &watch)
+    {
+        return TestDb::rows(watch, QStringLiteral("SELECT MON$TRANSACTION_ID FROM MON$TRANSACTIONS WHERE MON$ATTACHMENT_ID = ? "
+                                                  "AND MON$READ_ONLY = 1"),
+                            {TestDb::attachmentId(A())});
+    }
+
 private slots:
     void init()
     {
@@ -44,6 +56,8 @@ private slots:
     void cleanup()
     {
         TestDb::close(QStringLiteral("A"));
+        TestDb::close(QStringLiteral("B"));
+        TestDb::close(QStringLiteral("C"));
         dir.reset();
     }
 
@@ -103,6 +117,100 @@ private slots:
         QVERIFY2(kept.exec(), qPrintable(kept.lastError().text()));
         QVERIFY(kept.next());
         QCOMPARE(kept.value(0).toLongLong(), value);
+    }
+
+    // Reads outside a transaction on one connection see, each time, what
+    // another connection committed before it, and nothing it has not
+    // committed yet; they share one transaction, started once.
+    void aReadSeesWhatAnotherCommitted()
+    {
+        const QSqlDatabase other = TestDb::open(path, QStringLiteral("B"));
+        QVERIFY(other.isOpen());
+        const QString count = QStringLiteral("SELECT COUNT(*) FROM CLIENTES WHERE NOME = 'ANA'");
+        QCOMPARE(TestDb::rows(A(), count), QStringList{"0"});
+        const QStringList before = readTransactions(other);
+        QCOMPARE(before.size(), 1);
+        {
+            TransactionScope scope(other);
+            QVERIFY(TestDb::exec(other, QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (1, 1, 'ANA')")));
+            QCOMPARE(TestDb::rows(A(), count), QStringList{"0"});
+            QVERIFY(scope.commit());
+        }
+        QCOMPARE(TestDb::rows(A(), count), QStringList{"1"});
+        QVERIFY(TestDb::exec(other, QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (2, 2, 'ANA')")));
+        QCOMPARE(TestDb::rows(A(), count), QStringList{"2"});
+        QCOMPARE(readTransactions(other), before);
+    }
+
+    // The kept read transaction, live all along, holds back neither the
+    // oldest interesting, the oldest active nor the oldest snapshot
+    // transaction: garbage collection goes on while a counter sits idle.
+    void theKeptReadHoldsBackNoGarbageCollection()
+    {
+        const QSqlDatabase other = TestDb::open(path, QStringLiteral("B"));
+        QVERIFY(other.isOpen());
+        QCOMPARE(TestDb::rows(A(), QStringLiteral("SELECT COUNT(*) FROM EMPRESA")).size(), 1);
+        const QStringList reader = readTransactions(other);
+        QCOMPARE(reader.size(), 1);
+        qint64 value = 0;
+        for (int i = 0; i < 5; ++i)
+            QVERIFY(TestDb::exec(other, QStringLiteral("UPDATE EMPRESA SET NUMERADOR = COALESCE(NUMERADOR, 0) + 1")));
+        QVERIFY(step(&value)); // A writes too, beside its kept read
+        const QStringList oldest = TestDb::rows(other, QStringLiteral(
+            "SELECT MON$OLDEST_TRANSACTION || '|' || MON$OLDEST_ACTIVE || '|' || MON$OLDEST_SNAPSHOT FROM MON$DATABASE"));
+        QCOMPARE(oldest.size(), 1);
+        for (const QString &mark : oldest.first().split(QLatin1Char('|')))
+            QVERIFY2(mark.toLongLong() > reader.first().toLongLong(),
+                     qPrintable(QStringLiteral("oldest %1, kept read %2").arg(oldest.first(), reader.first())));
+        QCOMPARE(readTransactions(other), reader);
+    }
+
+    // A read of the monitoring tables, or one that locks its rows, keeps a
+    // transaction of its own: it sees the attachments as they are now.
+    void aLookAtTheMonitoringTablesIsFresh()
+    {
+        const QString attachments = QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0");
+        const int before = TestDb::rows(A(), attachments).value(0).toInt();
+        QVERIFY(TestDb::open(path, QStringLiteral("B")).isOpen());
+        QCOMPARE(TestDb::rows(A(), attachments).value(0).toInt(), before + 1);
+        TestDb::close(QStringLiteral("B"));
+        QCOMPARE(TestDb::rows(A(), attachments).value(0).toInt(), before);
+        QCOMPARE(TestDb::rows(A(), QStringLiteral("SELECT COUNT(*) FROM MON$TRANSACTIONS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION "
+                                                  "AND MON$READ_ONLY = 1")),
+                 QStringList{"1"});
+        QSqlQuery locked(A());
+        QVERIFY2(locked.exec(QStringLiteral("SELECT NUMERADOR FROM EMPRESA WITH LOCK")), qPrintable(locked.lastError().text()));
+        QVERIFY(locked.next());
+    }
+
+    // A table the kept transaction read can be dropped on the same
+    // connection: the transaction ends first.
+    void aTableReadCanBeDropped()
+    {
+        QVERIFY(TestDb::exec(A(), QStringLiteral("CREATE TABLE SCRATCH (ID INTEGER)")));
+        QVERIFY(TestDb::exec(A(), QStringLiteral("INSERT INTO SCRATCH VALUES (1)")));
+        QCOMPARE(TestDb::rows(A(), QStringLiteral("SELECT ID FROM SCRATCH")), QStringList{"1"});
+        QString error;
+        QVERIFY2(TestDb::exec(A(), QStringLiteral("DROP TABLE SCRATCH"), {}, &error), qPrintable(error));
+        QCOMPARE(TestDb::rows(A(), QStringLiteral("SELECT COUNT(*) FROM EMPRESA")).size(), 1);
+    }
+
+    // The connection cut under the kept transaction: the next read is told
+    // as failed, not as a read of no rows; once connected again reads work.
+    void aReadOnACutConnectionFails()
+    {
+        QCOMPARE(TestDb::rows(A(), QStringLiteral("SELECT COUNT(*) FROM EMPRESA")), QStringList{"1"});
+        const QSqlDatabase other = TestDb::open(path, QStringLiteral("B"));
+        QSqlQuery cut(other);
+        QVERIFY(cut.prepare(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ?")));
+        cut.addBindValue(TestDb::attachmentId(A()));
+        QVERIFY2(cut.exec(), qPrintable(cut.lastError().text()));
+        QSqlQuery q(A());
+        QVERIFY(!q.exec(QStringLiteral("SELECT COUNT(*) FROM EMPRESA")) || !q.next());
+        QVERIFY(q.lastError().isValid());
+        A().close();
+        QVERIFY(A().open());
+        QCOMPARE(TestDb::rows(A(), QStringLiteral("SELECT COUNT(*) FROM EMPRESA")), QStringList{"1"});
     }
 
     void valuesAndNullsKeepTheirTypes_data()

@@ -123,6 +123,13 @@ private slots:
         QCOMPARE(cashRow(), row);
         QCOMPARE(openings(), contdata);
         QCOMPARE(QStringLiteral("%1|%2").arg(desk.state().open).arg(desk.state().issued), row.at(0));
+        // What the desk holds after its changes is the row as a fresh read finds it.
+        CashDesk fresh(db.logon->Logon());
+        QVERIFY(fresh.refresh());
+        const auto whole = [](const CashDesk::State &s) {
+            return QStringLiteral("%1|%2|%3|%4|%5").arg(s.hasRow).arg(s.id).arg(s.open).arg(s.issued).arg(s.changes);
+        };
+        QCOMPARE(whole(desk.state()), whole(fresh.state()));
     }
 
     void staleScreenWritesNothing_data()

@@ -235,6 +235,8 @@ private slots:
                                              << SaleBookingText::deskChanged();
         QTest::newRow("no opening of the cash number") << "DELETE FROM CONTDATA" << cash << 0 << 3 << qint64(3000) << qint64(0)
                                                        << SaleBookingText::noDeskRow(3);
+        QTest::newRow("no company row to number the sale") << "DELETE FROM EMPRESA" << cash << 0 << 3 << qint64(3000) << qint64(0)
+                                                           << Counter::noRowText(QStringLiteral("EMPRESA"));
         QTest::newRow("a cash number the sale number cannot hold") << "UPDATE CONTCAIXA SET CAIXA = 30000" << cash << 0 << 30000
                                                                    << qint64(3000) << qint64(0) << SaleBookingText::numberTooLarge();
         QTest::newRow("a coupon the sale number cannot hold") << "UPDATE CONTDATA SET CAIXA = 21474, NUMERADOR = 99999; "
