@@ -40,7 +40,9 @@ DatasetModel::DatasetModel(Dataset *dataset, QObject *parent)
 
 DatasetModel::~DatasetModel()
 {
-    if (m_data && m_view)
+    // Not m_view: a model that is its grid's child goes when the grid is
+    // already half destroyed, and no pointer to it may be followed then.
+    if (m_data && m_attached)
         m_data->setRowsBefore(0);
 }
 
@@ -318,6 +320,7 @@ bool DatasetModel::setData(const QModelIndex &index, const QVariant &value, int 
 void DatasetModel::attach(QAbstractItemView *view)
 {
     m_view = view;
+    m_attached = true;
     view->setModel(this);
     connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
         if (m_syncing || !current.isValid() || !m_data || isCurrentRow(current.row()))

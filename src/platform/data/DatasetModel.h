@@ -102,6 +102,7 @@ private:
     int m_rows = 0;
     bool m_readOnly = true;
     QPointer<QAbstractItemView> m_view;
+    bool m_attached = false; // a grid was given: the dataset reads rows before the current one for it
     bool m_syncing = false;
     bool m_inSync = false;
     bool m_syncAgain = false;
