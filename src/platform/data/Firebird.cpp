@@ -32,6 +32,13 @@ static QString statusText(const ISC_STATUS *status)
     return parts.join(QLatin1Char('\n'));
 }
 
+QString quotedName(const QString &name)
+{
+    QString n = name;
+    n.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + n + QLatin1Char('"');
+}
+
 static QString quoted(const QString &text)
 {
     QString t = text;

@@ -29,6 +29,10 @@ QStringList splitScript(const QString &script);
 // objects of earlier DDL); stops at the first failure and says which it was.
 bool runScript(QSqlDatabase &db, const QStringList &statements, QString *error);
 
+// A table or column name as a statement writes it: in double quotes, its
+// own quotes doubled, its case kept.
+QString quotedName(const QString &name);
+
 // The server's plan for a prepared statement ("PLAN (CLIENTES ORDER
 // IX_CLIENTES_NOME)"); empty when the driver does not say.
 QString statementPlan(const QSqlQuery &prepared);

@@ -1,5 +1,6 @@
 #include "data/PacedCount.h"
 
+#include "data/Firebird.h"
 #include "data/ReadRows.h"
 #include "data/Transaction.h"
 
@@ -7,13 +8,6 @@
 #include <QSqlQuery>
 
 namespace {
-
-QString quoted(const QString &name)
-{
-    QString n = name;
-    n.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + n + QLatin1Char('"');
-}
 
 // While a transaction is open the next slice looks again this much later.
 constexpr int WaitMs = 20;
@@ -24,8 +18,8 @@ PacedCount::PacedCount(const QString &connectionName, const QString &table, cons
     : QObject(parent)
     , m_connection(connectionName)
     , m_name(table)
-    , m_table(quoted(table))
-    , m_key(quoted(key))
+    , m_table(Firebird::quotedName(table))
+    , m_key(Firebird::quotedName(key))
 {
     m_step.setSingleShot(true);
     connect(&m_step, &QTimer::timeout, this, &PacedCount::slice);

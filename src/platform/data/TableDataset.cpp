@@ -84,13 +84,6 @@ QString filterPrefix(const Predicate &filter, const QString &field)
     return longest;
 }
 
-QString quoted(const QString &name)
-{
-    QString n = name;
-    n.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + n + QLatin1Char('"');
-}
-
 QMetaType::Type typeOf(int fbType, int subType, int scale)
 {
     switch (fbType) {
@@ -209,7 +202,7 @@ void TableDataset::applyStructure(const QList<FieldDef> &defs)
             continue;
         }
         m_selected.append(i);
-        cols << quoted(f.name);
+        cols << Firebird::quotedName(f.name);
     }
     m_selectList = cols.join(QStringLiteral(", "));
     m_source.clear();
@@ -218,7 +211,7 @@ void TableDataset::applyStructure(const QList<FieldDef> &defs)
     m_structured = true;
 }
 
-QString TableDataset::column(int field) const { return quoted(fieldAt(field).name); }
+QString TableDataset::column(int field) const { return Firebird::quotedName(fieldAt(field).name); }
 
 std::optional<Predicate::Column> TableDataset::resolve(const QString &field) const
 {
@@ -422,7 +415,7 @@ TableDataset::Sql TableDataset::selectSql(const QList<Sql> &conditions, bool des
         out.text += QStringLiteral("FIRST %1 ").arg(first);
     if (skip > 0)
         out.text += QStringLiteral("SKIP %1 ").arg(skip);
-    out.text += m_selectList + QStringLiteral(" FROM ") + quoted(m_table);
+    out.text += m_selectList + QStringLiteral(" FROM ") + Firebird::quotedName(m_table);
     QStringList where;
     if (!m_filterSql.text.isEmpty()) {
         where << m_filterSql.text;
@@ -560,7 +553,7 @@ bool TableDataset::countRows(const QList<Sql> &conditions, int *count) const
         m_error = m_filterError;
         return false;
     }
-    QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + quoted(m_table);
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + Firebird::quotedName(m_table);
     QStringList where;
     QVariantList params;
     if (!m_filterSql.text.isEmpty()) {
@@ -1167,7 +1160,7 @@ QVariant TableDataset::storedValue(const QVariantList &row, int field) const
     for (int f : m_blobs)
         cols << column(f);
     QSqlQuery q(db());
-    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(cols.join(QStringLiteral(", ")), quoted(m_table), column(m_id));
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(cols.join(QStringLiteral(", ")), Firebird::quotedName(m_table), column(m_id));
     qCDebug(datasetSql).noquote() << sql << "\n   " << row.value(m_id);
     auto &writable = const_cast<QVariantList &>(row);
     bool found = false;
@@ -1637,7 +1630,7 @@ bool TableDataset::scanRows(const QStringList &fields, const std::function<bool(
     QStringList cols;
     for (int i : std::as_const(read))
         cols << column(i);
-    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(cols.isEmpty() ? column(m_id) : cols.join(QStringLiteral(", ")), quoted(m_table));
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(cols.isEmpty() ? column(m_id) : cols.join(QStringLiteral(", ")), Firebird::quotedName(m_table));
     if (!m_filterSql.text.isEmpty())
         sql += QStringLiteral(" WHERE ") + m_filterSql.text;
     if (!m_order.isEmpty())
@@ -1770,16 +1763,16 @@ bool TableDataset::writeRow(bool inserting, const QVariantList &before, const QV
             marks << QStringLiteral("?");
             sql.params << after.at(i);
         }
-        sql.text = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(m_table))
+        sql.text = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Firebird::quotedName(m_table))
                                    : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                         .arg(quoted(m_table), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+                                         .arg(Firebird::quotedName(m_table), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
     } else {
         QStringList sets;
         for (int i : cols) {
             sets << column(i) + QStringLiteral(" = ?");
             sql.params << after.at(i);
         }
-        sql.text = QStringLiteral("UPDATE %1 SET %2").arg(quoted(m_table), sets.join(QStringLiteral(", ")));
+        sql.text = QStringLiteral("UPDATE %1 SET %2").arg(Firebird::quotedName(m_table), sets.join(QStringLiteral(", ")));
         if (m_id >= 0) {
             if (before.at(m_id).isNull())
                 return fail(QStringLiteral("O registro de %1 não tem identificador.").arg(m_table));
@@ -1859,7 +1852,7 @@ bool TableDataset::deleteCurrent()
     if (m_id < 0)
         return fail(QStringLiteral("Não se exclui o registro de %1.").arg(m_table));
     const Row gone = m_seg[m_cur];
-    Sql sql{QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quoted(m_table), column(m_id)), {gone.at(m_id)}};
+    Sql sql{QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(Firebird::quotedName(m_table), column(m_id)), {gone.at(m_id)}};
     if (m_cachedUpdates)
         m_log.push_back(sql);
     else if (!execWrite(sql, nullptr))

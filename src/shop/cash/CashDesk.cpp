@@ -11,13 +11,14 @@
 
 namespace {
 
+// The desk's row as stateOf takes it.
+const QString RowColumns = QStringLiteral("ID, COALESCE(CAIXA, 0), COALESCE(NUMEDADOR, 0), COALESCE(MUDANCAS, 0)");
 // The row the screens have always worked on: the first one.
-const QString ReadRow =
-    QStringLiteral("SELECT FIRST 1 ID, COALESCE(CAIXA, 0), COALESCE(NUMEDADOR, 0), COALESCE(MUDANCAS, 0) FROM CONTCAIXA ORDER BY ID");
+const QString ReadRow = QStringLiteral("SELECT FIRST 1 %1 FROM CONTCAIXA ORDER BY ID").arg(RowColumns);
 // What every change of the row adds to it.
 const QString CountChange = QStringLiteral("MUDANCAS = COALESCE(MUDANCAS, 0) + 1");
-// What every change hands back: the row as it left it, as ReadRow reads it.
-const QString RowAfter = QStringLiteral(" RETURNING ID, COALESCE(CAIXA, 0), COALESCE(NUMEDADOR, 0), COALESCE(MUDANCAS, 0)");
+// What every change hands back: the row as it left it.
+const QString RowAfter = QStringLiteral(" RETURNING ") + RowColumns;
 
 bool runStep(QSqlQuery &q, const QString &sql, const QVariantList &values, QString *error)
 {
@@ -34,7 +35,7 @@ bool runStep(QSqlQuery &q, const QString &sql, const QVariantList &values, QStri
     return true;
 }
 
-// The row as a query's columns give it, in ReadRow's order.
+// The row as a query's columns give it, in RowColumns' order.
 CashDesk::State stateOf(const QSqlQuery &q)
 {
     CashDesk::State s;
